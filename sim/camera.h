@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/device_info.h"
+#include "tcp_faults.h"
+#include "udp_faults.h"
+
+namespace tandrel::sim {
+
+// One simulated camera: the record it answers discovery with, its parameter records by type,
+// its JSON parameters, its telnet configuration and the faults it is told to show.
+struct Camera {
+    DeviceInfo record;  // ip, mac, port, ... as discovery reports them
+    std::string address;  // address its TCP ports listen on (127.0.0.x or a veth address)
+    std::map<std::uint32_t, std::vector<std::uint8_t>> params;
+    std::string json = "{}";
+    std::string kernelCmdline = "mem=64M console=ttyAMA0 mtdparts=hi_sfc:1M(boot),6M(upgrade)";
+    bool telnetEnabled = true;
+    UdpFaults udpFaults;
+    TcpFaults tcpFaults;
+};
+
+// A camera with plausible defaults: index 0 gets 127.0.1.1, MAC 00:12:31:00:00:01, ...
+Camera makeCamera(int index, std::uint16_t servicePort = 9060);
+
+}  // namespace tandrel::sim

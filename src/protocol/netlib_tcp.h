@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// TCP side of the device protocol client: one logged-in session per device and action, with
+// a receive thread that files replies into 128 reply slots.
+namespace tandrel {
+
+struct SessionState;
+
+// An open session to one device. Returned by NetLib_Login; destroying it (or passing it to
+// NetLib_Logout) ends the session: logout request, receive thread woken and joined, sockets
+// closed. A handle is used by one thread at a time.
+class ClientHandle {
+public:
+    using ProgressCallback = std::function<void(int percent, const char* tag)>;
+
+    ClientHandle();
+    ~ClientHandle();
+    ClientHandle(const ClientHandle&) = delete;
+    ClientHandle& operator=(const ClientHandle&) = delete;
+
+    SessionState* session() const { return session_.get(); }
+    const std::string& host() const { return host_; }
+    int port() const { return port_; }
+    bool loggedIn() const;
+    int active() const;
+    void setActive(int value);
+
+    // Set by the caller directly before NetLib_SendFile.
+    void setProgressCallback(ProgressCallback callback);
+    void setFileTag(std::optional<std::string> tag);
+
+private:
+    friend struct SessionAccess;
+    std::unique_ptr<SessionState> session_;
+    std::string host_;
+    int port_ = 0;
+    std::string password_;
+    std::string userName_;
+};
+
+using ClientHandlePtr = std::unique_ptr<ClientHandle>;
+
+ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view password,
+                             std::string_view userName);
+int NetLib_Logout(ClientHandlePtr handle);
+
+int NetLib_GetParam(ClientHandle* handle, std::uint32_t type, void* out, std::size_t size);
+int NetLib_SetParam(ClientHandle* handle, std::uint32_t type, const void* record,
+                    std::size_t size);
+int NetLib_SendCommand(ClientHandle* handle, std::uint32_t cmd, std::uint32_t subCmd, int slot,
+                       const void* payload, std::size_t size);
+int NetLib_Restart(ClientHandle* handle);
+int NetLib_FactoryReset(ClientHandle* handle);
+int NetLib_CheckStatus(ClientHandle* handle);
+int NetLib_SendFile(ClientHandle* handle, const std::string& path);
+int NetLib_ImportConfig(ClientHandle* handle, const std::string& path);
+int NetLib_CheckParam(ClientHandle* handle, std::uint32_t type, const void* record);
+
+}  // namespace tandrel

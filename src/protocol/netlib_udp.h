@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "protocol/device_record.h"
+
+// UDP side of the device protocol client. Every operation opens its own socket bound to
+// the adapter address at port 23452, broadcasts one datagram to 255.255.255.255:23451, waits
+// for at most one answer and closes the socket on every path.
+namespace tandrel {
+
+// Starts the client: sets localAddress to "0.0.0.0". Returns 0.
+int NetLib_Startup();
+
+// The chosen adapter's dotted address; read by the JSON exchanges. Thread-safe.
+std::string localAddress();
+void setLocalAddress(std::string_view address);
+
+// Set-network request 0x4001; 0 when the first answer within 200 ms is 0x0852 with result 0.
+int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record);
+
+// Fire-and-forget command carrying a device record; 0 once sent, -1 when the bind fails.
+int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
+                      const DeviceRecordBytes& record);
+
+// JSON write 0x4014 / read 0x4015 by MAC text, bound to localAddress(); the device's JSON
+// text, or nullopt on any failure (bind, send, 2.3-s timeout, size or checksum mismatch).
+std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac);
+std::optional<std::string> NetLib_UdpGetJson(std::string_view mac);
+
+// Chunked checksum of the JSON exchanges (4096-byte pieces chained through zlib's crc32).
+std::uint32_t jsonChecksum(std::string_view text);
+
+}  // namespace tandrel
