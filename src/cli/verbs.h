@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/prompter.h"
+#include "app/selected_rows.h"
+
+namespace tandrel::cli {
+
+// What a verb works with once the search has run and the working set is chosen.
+struct VerbContext {
+    SelectedRows& rows;  // the selected list: columns 0..7 as the GUI shows them
+    Prompter& prompter;  // asks on a terminal, or answers from --yes / defaults without one
+    std::string adapterAddress;  // the address the search bound to
+    std::ostream& out;
+    std::ostream& err;
+    bool interactive = false;  // standard input is a terminal
+    bool assumeYes = false;    // --yes was given
+};
+
+using VerbRunner = std::function<int(VerbContext&)>;
+
+// A CLI command. `setup` adds the verb's options to its subcommand and returns the runner,
+// which owns the option values, so every run of the CLI starts from fresh defaults. The
+// runner returns the exit status: 0 all rows succeeded, 1 some row failed, 2 usage error.
+struct Verb {
+    std::string name;
+    std::string description;
+    std::function<VerbRunner(CLI::App& subcommand)> setup;
+    bool needsWorkingSet = true;  // false: runs without a search (e.g. md5)
+};
+
+// Verbs register themselves from their own file with a static VerbRegistrar.
+std::vector<Verb>& verbRegistry();
+
+struct VerbRegistrar {
+    explicit VerbRegistrar(Verb verb) { verbRegistry().push_back(std::move(verb)); }
+};
+
+// Exit status from column 7 of every row: 1 when any row holds a failure text.
+int exitStatusFromStatusColumn(const SelectedRows& rows);
+
+}  // namespace tandrel::cli
