@@ -123,7 +123,6 @@ void CTandrelDlg::createControls() {
     connect(m_searchButton, &QPushButton::clicked, this, &CTandrelDlg::StartSearch);
     connect(m_selectAll, &QCheckBox::clicked, this, &CTandrelDlg::onSelectAll);
     connect(m_adapterCombo, &QComboBox::activated, this, &CTandrelDlg::onAdapterChanged);
-    connect(m_tabs, &TabControl::currentChanged, this, &CTandrelDlg::onTabChanged);
     connect(m_deviceList, &ReportListView::rowClicked, this, &CTandrelDlg::onDeviceClicked);
     connect(m_deviceList, &ReportListView::rowDoubleClicked, this,
             &CTandrelDlg::onDeviceDoubleClicked);
@@ -201,6 +200,7 @@ void CTandrelDlg::createPages() {
     m_netPage->EnableCommands(false);
     m_updatePage->EnableCommands(false);
     m_paramPage->EnableCommands(false);
+    connect(m_tabs, &TabControl::currentChanged, this, &CTandrelDlg::onTabChanged);
 }
 
 void CTandrelDlg::placePages() {

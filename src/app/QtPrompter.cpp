@@ -1,15 +1,27 @@
 #include "app/QtPrompter.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QThread>
+#include <utility>
 
 #include "resources/dialog_templates.h"
 
 namespace {
+
 QString appTitle() {
     return QString::fromUtf8(tandrel::res::kApplicationTitle);
 }
+
+// Standard buttons in the language of the rest of the tool.
+void nameButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}, {QMessageBox::Ok, "确定"}};
+    for (const auto& [which, text] : names)
+        if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
+}
+
 }  // namespace
 
 QtPrompter::QtPrompter(QWidget* window) : QObject(window), m_window(window) {}
@@ -48,8 +60,8 @@ bool QtPrompter::defaultConflictPrompt(const QString& oldIp, const QString& newI
         QStringLiteral("原IP地址：%1\n新IP地址：%2\n\n新设置的IP地址被占用，是否仍要继续设置？")
             .arg(oldIp, newIp),
         QMessageBox::Yes | QMessageBox::No, m_window);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
     auto* rememberBox = new QCheckBox(QStringLiteral("记住我的选择"), &box);
     box.setCheckBox(rememberBox);
     const bool yes = box.exec() == QMessageBox::Yes;
@@ -61,6 +73,7 @@ void QtPrompter::message(const std::string& text) {
     onUiThread([&] {
         QMessageBox box(QMessageBox::NoIcon, appTitle(), QString::fromStdString(text),
                         QMessageBox::Ok, m_window);
+        nameButtons(box);
         box.exec();
     });
 }

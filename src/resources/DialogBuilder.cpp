@@ -69,6 +69,20 @@ void DialogBuilder::build(const DialogTemplate& dialog, QWidget* host) {
             rect.setTop(centre - natural / 2);
             rect.setHeight(natural);
         }
+        // Labels and check boxes are widened to their text where the template's width (made
+        // for a narrower font) is too small, growing away from their alignment edge.
+        if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox) {
+            const int needed = widget->sizeHint().width();
+            if (needed > rect.width()) {
+                if (control.style & tandrel::res::kAlignRight)
+                    rect.setLeft(rect.right() + 1 - needed);
+                else if (control.style & tandrel::res::kAlignCenter)
+                    rect.adjust(-(needed - rect.width()) / 2, 0, (needed - rect.width() + 1) / 2,
+                                0);
+                else
+                    rect.setWidth(needed);
+            }
+        }
         widget->setGeometry(rect);
         if (control.style & tandrel::res::kDisabled) widget->setEnabled(false);
     }
