@@ -68,7 +68,8 @@ std::uint16_t internetChecksum(const std::uint8_t* data, std::size_t size) {
 }
 
 EchoSweep::EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait)
-    : socket_(openIcmpSocket(kind, raw_)),
+    : raw_(false),
+      socket_(openIcmpSocket(kind, raw_)),
       identifier_(static_cast<std::uint16_t>(::getpid())),
       wait_(wait) {}
 

@@ -51,8 +51,8 @@ class EchoSweep {
     std::optional<std::uint16_t> receiveReply();  // sequence number of a matching reply
     void finish(std::uint16_t sequence, bool inUse, const Done& done);
 
+    bool raw_ = false;  // declared before socket_, whose initialiser sets it
     net::Socket socket_;
-    bool raw_ = false;
     std::uint16_t identifier_ = 0;
     std::uint16_t nextSequence_ = 1;
     std::chrono::milliseconds wait_;
