@@ -6,7 +6,7 @@
 #include "veth_peer.h"
 
 using namespace tandrel;
-using namespace tandrel::testing;
+using namespace tandrel::test;
 
 // Peer namespace answers 10.77.0.2 and .3; .1 is this namespace's own end; the rest of the
 // /24 is unassigned, so ARP for it goes unanswered.
@@ -50,7 +50,7 @@ TEST_P(IpProbeOnVeth, ParallelWalkProbesExactlyWhatTheSequentialWalkWould) {
 
     // The preview then decides from the cache alone and skips the two hosts.
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     rows.addDevice(makeRecord("10.77.0.50", "00:12:31:00:00:01"));
     rows.addDevice(makeRecord("10.77.0.51", "00:12:31:00:00:02"));
     ASSERT_TRUE(previewIpAddresses(rows, systemAddressProbe(), {ip("10.77.0.2"), true, false}));

@@ -18,11 +18,11 @@
 #include "maintenance/device_requests.h"
 #include "maintenance/ip_probe.h"
 
-namespace tandrel::testing {
+namespace tandrel::test {
 
 using EventLog = std::vector<std::string>;
 
-class MemoryRows : public SelectedRows {
+class DeviceRows : public SelectedRows {
   public:
     // One row per device; column 2 from the record's ip, column 3 from its mac.
     void addDevice(const DeviceInfo& record, bool findable = true) {
@@ -146,4 +146,4 @@ class RecordingSender : public RecordSender {
     EventLog& log_;
 };
 
-}  // namespace tandrel::testing
+}  // namespace tandrel::test

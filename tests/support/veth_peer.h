@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace tandrel::testing {
+namespace tandrel::test {
 
 class VethPeer {
   public:
@@ -93,4 +93,4 @@ class VethPeer {
     bool ok_ = false;
 };
 
-}  // namespace tandrel::testing
+}  // namespace tandrel::test

@@ -5,11 +5,11 @@
 #include "tabs/batch_ip.h"
 
 using namespace tandrel;
-using namespace tandrel::testing;
+using namespace tandrel::test;
 
 namespace {
 
-void addDevices(MemoryRows& rows, int count) {
+void addDevices(DeviceRows& rows, int count) {
     for (int i = 0; i < count; ++i)
         rows.addDevice(makeRecord("10.0.0." + std::to_string(10 + i),
                                   "00:12:31:00:00:0" + std::to_string(i + 1)));
@@ -36,7 +36,7 @@ class IpPreview : public ::testing::TestWithParam<PreviewCase> {};
 TEST_P(IpPreview, WritesAddressesIntoThePreviewColumn) {
     const PreviewCase& c = GetParam();
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     addDevices(rows, 3);
     ScriptedProbe probe(log, c.inUse);
     ASSERT_TRUE(previewIpAddresses(rows, probe, {ip(c.start), c.skipUsed, c.sameIp}));
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IpPreview, RefusedStartLeavesColumnsBlankAndProbesNothing) {
     for (const char* start : {"0.0.0.0", "0.5.6.0", "255.255.255.255"}) {
         EventLog log;
-        MemoryRows rows;
+        DeviceRows rows;
         addDevices(rows, 2);
         rows.setCellText(0, kColumnPreview, "stale");
         rows.setCellText(1, kColumnStatus, "stale");
@@ -112,7 +112,7 @@ TEST(IpPreview, RefusedStartLeavesColumnsBlankAndProbesNothing) {
 
 TEST(IpApply, RequestDiffersFromTheRecordOnlyInTheFourFields) {
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     addDevices(rows, 1);
     rows.setCellText(0, kColumnPreview, "192.168.7.30");
     ScriptedProbe probe(log, {});
@@ -141,7 +141,7 @@ TEST(IpApply, RequestDiffersFromTheRecordOnlyInTheFourFields) {
 
 TEST(IpApply, UnchangedAddressIsNotProbedAndMissingRecordIsLeftAlone) {
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     rows.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01"));
     rows.addDevice(makeRecord("10.0.0.11", "00:12:31:00:00:02"), false);
     rows.setCellText(0, kColumnPreview, "10.0.0.10");
@@ -168,7 +168,7 @@ class IpApplyConflicts : public ::testing::TestWithParam<ConflictCase> {};
 TEST_P(IpApplyConflicts, PromptAndRememberedChoiceDecideEachRow) {
     const ConflictCase& c = GetParam();
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     addDevices(rows, 3);
     for (int row = 0; row < 3; ++row)
         rows.setCellText(row, kColumnPreview, "10.0.1." + std::to_string(row + 1));
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IpApply, RememberedChoiceLastsOneRunAndOrderIsProbePromptSend) {
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     addDevices(rows, 2);
     rows.setCellText(0, kColumnPreview, "10.0.1.1");
     rows.setCellText(1, kColumnPreview, "10.0.1.2");
@@ -221,12 +221,12 @@ TEST(SingleIp, RefusesBadAddressesAndWrongRowCounts) {
     ScriptedProbe probe(log, {});
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
-    MemoryRows one;
+    DeviceRows one;
     addDevices(one, 1);
     for (const char* bad : {"0.0.0.0", "0.5.6.0", "255.255.255.255"})
         EXPECT_EQ(confirmSingleIpChange(one, probe, prompter, sender, ip(bad), {}, ""),
                   SingleIpResult::BadAddress);
-    MemoryRows two;
+    DeviceRows two;
     addDevices(two, 2);
     EXPECT_EQ(confirmSingleIpChange(two, probe, prompter, sender, ip("10.0.0.30"), {}, ""),
               SingleIpResult::NotOneRow);
@@ -236,7 +236,7 @@ TEST(SingleIp, RefusesBadAddressesAndWrongRowCounts) {
 
 TEST(SingleIp, ConflictAnswersAndUnchangedAddress) {
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     addDevices(rows, 1);  // at 10.0.0.10
     ScriptedProbe probe(log, {"10.0.0.10", "10.0.0.30"});
     ScriptedPrompter prompter(log, {{false, true}, {true, false}});

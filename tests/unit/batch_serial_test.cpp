@@ -5,12 +5,12 @@
 #include "tabs/batch_serial.h"
 
 using namespace tandrel;
-using namespace tandrel::testing;
+using namespace tandrel::test;
 
 namespace {
 
-MemoryRows threeDevices() {
-    MemoryRows rows;
+DeviceRows threeDevices() {
+    DeviceRows rows;
     for (int i = 0; i < 3; ++i)
         rows.addDevice(makeRecord("10.0.0." + std::to_string(10 + i),
                                   "00:12:31:00:00:0" + std::to_string(i + 1)));
@@ -37,7 +37,7 @@ TEST_P(SerialPreview, SplitsTheStartAndNumbersTheRows) {
     const SerialCase& c = GetParam();
     EXPECT_EQ(splitSerialStart(c.start), c.split);
     EventLog log;
-    MemoryRows rows = threeDevices();
+    DeviceRows rows = threeDevices();
     ScriptedPrompter prompter(log);
     ASSERT_TRUE(previewSerialNumbers(rows, prompter, c.start));
     EXPECT_EQ(rows.column(kColumnPreview), c.preview);
@@ -64,7 +64,7 @@ TEST(SerialPreview, RefusesNumbersPastTheRangeAndTextsPastTheField) {
     for (const std::string& start : {std::string("2147483646"), std::string("SN99999999999"),
                                      sixtyOne + "98", chinese + "8", repeat("0", 64) + "1"}) {
         EventLog log;
-        MemoryRows rows = threeDevices();
+        DeviceRows rows = threeDevices();
         rows.setCellText(0, kColumnPreview, "stale");
         ScriptedPrompter prompter(log);
         EXPECT_FALSE(previewSerialNumbers(rows, prompter, start)) << start;
@@ -72,14 +72,14 @@ TEST(SerialPreview, RefusesNumbersPastTheRangeAndTextsPastTheField) {
         EXPECT_EQ(prompter.messages.size(), 1u) << start;
     }
     EventLog log;
-    MemoryRows rows = threeDevices();
+    DeviceRows rows = threeDevices();
     ScriptedPrompter prompter(log);
     EXPECT_TRUE(previewSerialNumbers(rows, prompter, sixtyOne + "97"));  // ..97 ..98 ..99 fit
 }
 
 TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
     EventLog log;
-    MemoryRows rows;
+    DeviceRows rows;
     rows.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01", "OLD-SERIAL-0001"));
     rows.addDevice(makeRecord("10.0.0.11", "00:12:31:00:00:02"), false);
     ScriptedPrompter prompter(log);
@@ -102,7 +102,7 @@ TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
 
 TEST(SerialApply, TooLongPreviewTextSendsNothing) {
     EventLog log;
-    MemoryRows rows = threeDevices();
+    DeviceRows rows = threeDevices();
     rows.setCellText(0, kColumnPreview, "A1");
     rows.setCellText(2, kColumnPreview, repeat("A", 64));
     ScriptedPrompter prompter(log);
@@ -116,7 +116,7 @@ TEST(SingleSerial, SendsTextAsTypedRefusesTooLongAndFailsWithoutRecord) {
     EventLog log;
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
-    MemoryRows rows = threeDevices();
+    DeviceRows rows = threeDevices();
     rows.setCellText(0, kColumnStatus, "old");
 
     EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, repeat("号", 32), ""),
@@ -130,7 +130,7 @@ TEST(SingleSerial, SendsTextAsTypedRefusesTooLongAndFailsWithoutRecord) {
     EXPECT_EQ(sender.records[0].bytes()[197], static_cast<std::uint8_t>('L'));  // old text kept
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
 
-    MemoryRows lost;
+    DeviceRows lost;
     lost.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01"), false);
     EXPECT_EQ(confirmSingleSerialChange(lost, prompter, sender, "NEW", ""),
               SingleSerialResult::NoRecord);
