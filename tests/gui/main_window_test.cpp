@@ -264,7 +264,12 @@ class MainWindowTest : public QObject {
         clickRow(1);
         clickRow(2);
         devices()->selectRow(1);  // the selection mark, as a right click on row 2 sets it
-        m_window->runMenuCommand(32777);
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
+            m_window->runMenuCommand(32777);
+            // The page's reboot asks first; "No" sends nothing.
+            QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？"}));
+        }
         QCOMPARE(checkedRows(devices()), QStringList({"1"}));
         QCOMPARE(column(selected(), 0), QStringList({"001"}));
         QCOMPARE(selected()->cellText(0, 3), devices()->cellText(1, 3));
