@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@ struct Camera {
     std::string json = "{}";
     std::string kernelCmdline = "mem=64M console=ttyAMA0 mtdparts=hi_sfc:1M(boot),6M(upgrade)";
     bool telnetEnabled = true;
+    std::array<std::int32_t, 6> clock{};  // year..second last set by the UDP time command
     UdpFaults udpFaults;
     TcpFaults tcpFaults;
 };

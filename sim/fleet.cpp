@@ -13,7 +13,7 @@ int Fleet::add(Camera camera) {
     std::unique_lock lock(mutex_);
     cameras_.push_back(std::move(camera));
     const int index = static_cast<int>(cameras_.size()) - 1;
-    if (!started_) return index;
+    if (!started_ || !withTcp_) return index;
     lock.unlock();
     auto server = std::make_unique<TcpCameraServer>(*this, index);
     server->start();
@@ -27,8 +27,12 @@ int Fleet::size() const {
     return static_cast<int>(cameras_.size());
 }
 
-bool Fleet::start() {
-    const int count = size();
+bool Fleet::start(bool withTcp) {
+    const int count = withTcp ? size() : 0;
+    {
+        std::lock_guard lock(mutex_);
+        withTcp_ = withTcp;
+    }
     udp_ = std::make_unique<UdpResponder>(*this);
     bool ok = udp_->start();
     for (int i = 0; i < count; ++i) {

@@ -24,8 +24,9 @@ public:
 
     int add(Camera camera);  // before or after start(); returns the camera's index
     int size() const;
-    // Starts serving; false when a port could not be bound.
-    bool start();
+    // Starts serving; false when a port could not be bound. Without withTcp only the UDP side
+    // runs, which keeps a fleet of a thousand cameras cheap.
+    bool start(bool withTcp = true);
     void stop();
 
     void withCamera(int index, const std::function<void(Camera&)>& fn);
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<UdpResponder> udp_;
     std::vector<std::unique_ptr<TcpCameraServer>> tcp_;
     bool started_ = false;
+    bool withTcp_ = true;
 };
 
 }  // namespace tandrel::sim

@@ -1,1 +1,394 @@
 #include "udp_responder.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "fleet.h"
+#include "json_merge.h"
+#include "protocol/codes.h"
+
+namespace tandrel::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kJsonBlock = 64;
+constexpr std::size_t kMaxDatagram = 65536;
+constexpr std::size_t kMaxAnswer = 65507;  // the largest UDP payload over IPv4
+
+// The JSON checksum computed bit by bit as the protocol describes it, independent of the
+// client's zlib-based version so that each side checks the other.
+std::uint32_t referenceChecksum(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t value = 0xFFFFFFFFu;
+    std::size_t offset = 0;
+    do {
+        const std::size_t end = std::min(size, offset + 4096);
+        std::uint32_t reg = value;
+        for (; offset < end; ++offset) {
+            for (int bit = 0; bit < 8; ++bit) {
+                const bool low = ((reg ^ (data[offset] >> bit)) & 1u) != 0;
+                reg = low ? (reg >> 1) ^ 0xEDB88320u : reg >> 1;
+            }
+        }
+        value = ~reg;
+    } while (offset < size);
+    return value;
+}
+
+std::string sourceText(const sockaddr_in& from) {
+    return net::addressText(from.sin_addr) + ":" + std::to_string(ntohs(from.sin_port));
+}
+
+std::vector<std::uint8_t> headerOnly(std::uint32_t cmd, std::uint32_t dataLen,
+                                     std::uint8_t result) {
+    PacketHeader header;
+    header.cmd = cmd;
+    header.dataLen = dataLen;
+    header.result = result;
+    const auto bytes = header.encode();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::uint8_t> discoveryAnswer(const DeviceInfo& record, const UdpFaults& faults) {
+    const std::size_t announced = std::min<std::size_t>(faults.discoveryDataLen, kMaxAnswer);
+    const long total = static_cast<long>(kHeaderSize + announced) + faults.discoverySizeDelta;
+    const std::size_t size =
+        static_cast<std::size_t>(std::clamp<long>(total, 0, static_cast<long>(kMaxAnswer)));
+    auto bytes = headerOnly(faults.discoveryCmd, faults.discoveryDataLen, 0);
+    bytes.resize(std::max(size, kHeaderSize), 0);
+    const std::size_t payload = std::min({bytes.size() - kHeaderSize, announced, kDeviceInfoSize});
+    std::memcpy(bytes.data() + kHeaderSize, record.bytes().data(), payload);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<std::uint8_t> jsonAnswer(std::uint32_t cmd, const std::string& mac,
+                                     const std::string& json, bool badChecksum) {
+    const std::size_t length = std::min(json.size(), kMaxAnswer - kHeaderSize - kJsonBlock);
+    auto bytes = headerOnly(cmd, static_cast<std::uint32_t>(kJsonBlock + length), 0);
+    bytes.resize(kHeaderSize + kJsonBlock + length, 0);
+    std::uint8_t* block = bytes.data() + kHeaderSize;
+    writeLe32(block, udp::kJsonMarker);
+    std::memcpy(block + 4, mac.data(), std::min<std::size_t>(mac.size(), 23));
+    writeLe32(block + 28, static_cast<std::uint32_t>(length));
+    std::memcpy(block + kJsonBlock, json.data(), length);
+    std::uint32_t checksum = referenceChecksum(block + kJsonBlock, length);
+    if (badChecksum) checksum ^= 0x5A5A5A5Au;
+    writeLe32(block + 32, checksum);
+    return bytes;
+}
+
+bool later(const auto& a, const auto& b) {
+    return a.due > b.due;
+}
+
+}  // namespace
+
+std::uint32_t UdpLogEntry::cmd() const {
+    return datagram.size() >= kHeaderSize ? readLe32(datagram.data()) : 0;
+}
+
+std::optional<DeviceInfo> UdpLogEntry::record() const {
+    if (datagram.size() != kHeaderSize + kDeviceInfoSize) return std::nullopt;
+    return DeviceInfo::fromPayload(datagram.data() + kHeaderSize, kDeviceInfoSize);
+}
+
+std::string UdpLogEntry::jsonMac() const {
+    if (datagram.size() < kHeaderSize + kJsonBlock) return {};
+    const char* mac = reinterpret_cast<const char*>(datagram.data() + kHeaderSize + 4);
+    return std::string(mac, std::find(mac, mac + 24, '\0'));
+}
+
+std::string UdpLogEntry::jsonText() const {
+    if (datagram.size() < kHeaderSize + kJsonBlock) return {};
+    const auto* text = reinterpret_cast<const char*>(datagram.data() + kHeaderSize + kJsonBlock);
+    return std::string(text, datagram.size() - kHeaderSize - kJsonBlock);
+}
+
+UdpResponder::UdpResponder(Fleet& fleet) : fleet_(fleet) {}
+
+UdpResponder::~UdpResponder() {
+    stop();
+}
+
+bool UdpResponder::start() {
+    if (running_) return true;
+    socket_ = net::Socket::udp();
+    if (!socket_) return false;
+    const int on = 1;
+    ::setsockopt(socket_.fd(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    const sockaddr_in any = net::makeAddress(in_addr{htonl(INADDR_ANY)}, kDevicePort);
+    if (::bind(socket_.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        socket_.close();
+        return false;
+    }
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) {
+        socket_.close();
+        return false;
+    }
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void UdpResponder::stop() {
+    if (!running_.exchange(false)) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+    thread_.join();
+    ::close(wakeFd_);
+    wakeFd_ = -1;
+    socket_.close();
+    queue_.clear();
+}
+
+std::vector<UdpLogEntry> UdpResponder::log() const {
+    std::lock_guard lock(logMutex_);
+    return log_;
+}
+
+std::vector<UdpLogEntry> UdpResponder::log(int camera) const {
+    std::lock_guard lock(logMutex_);
+    std::vector<UdpLogEntry> entries;
+    for (const auto& entry : log_) {
+        if (entry.everyCamera ||
+            std::find(entry.cameras.begin(), entry.cameras.end(), camera) != entry.cameras.end())
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+void UdpResponder::clearLog() {
+    std::lock_guard lock(logMutex_);
+    log_.clear();
+}
+
+void UdpResponder::setLogSink(std::function<void(const UdpLogEntry&)> sink) {
+    std::lock_guard lock(logMutex_);
+    sink_ = std::move(sink);
+}
+
+void UdpResponder::run() {
+    using namespace std::chrono_literals;
+    while (running_) {
+        std::chrono::nanoseconds left = 1s;
+        if (!queue_.empty())
+            left = std::clamp<std::chrono::nanoseconds>(queue_.front().due - Clock::now(), 0ns, 1s);
+        const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
+                               static_cast<long>(left.count() % 1'000'000'000)};
+        pollfd fds[2] = {{socket_.fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+        if (!running_) break;
+        if (ready > 0 && (fds[0].revents & POLLIN)) receiveAll();
+        sendDue();
+    }
+}
+
+void UdpResponder::receiveAll() {
+    std::vector<std::uint8_t> buffer(kMaxDatagram);
+    for (int budget = 256; budget > 0; --budget) {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t n = ::recvfrom(socket_.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (n < 0) return;
+        handle(buffer.data(), static_cast<std::size_t>(n), from);
+    }
+}
+
+void UdpResponder::handle(const std::uint8_t* data, std::size_t size, const sockaddr_in& from) {
+    UdpLogEntry entry;
+    entry.time = std::chrono::system_clock::now();
+    entry.source = sourceText(from);
+    entry.datagram.assign(data, data + size);
+    if (size >= kHeaderSize) {
+        const PacketHeader header = PacketHeader::decode(data);
+        const std::uint8_t* payload = data + kHeaderSize;
+        const std::size_t payloadSize = size - kHeaderSize;
+        switch (header.cmd) {
+            case udp::kSearch:
+                entry.everyCamera = true;
+                answerDiscovery(from);
+                break;
+            case udp::kSetNetwork:
+            case udp::kReboot:
+            case udp::kSetTime:
+            case udp::kResetIp:
+            case udp::kSetSerial:
+            case udp::kFactoryAndIpReset:
+                if (header.dataLen == kDeviceInfoSize && payloadSize == kDeviceInfoSize)
+                    entry.cameras = applyRecordCommand(
+                        header.cmd, DeviceInfo::fromPayload(payload, payloadSize), from);
+                break;
+            case udp::kSetJson:
+            case udp::kGetJson:
+                entry.cameras = answerJson(header.cmd, payload, payloadSize, from);
+                break;
+            default:
+                break;
+        }
+    }
+    std::function<void(const UdpLogEntry&)> sink;
+    {
+        std::lock_guard lock(logMutex_);
+        log_.push_back(entry);
+        sink = sink_;
+    }
+    if (sink) sink(entry);
+}
+
+void UdpResponder::answerDiscovery(const sockaddr_in& from) {
+    struct Answer {
+        std::string source;
+        UdpFaults faults;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Answer> answers;
+    fleet_.forEachCamera([&](int, Camera& camera) {
+        if (camera.udpFaults.silent) return;
+        answers.push_back(
+            {camera.address, camera.udpFaults, discoveryAnswer(camera.record, camera.udpFaults)});
+    });
+    const auto spacing = spacing_.load();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const Answer& answer = answers[i];
+        const auto delay = answer.faults.answerDelay + spacing * static_cast<long>(i);
+        schedule(delay, answer.faults.repeat, from, answer.source, answer.bytes);
+        for (int k = 1; k <= answer.faults.floodCount; ++k)
+            schedule(delay + answer.faults.floodPeriod * k, 1, from, answer.source, answer.bytes);
+    }
+}
+
+std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const DeviceInfo& record,
+                                                  const sockaddr_in& from) {
+    struct Ack {
+        std::string source;
+        UdpFaults faults;
+    };
+    std::vector<int> matched;
+    std::vector<Ack> acks;
+    const std::string mac = record.rawText(DeviceInfo::kMac);
+    fleet_.forEachCamera([&](int index, Camera& camera) {
+        if (camera.record.rawText(DeviceInfo::kMac) != mac) return;
+        matched.push_back(index);
+        if (camera.udpFaults.silent) return;
+        DeviceInfo& own = camera.record;
+        switch (cmd) {
+            case udp::kSetNetwork:
+                if (camera.udpFaults.setNetworkResult == 0) {
+                    own.setRawText(DeviceInfo::kIp, record.rawText(DeviceInfo::kIp));
+                    own.setRawText(DeviceInfo::kNetmask, record.rawText(DeviceInfo::kNetmask));
+                    own.setRawText(DeviceInfo::kGateway, record.rawText(DeviceInfo::kGateway));
+                    own.setDhcp(record.dhcp());
+                }
+                if (!camera.udpFaults.noSetNetworkAck)
+                    acks.push_back({camera.address, camera.udpFaults});
+                break;
+            case udp::kSetSerial:
+                own.setRawText(DeviceInfo::kSerial, record.rawText(DeviceInfo::kSerial));
+                break;
+            case udp::kSetTime:
+                for (std::size_t i = 0; i < camera.clock.size(); ++i)
+                    camera.clock[i] = record.readInt(DeviceInfo::kVersion.offset + 4 * i);
+                break;
+            default:
+                break;  // reboot and resets are only logged
+        }
+    });
+    for (const Ack& ack : acks) {
+        const std::uint32_t dataLen = ack.faults.shortSetNetworkAck ? 4 : 0;
+        schedule(ack.faults.answerDelay, ack.faults.repeat, from, ack.source,
+                 headerOnly(udp::kSetNetworkAck, dataLen, ack.faults.setNetworkResult));
+    }
+    return matched;
+}
+
+std::vector<int> UdpResponder::answerJson(std::uint32_t cmd, const std::uint8_t* payload,
+                                          std::size_t size, const sockaddr_in& from) {
+    std::vector<int> matched;
+    if (size < kJsonBlock || readLe32(payload) != udp::kJsonMarker) return matched;
+    const char* macBegin = reinterpret_cast<const char*>(payload + 4);
+    const std::string mac(macBegin, std::find(macBegin, macBegin + 24, '\0'));
+    const std::size_t length = readLe32(payload + 28);
+    const std::uint8_t* text = payload + kJsonBlock;
+    const bool isWrite = cmd == udp::kSetJson;
+    // A write whose text or checksum does not add up is dropped, as a device would.
+    if (isWrite &&
+        (length != size - kJsonBlock || referenceChecksum(text, length) != readLe32(payload + 32)))
+        return matched;
+    const std::string update =
+        isWrite ? std::string(reinterpret_cast<const char*>(text), length) : std::string();
+    struct Answer {
+        std::string source;
+        UdpFaults faults;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Answer> answers;
+    fleet_.forEachCamera([&](int index, Camera& camera) {
+        if (camera.record.rawText(DeviceInfo::kMac) != mac) return;
+        matched.push_back(index);
+        if (camera.udpFaults.silent) return;
+        if (isWrite) camera.json = mergeJsonObject(camera.json, update);
+        if (camera.udpFaults.jsonSilent) return;
+        answers.push_back({camera.address, camera.udpFaults,
+                           jsonAnswer(cmd, mac, camera.json, camera.udpFaults.badJsonChecksum)});
+    });
+    for (const Answer& answer : answers)
+        schedule(answer.faults.answerDelay, answer.faults.repeat, from, answer.source,
+                 answer.bytes);
+    return matched;
+}
+
+void UdpResponder::schedule(Clock::duration delay, int repeat, const sockaddr_in& to,
+                            const std::string& source, std::vector<std::uint8_t> bytes) {
+    const auto due = Clock::now() + delay;
+    const auto address = net::parseIpv4(source);
+    for (int i = 0; i < std::max(repeat, 0); ++i) {
+        queue_.push_back({due, to, address, bytes});
+        std::push_heap(queue_.begin(), queue_.end(),
+                       [](const auto& a, const auto& b) { return later(a, b); });
+    }
+}
+
+void UdpResponder::sendDue() {
+    const auto now = Clock::now();
+    const auto cmp = [](const auto& a, const auto& b) { return later(a, b); };
+    while (!queue_.empty() && queue_.front().due <= now) {
+        std::pop_heap(queue_.begin(), queue_.end(), cmp);
+        Outgoing out = std::move(queue_.back());
+        queue_.pop_back();
+
+        iovec iov{out.bytes.data(), out.bytes.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+        msghdr message{};
+        message.msg_name = &out.destination;
+        message.msg_namelen = sizeof out.destination;
+        message.msg_iov = &iov;
+        message.msg_iovlen = 1;
+        if (out.source) {
+            // Answer from the camera's own address, as a separate device would.
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            cmsghdr* header = CMSG_FIRSTHDR(&message);
+            header->cmsg_level = IPPROTO_IP;
+            header->cmsg_type = IP_PKTINFO;
+            header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+            in_pktinfo info{};
+            info.ipi_spec_dst = *out.source;
+            std::memcpy(CMSG_DATA(header), &info, sizeof info);
+        }
+        if (::sendmsg(socket_.fd(), &message, MSG_NOSIGNAL) < 0 && out.source) {
+            message.msg_control = nullptr;
+            message.msg_controllen = 0;
+            ::sendmsg(socket_.fd(), &message, MSG_NOSIGNAL);
+        }
+    }
+}
+
+}  // namespace tandrel::sim

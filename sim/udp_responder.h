@@ -1,18 +1,95 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/device_info.h"
+#include "protocol/net/socket.h"
+#include "protocol/packet_header.h"
+
 namespace tandrel::sim {
 
 class Fleet;
 
-// Answers the UDP side of the protocol for every camera of a fleet (placeholder).
-class UdpResponder {
-public:
-    explicit UdpResponder(Fleet& fleet) : fleet_(fleet) {}
-    bool start() { return true; }
-    void stop() {}
+// One UDP datagram the responder received, with the cameras it was meant for.
+struct UdpLogEntry {
+    std::chrono::system_clock::time_point time;
+    std::string source;                  // "address:port" of the sender
+    std::vector<std::uint8_t> datagram;  // the exact bytes received
+    bool everyCamera = false;            // a discovery request, meant for all cameras
+    std::vector<int> cameras;            // cameras whose MAC the request named
 
-private:
-    [[maybe_unused]] Fleet& fleet_;
+    std::uint32_t cmd() const;
+    // The 472-byte record of a record-carrying command, or nullopt when the size is not 488.
+    std::optional<DeviceInfo> record() const;
+    // JSON requests: the MAC text and the JSON text of the block (empty when absent).
+    std::string jsonMac() const;
+    std::string jsonText() const;
+};
+
+// Serves the UDP side of every camera of a fleet from one socket on 0.0.0.0:23451: discovery,
+// set network with its acknowledgement, the fire-and-forget record commands and the JSON
+// exchanges. Each answer goes to the request's source address and leaves from the answering
+// camera's own address where the system allows it. Answers are queued with send times, which
+// spaces a large fleet's discovery answers the way separate devices would and makes delayed,
+// repeated and flooding answers possible.
+class UdpResponder {
+  public:
+    explicit UdpResponder(Fleet& fleet);
+    ~UdpResponder();
+    UdpResponder(const UdpResponder&) = delete;
+    UdpResponder& operator=(const UdpResponder&) = delete;
+
+    bool start();  // false when 0.0.0.0:23451 cannot be bound
+    void stop();
+
+    // Gap between the discovery answers of consecutive cameras.
+    void setReplySpacing(std::chrono::microseconds spacing) { spacing_ = spacing; }
+
+    std::vector<UdpLogEntry> log() const;            // everything received, in order
+    std::vector<UdpLogEntry> log(int camera) const;  // what reached one camera
+    void clearLog();
+    // Called on the serving thread for every datagram received (after it is logged).
+    void setLogSink(std::function<void(const UdpLogEntry&)> sink);
+
+  private:
+    struct Outgoing {
+        std::chrono::steady_clock::time_point due;
+        sockaddr_in destination{};
+        std::optional<in_addr> source;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    void run();
+    void receiveAll();
+    void sendDue();
+    void handle(const std::uint8_t* data, std::size_t size, const sockaddr_in& from);
+    void answerDiscovery(const sockaddr_in& from);
+    std::vector<int> applyRecordCommand(std::uint32_t cmd, const DeviceInfo& record,
+                                        const sockaddr_in& from);
+    std::vector<int> answerJson(std::uint32_t cmd, const std::uint8_t* payload, std::size_t size,
+                                const sockaddr_in& from);
+    void schedule(std::chrono::steady_clock::duration delay, int repeat, const sockaddr_in& to,
+                  const std::string& source, std::vector<std::uint8_t> bytes);
+
+    Fleet& fleet_;
+    net::Socket socket_;
+    int wakeFd_ = -1;
+    std::atomic<bool> running_{false};
+    std::atomic<std::chrono::microseconds> spacing_{std::chrono::microseconds(40)};
+    std::thread thread_;
+    std::vector<Outgoing> queue_;  // serving thread only; kept as a min-heap on `due`
+
+    mutable std::mutex logMutex_;
+    std::vector<UdpLogEntry> log_;
+    std::function<void(const UdpLogEntry&)> sink_;
 };
 
 }  // namespace tandrel::sim

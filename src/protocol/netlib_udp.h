@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,13 @@
 // the adapter address at port 23452, broadcasts one datagram to 255.255.255.255:23451, waits
 // for at most one answer and closes the socket on every path.
 namespace tandrel {
+
+// The JSON exchanges put a 64-byte block between the header and the JSON text: marker 0x555,
+// the MAC text in 24 bytes, the text length, the checksum and 28 zero bytes.
+inline constexpr std::size_t kJsonBlockSize = 64;
+inline constexpr std::size_t kJsonMacWidth = 24;
+// localAddress is a 16-byte text on the wire side: at most 15 characters.
+inline constexpr std::size_t kLocalAddressMaxLength = 15;
 
 // Starts the client: sets localAddress to "0.0.0.0". Returns 0.
 int NetLib_Startup();

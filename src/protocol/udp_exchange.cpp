@@ -1,13 +1,132 @@
-// Placeholder until the UDP exchange lands.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "protocol/codes.h"
 #include "protocol/netlib_udp.h"
+#include "protocol/packet_header.h"
+#include "protocol/udp_socket.h"
 
 namespace tandrel {
-int NetLib_Startup() { return 0; }
-std::string localAddress() { return "0.0.0.0"; }
-void setLocalAddress(std::string_view) {}
-int NetLib_UdpSetNetwork(std::string_view, const DeviceRecordBytes&) { return -1; }
-int NetLib_UdpCommand(std::string_view, std::uint32_t, const DeviceRecordBytes&) { return -1; }
-std::optional<std::string> NetLib_UdpSetJson(std::string_view, std::string_view) { return {}; }
-std::optional<std::string> NetLib_UdpGetJson(std::string_view) { return {}; }
-std::uint32_t jsonChecksum(std::string_view) { return 0; }
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kSetNetworkWait = 200ms;
+constexpr auto kJsonWait = 2300ms;
+
+// The set-network and command operations report a failed bind on both standard streams.
+void reportBindFailure() {
+    const std::string reason = net::lastErrorText();
+    std::fputs("recv bind fail\n", stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "bind fail: %s\n", reason.c_str());
+}
+
+std::vector<std::uint8_t> recordDatagram(std::uint32_t cmd, const DeviceRecordBytes& record) {
+    std::vector<std::uint8_t> datagram(kHeaderSize + kDeviceInfoSize);
+    PacketHeader header;
+    header.cmd = cmd;
+    header.dataLen = static_cast<std::uint32_t>(kDeviceInfoSize);
+    header.encodeTo(datagram.data());
+    std::memcpy(datagram.data() + kHeaderSize, record.data(), record.size());
+    return datagram;
+}
+
+std::vector<std::uint8_t> jsonDatagram(std::uint32_t cmd, std::string_view mac,
+                                       std::string_view json, std::uint32_t checksum) {
+    std::vector<std::uint8_t> datagram(kHeaderSize + kJsonBlockSize + json.size());
+    PacketHeader header;
+    header.cmd = cmd;
+    header.encodeTo(datagram.data());
+    std::uint8_t* block = datagram.data() + kHeaderSize;
+    writeLe32(block, udp::kJsonMarker);
+    const std::size_t macLength = std::min(mac.size(), kJsonMacWidth - 1);
+    std::memcpy(block + 4, mac.data(), macLength);
+    writeLe32(block + 28, static_cast<std::uint32_t>(json.size()));
+    writeLe32(block + 32, checksum);
+    std::memcpy(block + kJsonBlockSize, json.data(), json.size());
+    return datagram;
+}
+
+// Waits for one datagram and checks that its size matches its header. The buffer's header
+// bytes are zeroed first so a short datagram never passes on stale bytes.
+std::optional<PacketHeader> receiveSized(const net::Socket& socket, std::chrono::milliseconds wait,
+                                         std::vector<std::uint8_t>& buffer, long& size) {
+    if (net::waitReadable(socket.fd(), wait) != net::WaitResult::Ready) return std::nullopt;
+    buffer.assign(kMessageBufferSize, 0);
+    size = receiveDatagram(socket, buffer);
+    if (size < static_cast<long>(kHeaderSize)) return std::nullopt;
+    const PacketHeader header = PacketHeader::decode(buffer.data());
+    if (static_cast<std::uint64_t>(header.dataLen) + kHeaderSize !=
+        static_cast<std::uint64_t>(size))
+        return std::nullopt;
+    return header;
+}
+
+// One JSON exchange: send the request, take the first answer whose size matches, and return
+// its text (from payload offset 64 to the first NUL, bounded by the text-length field and the
+// datagram). With verifyChecksum the reply's checksum field must match that text's bytes.
+std::optional<std::string> jsonExchange(const std::vector<std::uint8_t>& request,
+                                        bool verifyChecksum) {
+    const net::Socket socket = openToolSocket(localAddress());
+    if (!socket) return std::nullopt;
+    if (!broadcastDatagram(socket, request.data(), request.size())) return std::nullopt;
+    std::vector<std::uint8_t> buffer;
+    long size = 0;
+    if (!receiveSized(socket, kJsonWait, buffer, size)) return std::nullopt;
+    const std::size_t received = static_cast<std::size_t>(size);
+    constexpr std::size_t kTextOffset = kHeaderSize + kJsonBlockSize;
+    if (received < kTextOffset) return std::nullopt;  // no JSON block at all
+    const std::uint8_t* block = buffer.data() + kHeaderSize;
+    const std::size_t announced = readLe32(block + 28);
+    const std::size_t available = received - kTextOffset;
+    const char* text = reinterpret_cast<const char*>(buffer.data() + kTextOffset);
+    if (verifyChecksum) {
+        if (announced > available) return std::nullopt;  // text runs past the datagram
+        if (jsonChecksum(std::string_view(text, announced)) != readLe32(block + 32))
+            return std::nullopt;
+    }
+    const std::size_t bound = std::min(announced, available);
+    return std::string(text, std::find(text, text + bound, '\0'));
+}
+
+}  // namespace
+
+int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record) {
+    const net::Socket socket = openToolSocket(adapterAddress);
+    if (!socket) {
+        reportBindFailure();
+        return -1;
+    }
+    const auto request = recordDatagram(udp::kSetNetwork, record);
+    broadcastDatagram(socket, request.data(), request.size());
+    std::vector<std::uint8_t> buffer;
+    long size = 0;
+    const auto reply = receiveSized(socket, kSetNetworkWait, buffer, size);
+    if (!reply || reply->cmd != udp::kSetNetworkAck || reply->result != 0) return -1;
+    return 0;
+}
+
+int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
+                      const DeviceRecordBytes& record) {
+    const net::Socket socket = openToolSocket(adapterAddress);
+    if (!socket) {
+        reportBindFailure();
+        return -1;
+    }
+    const auto request = recordDatagram(cmd, record);
+    broadcastDatagram(socket, request.data(), request.size());
+    return 0;
+}
+
+std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac) {
+    return jsonExchange(jsonDatagram(udp::kSetJson, mac, json, jsonChecksum(json)), true);
+}
+
+std::optional<std::string> NetLib_UdpGetJson(std::string_view mac) {
+    return jsonExchange(jsonDatagram(udp::kGetJson, mac, {}, 0), false);
+}
+
 }  // namespace tandrel

@@ -45,9 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SplitFileNameTest,
     ::testing::Values(SplitCase{"D:\\fw\\cam_v2.img", "cam_v2", "img"},
                       SplitCase{"D:\\fw.dir\\cam", "cam", ""}, SplitCase{"a.b.c", "a.b", "c"},
-                      SplitCase{"D:\\fw\\", "", ""}, SplitCase{"/home/u/959C39_x.img", "959C39_x", "img"},
+                      SplitCase{"D:\\fw\\", "", ""},
+                      SplitCase{"/home/u/959C39_x.img", "959C39_x", "img"},
                       // 0xB1 0x5C is one GBK character whose second byte is a backslash.
-                      SplitCase{"D:\\\xB1\x5C" "a.cfg", "\xB1\x5C" "a", "cfg"}));
+                      SplitCase{"D:\\\xB1\x5C"
+                                "a.cfg",
+                                "\xB1\x5C"
+                                "a",
+                                "cfg"}));
 
 TEST(DeviceInfo, TextsStopAtNulOrSlotEnd) {
     DeviceInfo info;

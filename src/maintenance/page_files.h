@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// File checks shared by the upgrade and the configuration import and verify. Paths are UTF-8.
+namespace tandrel {
+
+// The page keeps its paths in 260-byte GBK buffers: longer paths are refused with this text.
+inline constexpr std::size_t kMaxPagePathBytes = 259;
+
+// The refusal text for a path that does not fit, or nullopt when it fits.
+std::optional<std::string> pagePathRefusal(const std::string& path);
+
+// True when a regular file exists at the path.
+bool pageFileExists(const std::string& path);
+
+// Up to `limit` bytes from the start of the file; nullopt when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> readFileStart(const std::string& path, std::size_t limit);
+
+// The MD5 digest of the whole file as 32 upper-case hexadecimal digits; nullopt when the file
+// cannot be read.
+std::optional<std::string> md5OfFile(const std::string& path);
+
+}  // namespace tandrel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <variant>
+
+// Reading the default-parameter file: the bytes up to the first NUL are the text, taken as
+// they are (no change of encoding).
+namespace tandrel {
+
+inline constexpr const char* kDefaultsTextCannotOpen = "失败，原因：无法打开文件";
+inline constexpr const char* kDefaultsTextShortRead = "失败:原因未知!";
+
+// The largest text one JSON datagram carries: 65507 bytes of UDP payload minus the 16-byte
+// header and the 64-byte JSON block.
+inline constexpr std::size_t kMaxImportText = 65507 - 16 - 64;
+// The largest text a verify holds; verify sends nothing, but a file must still fit in memory.
+inline constexpr std::size_t kMaxVerifyText = 16u << 20;
+
+struct DefaultsFileError {
+    std::string rowText;  // what every row's status column shows
+};
+
+// The file's text, or the per-row failure text: the file cannot be opened, it is shorter than
+// its size (or a read fails), or its text is longer than maxText (read no further than that).
+std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string& path,
+                                                              std::size_t maxText);
+
+// The per-row text for a text longer than maxText.
+std::string defaultsTooLargeText(std::size_t maxText);
+
+}  // namespace tandrel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/device_info.h"
+#include "app/prompter.h"
+#include "app/selected_rows.h"
+
+namespace tandrel::test {
+
+// An in-memory selected list: one optional device record per row (none: the row's record is
+// gone), the cells, and every cell write in order. Safe to use from a worker thread.
+class MemoryRows : public SelectedRows {
+  public:
+    struct Write {
+        int row;
+        int column;
+        std::string text;
+    };
+
+    explicit MemoryRows(std::vector<std::optional<DeviceInfo>> devices)
+        : devices_(std::move(devices)) {}
+
+    int rowCount() const override { return static_cast<int>(devices_.size()); }
+    std::string cellText(int row, int column) const override {
+        std::lock_guard lock(mutex_);
+        const auto it = cells_.find({row, column});
+        return it == cells_.end() ? std::string() : it->second;
+    }
+    void setCellText(int row, int column, const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        cells_[{row, column}] = text;
+        writes_.push_back({row, column, text});
+    }
+    bool findSelectedDevice(int row, DeviceInfo& out) const override {
+        if (row < 0 || row >= rowCount() || !devices_[static_cast<std::size_t>(row)]) return false;
+        out = *devices_[static_cast<std::size_t>(row)];
+        return true;
+    }
+
+    std::vector<Write> writes() const {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+    std::vector<std::string> column(int column) const {
+        std::vector<std::string> texts;
+        for (int row = 0; row < rowCount(); ++row) texts.push_back(cellText(row, column));
+        return texts;
+    }
+
+  private:
+    std::vector<std::optional<DeviceInfo>> devices_;
+    mutable std::mutex mutex_;
+    std::map<std::pair<int, int>, std::string> cells_;
+    std::vector<Write> writes_;
+};
+
+// Records the message boxes; answers every question with a fixed choice.
+class RecordingPrompter : public Prompter {
+  public:
+    bool confirm(const std::string&, bool) override { return true; }
+    bool askIpConflict(const std::string&, const std::string&, bool& remember) override {
+        remember = false;
+        return true;
+    }
+    void message(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        messages_.push_back(text);
+    }
+    std::vector<std::string> messages() const {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace tandrel::test
