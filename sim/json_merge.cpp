@@ -9,6 +9,9 @@ namespace {
 
 bool parseObject(const std::string& text, Json::Value& out) {
     Json::CharReaderBuilder builder;
+    // A comment kept with a member would be written back inside the compact answer, where a
+    // line comment swallows the rest of the text.
+    builder["collectComments"] = false;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     return reader->parse(text.data(), text.data() + text.size(), &out, &errors) && out.isObject();

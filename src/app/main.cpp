@@ -1,6 +1,6 @@
-#include <QApplication>
+#include "app/CTandrelApp.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    CTandrelApp app(argc, argv);
+    return app.InitInstance();
 }

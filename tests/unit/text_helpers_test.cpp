@@ -31,6 +31,8 @@ struct SplitCase {
     std::string path, base, extension;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.path; }
+
 class SplitFileNameTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitFileNameTest, SplitsAtLastSeparatorAndDot) {
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "a.cfg",
                                 "\xB1\x5C"
                                 "a",
-                                "cfg"}));
+                                "cfg"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(DeviceInfo, TextsStopAtNulOrSlotEnd) {
     DeviceInfo info;

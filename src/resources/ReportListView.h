@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QTableWidget>
+
+// A list in report view: rows of text cells under a header, with optional check boxes in
+// column 0 that only the owner changes. It reports a click on a row (on its text or its check
+// box alike), a double click, a space bar press and a mouse context-menu request; a click
+// outside every row reports nothing.
+class ReportListView : public QTableWidget {
+    Q_OBJECT
+  public:
+    explicit ReportListView(QWidget* parent = nullptr);
+
+    void setCheckBoxes(bool on) { checkBoxes_ = on; }
+    bool hasCheckBoxes() const { return checkBoxes_; }
+
+    // Replaces every column with these headers.
+    void setColumns(const QStringList& headers);
+    // Appends a row of texts (missing cells stay empty); its check box, if any, is clear.
+    int appendRow(const QStringList& texts);
+    void removeAllRows() { setRowCount(0); }
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString& text);
+    bool isChecked(int row) const;
+    void setChecked(int row, bool checked);
+
+    // The row that holds the selection mark, -1 when no row has been selected.
+    int selectionMark() const { return currentRow(); }
+    // Check-box rectangle of a row in viewport coordinates (empty without check boxes).
+    QRect checkBoxRect(int row) const;
+
+  signals:
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+    void spaceToggled(int row);
+    void contextMenuRequested(const QPoint& globalPos);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    bool checkBoxes_ = false;
+    int pressedRow_ = -1;
+    bool swallowRelease_ = false;
+};

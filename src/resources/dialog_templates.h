@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+// Window layouts as data: every dialog is a list of controls with their ids, kinds, texts and
+// rectangles in dialog units. DialogBuilder turns a template into widgets.
+namespace tandrel::res {
+
+enum class ControlKind {
+    Static,
+    GroupBox,
+    Button,
+    DefaultButton,
+    CheckBox,
+    Edit,
+    ComboBox,
+    ListView,
+    TabControl,
+    IpAddress,
+    Icon,
+};
+
+// Style bits of a control; only those the widgets need to honour.
+enum Style : unsigned {
+    kNoStyle = 0,
+    kAlignRight = 1u << 0,
+    kAlignCenter = 1u << 1,
+    kDisabled = 1u << 2,
+    kReadOnly = 1u << 3,
+    kDropDownList = 1u << 4,  // combo without typing
+    kSingleSelection = 1u << 5,
+    kChecked = 1u << 6,
+};
+
+inline constexpr int kNoId = -1;  // a control the code never addresses (labels, frames)
+
+struct ControlTemplate {
+    int id;
+    ControlKind kind;
+    const char* text;  // UTF-8
+    int x, y, width, height;
+    unsigned style = kNoStyle;
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption;
+    int width, height;  // dialog units
+    std::vector<ControlTemplate> controls;
+};
+
+// Template ids.
+inline constexpr int kAboutDialog = 100;
+inline constexpr int kMainDialog = 102;
+inline constexpr int kNetConfigPage = 131;
+inline constexpr int kRemoteUpdatePage = 132;
+inline constexpr int kIpConflictDialog = 140;
+inline constexpr int kSetIpDialog = 143;
+inline constexpr int kSetSerialDialog = 147;
+inline constexpr int kParamSettingPage = 149;
+
+// The template with that id; an unknown id is a programming error and aborts.
+const DialogTemplate& dialogTemplate(int id);
+
+// Menu 142: the device context menu, one pop-up of nine items.
+struct MenuItemTemplate {
+    int command;
+    const char* text;
+};
+inline constexpr int kDeviceMenu = 142;
+inline constexpr const char* kDeviceMenuPopup = "快捷菜单";
+const std::vector<MenuItemTemplate>& deviceMenuItems();
+
+// Strings.
+inline constexpr int kAboutMenuString = 101;
+inline constexpr const char* kAboutMenuText = "关于 Tandrel(&A)...";
+// Title of message boxes.
+inline constexpr const char* kApplicationTitle = "Tandrel";
+
+}  // namespace tandrel::res
