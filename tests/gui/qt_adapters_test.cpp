@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QtTest>
 #include <atomic>
 #include <stdexcept>
@@ -108,20 +109,20 @@ class QtAdaptersTest : public QObject {
         bool conflict = true;
         bool remember = false;
         bool busyShown = false;
-        ModalAnswerer answerer([&](QMessageBox& box) {
+        const auto answerBox = [&](QMessageBox& box) {
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (qobject_cast<QProgressDialog*>(top) && top->isVisible()) busyShown = true;
-            if (box.windowTitle() == "IP冲突") {
-                box.checkBox()->setChecked(true);
-                box.button(QMessageBox::No)->click();
-            } else if (box.text() == "重启？") {
-                box.button(QMessageBox::Yes)->click();
-            } else if (box.button(QMessageBox::No)) {
-                box.button(QMessageBox::No)->click();
-            } else {
-                box.button(QMessageBox::Ok)->click();
-            }
-        });
+            box.button(box.text() == "重启？"        ? QMessageBox::Yes
+                       : box.button(QMessageBox::No) ? QMessageBox::No
+                                                     : QMessageBox::Ok)
+                ->click();
+        };
+        // The conflict prompt: "记住我的选择" checked, then "否".
+        const auto answerConflict = [](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>("1121")->setChecked(true);
+            dialog.findChild<QPushButton*>("2")->click();
+        };
+        ModalAnswerer answerer(answerBox, ModalAnswerer::closeMenu, answerConflict);
         ModalTask::run(&m_window, "处理中", [&] {
             yes = prompter.confirm("重启？", false);
             no = prompter.confirm("恢复出厂？", true);
@@ -135,7 +136,7 @@ class QtAdaptersTest : public QObject {
         QCOMPARE(answerer.texts.size(), 4);
         QCOMPARE(answerer.texts[3], QString("完成"));
         QCOMPARE(answerer.titles[0], QString("Tandrel"));
-        QVERIFY(answerer.texts[2].contains("10.0.0.9"));
+        QCOMPARE(answerer.titles[2], QString("IP冲突"));
         QVERIFY(busyShown);
     }
 

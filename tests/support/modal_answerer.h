@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,16 +11,22 @@
 #include <QTimer>
 #include <functional>
 
-// Answers the modal message boxes and pop-up menus a GUI test provokes. It watches from a
-// timer, so it also works while the code under test sits in the box's or the menu's own event
-// loop. Every box it sees is recorded with its title and text, then closed by `answer`.
+// Answers the modal message boxes, other modal dialogs and pop-up menus a GUI test provokes.
+// It watches from a timer, so it also works while the code under test sits in the box's or the
+// menu's own event loop. Every box it sees is recorded with its title and text, then closed by
+// `answer`; another modal dialog is recorded by its title and handed to `dialogAnswer` (which
+// by default rejects it).
 class ModalAnswerer : public QObject {
   public:
     using BoxAnswer = std::function<void(QMessageBox&)>;
     using MenuAnswer = std::function<void(QMenu&)>;
+    using DialogAnswer = std::function<void(QDialog&)>;
 
-    explicit ModalAnswerer(BoxAnswer answer = clickDefault, MenuAnswer menuAnswer = closeMenu)
-        : answer_(std::move(answer)), menuAnswer_(std::move(menuAnswer)) {
+    explicit ModalAnswerer(BoxAnswer answer = clickDefault, MenuAnswer menuAnswer = closeMenu,
+                           DialogAnswer dialogAnswer = reject)
+        : answer_(std::move(answer)),
+          menuAnswer_(std::move(menuAnswer)),
+          dialogAnswer_(std::move(dialogAnswer)) {
         connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
         timer_.start(20);
     }
@@ -38,6 +46,7 @@ class ModalAnswerer : public QObject {
         };
     }
     static void closeMenu(QMenu& menu) { menu.close(); }
+    static void reject(QDialog& dialog) { dialog.reject(); }
 
   private:
     void poll() {
@@ -46,15 +55,21 @@ class ModalAnswerer : public QObject {
             menuAnswer_(*menu);
             return;
         }
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("answered").toBool()) return;
-        box->setProperty("answered", true);
-        texts << box->text();
-        titles << box->windowTitle();
-        answer_(*box);
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool()) return;
+        dialog->setProperty("answered", true);
+        titles << dialog->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            texts << box->text();
+            answer_(*box);
+        } else {
+            texts << QString();
+            dialogAnswer_(*dialog);
+        }
     }
 
     BoxAnswer answer_;
     MenuAnswer menuAnswer_;
+    DialogAnswer dialogAnswer_;
     QTimer timer_;
 };
