@@ -1,4 +1,5 @@
 #include "camera.h"
+#include "param_defaults.h"
 
 #include <cstdio>
 
@@ -26,6 +27,7 @@ Camera makeCamera(int index, std::uint16_t servicePort) {
     std::snprintf(text, sizeof text, "SN%06d", index + 1);
     r.setRawText(DeviceInfo::kSerial, text);
     r.setRawText(DeviceInfo::kVersionDate, "2024-06-11");
+    camera.params = defaultParamRecords();
     return camera;
 }
 

@@ -1,25 +1,136 @@
 // tandrel-camsim: serves a fleet of simulated cameras until interrupted.
+#include <json/json.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
+#include <fstream>
+#include <iostream>
+#include <mutex>
 
 #include "fleet.h"
+#include "fleet_file.h"
+#include "udp_responder.h"
+
+namespace {
+
+using namespace tandrel::sim;
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        text.push_back(digits[b >> 4]);
+        text.push_back(digits[b & 15]);
+    }
+    return text;
+}
+
+// One JSON object per line for every datagram received, so tests and scripts can assert on
+// the exact bytes.
+std::string logLine(const UdpLogEntry& entry) {
+    Json::Value line(Json::objectValue);
+    line["time"] = static_cast<Json::Int64>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(entry.time.time_since_epoch())
+            .count());
+    line["source"] = entry.source;
+    line["cmd"] = entry.cmd();
+    line["everyCamera"] = entry.everyCamera;
+    line["cameras"] = Json::Value(Json::arrayValue);
+    for (int camera : entry.cameras) line["cameras"].append(camera);
+    line["hex"] = hex(entry.datagram);
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, line);
+}
+
+void waitForSignal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    int signal = 0;
+    sigwait(&set, &signal);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 12;
-    tandrel::sim::Fleet fleet;
-    for (int i = 0; i < count; ++i) fleet.add(tandrel::sim::makeCamera(i));
-    if (!fleet.start()) {
-        std::fprintf(stderr, "tandrel-camsim: cannot bind the camera ports\n");
-        return 2;
-    }
+    // Block the stop signals before any serving thread starts, so only sigwait sees them.
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    int signal = 0;
-    sigwait(&set, &signal);
+
+    CLI::App app("Simulated cameras: answers discovery, network, command and JSON requests.",
+                 "tandrel-camsim");
+    int count = 12;
+    std::string firstIp = "127.0.1.1";
+    std::string fleetFile;
+    std::string jsonFile;
+    std::string logFile;
+    bool noTcp = false;
+    app.add_option("count", count, "number of cameras (without --fleet)")
+        ->check(CLI::Range(0, 4096));
+    app.add_option("--count,-n", count, "number of cameras (without --fleet)")
+        ->check(CLI::Range(0, 4096));
+    app.add_option("--first-ip", firstIp, "address of the first camera; the others follow");
+    app.add_option("--fleet", fleetFile, "JSON file describing every camera")
+        ->check(CLI::ExistingFile);
+    app.add_option("--json", jsonFile, "JSON parameter text every camera starts with")
+        ->check(CLI::ExistingFile);
+    app.add_option("--log", logFile, "append one JSON line per datagram received");
+    app.add_flag("--no-tcp", noTcp, "serve only the UDP side");
+    CLI11_PARSE(app, argc, argv);
+
+    std::vector<Camera> cameras;
+    if (!fleetFile.empty()) {
+        std::string error;
+        if (!loadFleetFile(fleetFile, cameras, error)) {
+            std::cerr << "tandrel-camsim: " << error << '\n';
+            return 2;
+        }
+    } else {
+        cameras = makeCameras(count, firstIp);
+    }
+    if (!jsonFile.empty()) {
+        std::ifstream file(jsonFile);
+        const std::string text((std::istreambuf_iterator<char>(file)), {});
+        for (auto& camera : cameras) camera.json = text;
+    }
+
+    Fleet fleet;
+    for (auto& camera : cameras) fleet.add(std::move(camera));
+    if (!fleet.start(!noTcp)) {
+        std::cerr << "tandrel-camsim: cannot bind the camera ports (is another simulator "
+                     "running?)\n";
+        return 2;
+    }
+    std::ofstream log;
+    std::mutex logMutex;
+    if (!logFile.empty()) {
+        log.open(logFile, std::ios::app);
+        if (!log) {
+            std::cerr << "tandrel-camsim: cannot write " << logFile << '\n';
+            return 2;
+        }
+        fleet.udp()->setLogSink([&](const UdpLogEntry& entry) {
+            std::lock_guard lock(logMutex);
+            log << logLine(entry) << '\n' << std::flush;
+        });
+    }
+    std::cout << "tandrel-camsim: " << fleet.size() << " cameras, UDP port 23451"
+              << (noTcp ? "" : " and their TCP ports") << '\n';
+    fleet.forEachCamera([](int index, Camera& camera) {
+        std::cout << index + 1 << '\t' << camera.record.ip() << '\t' << camera.record.mac() << '\t'
+                  << camera.record.model() << '\t' << camera.record.port() << '\n';
+    });
+    std::cout << std::flush;
+    waitForSignal();
+    fleet.udp()->setLogSink({});
+    fleet.stop();
     return 0;
 }

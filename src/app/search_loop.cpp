@@ -24,16 +24,6 @@ bool stopRequested(const std::atomic<bool>* stop) {
     return stop && stop->load(std::memory_order_acquire);
 }
 
-// Sleeps for the given time, returning early (false) when the stop flag rises.
-bool pause(Clock::duration length, const std::atomic<bool>* stop) {
-    const auto deadline = Clock::now() + length;
-    while (Clock::now() < deadline) {
-        if (stopRequested(stop)) return false;
-        std::this_thread::sleep_for(std::min<Clock::duration>(kStopPoll, deadline - Clock::now()));
-    }
-    return !stopRequested(stop);
-}
-
 // One readability wait of at most 3 s, in slices so that the stop flag is seen.
 net::WaitResult waitForDatagram(const net::Socket& socket, const std::atomic<bool>* stop) {
     const auto deadline = Clock::now() + kQuietWait;
@@ -67,49 +57,89 @@ std::optional<DeviceInfo> acceptReply(const std::vector<std::uint8_t>& buffer, l
     return DeviceInfo::fromPayload(buffer.data() + kHeaderSize, header.dataLen);
 }
 
-bool sendRequests(const net::Socket& socket, const std::atomic<bool>* stop) {
-    PacketHeader request;
-    request.cmd = udp::kSearch;
-    const auto bytes = request.encode();
-    for (int i = 0; i < kRequestCount; ++i) {
-        if (i > 0 && !pause(kRequestPause, stop)) return false;
-        broadcastDatagram(socket, bytes.data(), bytes.size());
+// One search's state: its socket, the records listed so far and the count of new devices.
+class Search {
+  public:
+    Search(net::Socket socket, const NewDeviceCallback& onNewDevice, const std::atomic<bool>* stop)
+        : socket_(std::move(socket)),
+          onNewDevice_(onNewDevice),
+          stop_(stop),
+          buffer_(kMessageBufferSize) {}
+
+    // Three requests 100 ms apart. Answers that arrive in between are taken at once, so a
+    // large network's answers never pile up in the socket's receive buffer and get dropped
+    // while the requests are still going out. False when the search already ended.
+    bool sendRequests() {
+        PacketHeader request;
+        request.cmd = udp::kSearch;
+        const auto bytes = request.encode();
+        auto next = Clock::now();
+        for (int i = 0; i < kRequestCount; ++i) {
+            if (i > 0 && !takeAnswersUntil(next)) return false;
+            broadcastDatagram(socket_, bytes.data(), bytes.size());
+            next += kRequestPause;
+        }
+        return true;
     }
-    return true;
-}
+
+    // Reads until 3 s pass without a datagram (every wait set afresh), the 512th new device,
+    // or the stop flag.
+    void takeAnswers() {
+        while (!full() && waitForDatagram(socket_, stop_) == net::WaitResult::Ready) takeOne();
+    }
+
+    SearchResult finish() {
+        if (stopRequested(stop_)) result_.status = SearchStatus::Stopped;
+        return std::move(result_);
+    }
+
+  private:
+    bool full() const { return newDevices_ >= kMaxNewDevices; }
+
+    bool takeAnswersUntil(Clock::time_point deadline) {
+        for (;;) {
+            if (stopRequested(stop_) || full()) return false;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left <= 0ms) return true;
+            const auto result = net::waitReadable(socket_.fd(), std::min(left, kStopPoll));
+            if (result == net::WaitResult::Ready)
+                takeOne();
+            else if (result == net::WaitResult::Error)
+                std::this_thread::sleep_until(std::min(deadline, Clock::now() + kStopPoll));
+        }
+    }
+
+    void takeOne() {
+        std::fill_n(buffer_.begin(), kHeaderSize, std::uint8_t{0});
+        const long size = receiveDatagram(socket_, buffer_);
+        const auto record = acceptReply(buffer_, size);
+        if (!record) return;
+        const bool duplicate =
+            std::any_of(result_.devices.begin(), result_.devices.end(),
+                        [&](const DeviceInfo& listed) { return sameDevice(listed, *record); });
+        if (duplicate) return;
+        result_.devices.push_back(*record);
+        if (onNewDevice_) onNewDevice_(*record, static_cast<int>(result_.devices.size()) - 1);
+        ++newDevices_;
+    }
+
+    const net::Socket socket_;
+    const NewDeviceCallback& onNewDevice_;
+    const std::atomic<bool>* stop_;
+    std::vector<std::uint8_t> buffer_;
+    SearchResult result_;
+    int newDevices_ = 0;
+};
 
 }  // namespace
 
 SearchResult runSearch(const std::string& bindAddress, const NewDeviceCallback& onNewDevice,
                        const std::atomic<bool>* stop) {
-    SearchResult result;
-    const net::Socket socket = openToolSocket(bindAddress);
-    if (!socket) {
-        result.status = SearchStatus::BindError;
-        return result;
-    }
-    if (!sendRequests(socket, stop)) {
-        result.status = SearchStatus::Stopped;
-        return result;
-    }
-    std::vector<std::uint8_t> buffer(kMessageBufferSize);
-    int newDevices = 0;
-    while (newDevices < kMaxNewDevices) {
-        if (waitForDatagram(socket, stop) != net::WaitResult::Ready) break;
-        std::fill_n(buffer.begin(), kHeaderSize, std::uint8_t{0});
-        const long size = receiveDatagram(socket, buffer);
-        const auto record = acceptReply(buffer, size);
-        if (!record) continue;
-        const bool duplicate =
-            std::any_of(result.devices.begin(), result.devices.end(),
-                        [&](const DeviceInfo& listed) { return sameDevice(listed, *record); });
-        if (duplicate) continue;
-        result.devices.push_back(*record);
-        if (onNewDevice) onNewDevice(*record, static_cast<int>(result.devices.size()) - 1);
-        ++newDevices;
-    }
-    if (stopRequested(stop)) result.status = SearchStatus::Stopped;
-    return result;
+    net::Socket socket = openToolSocket(bindAddress);
+    if (!socket) return {SearchStatus::BindError, {}};
+    Search search(std::move(socket), onNewDevice, stop);
+    if (search.sendRequests()) search.takeAnswers();
+    return search.finish();
 }
 
 }  // namespace tandrel

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/device_info.h"
 #include "app/prompter.h"
 #include "app/selected_rows.h"
 
@@ -14,13 +15,17 @@ namespace tandrel::cli {
 
 // What a verb works with once the search has run and the working set is chosen.
 struct VerbContext {
-    SelectedRows& rows;  // the selected list: columns 0..7 as the GUI shows them
-    Prompter& prompter;  // asks on a terminal, or answers from --yes / defaults without one
+    SelectedRows& rows;          // the selected list: columns 0..7 as the GUI shows them
+    Prompter& prompter;          // asks on a terminal, or answers from --yes / defaults without one
     std::string adapterAddress;  // the address the search bound to
     std::ostream& out;
     std::ostream& err;
     bool interactive = false;  // standard input is a terminal
     bool assumeYes = false;    // --yes was given
+    // Every record the search found, in discovery order (the device list); null for verbs
+    // that run without a search.
+    const std::vector<DeviceInfo>* devices = nullptr;
+    bool json = false;  // --json was given
 };
 
 using VerbRunner = std::function<int(VerbContext&)>;
@@ -33,6 +38,8 @@ struct Verb {
     std::string description;
     std::function<VerbRunner(CLI::App& subcommand)> setup;
     bool needsWorkingSet = true;  // false: runs without a search (e.g. md5)
+    // false: the verb prints its own result instead of the selected list (e.g. search).
+    bool printsSelectedList = true;
 };
 
 // Verbs register themselves from their own file with a static VerbRegistrar.

@@ -1,19 +1,46 @@
 #include "maintenance/CRemoteUpdateDlg.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
 #include "app/CTandrelDlg.h"
+#include "app/ModalTask.h"
+#include "maintenance/UpgradeProgressDelegate.h"
+#include "maintenance/config_transfer.h"
+#include "maintenance/maintenance_texts.h"
+#include "resources/ReportListView.h"
 
 namespace {
 const QString kSection = QStringLiteral("CRemoteUpdateDlg");
 const QString kUpgradePath = QStringLiteral("UpgradePath");
 const QString kConfigPath = QStringLiteral("ConfigPath");
+
+const QString kUpgradeTitle = QStringLiteral("选择升级文件");
+const QString kUpgradeFilter = QStringLiteral("Data Files (*.ram *.img *.cfg);;All Files (*.*)");
+const QString kConfigTitle = QStringLiteral("选择配置文件");
+const QString kConfigFilter = QStringLiteral("Data Files (*.cfg)");
+
+QString openExistingFile(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+// 32 upper-case hexadecimal digits, or an empty text when the file cannot be read.
+QString md5Text(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file)) return {};
+    return QString::fromLatin1(hash.result().toHex().toUpper());
+}
 }  // namespace
 
 CRemoteUpdateDlg::CRemoteUpdateDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kRemoteUpdatePage, tabControl) {
+    : TabPage(tandrel::res::kRemoteUpdatePage, tabControl), m_chooseFile(openExistingFile) {
     connect(button(1042), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnBrowseUpgrade);
     connect(button(1043), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnUpgrade);
     connect(button(1044), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnBrowseConfig);
@@ -30,6 +57,9 @@ CRemoteUpdateDlg::CRemoteUpdateDlg(QWidget* tabControl)
 }
 
 CRemoteUpdateDlg::~CRemoteUpdateDlg() {
+    // Running workers end on their own (every step is bounded); wait for them before the
+    // widgets go away, then store the paths.
+    m_upgrade.reset();
     savePaths();
 }
 
@@ -65,24 +95,122 @@ void CRemoteUpdateDlg::OnConfigPathChanged() {
     button(1056)->setEnabled(enable);
 }
 
-void CRemoteUpdateDlg::OnBrowseUpgrade() {}
+void CRemoteUpdateDlg::OnBrowseUpgrade() {
+    const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
+    if (path.isEmpty()) return;
+    // Typing "md5" into the path turns the file choice into a digest display.
+    if (edit(1038)->text() == QStringLiteral("md5")) {
+        const QString digest = md5Text(path);
+        if (!digest.isEmpty()) edit(1038)->setText(digest);
+        return;
+    }
+    edit(1038)->setText(QDir::toNativeSeparators(path));
+}
 
-void CRemoteUpdateDlg::OnUpgrade() {}
+void CRemoteUpdateDlg::OnMenuUpgrade() {
+    if (!m_main || selectedRowCount() != 1) return;
+    const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
+    if (path.isEmpty()) return;
+    edit(1038)->setText(QDir::toNativeSeparators(path));
+    OnUpgrade();  // whether button 1043 is enabled or not
+}
 
-void CRemoteUpdateDlg::OnBrowseConfig() {}
+void CRemoteUpdateDlg::OnUpgrade() {
+    if (!m_main) return;
+    if (!m_upgrade) {
+        tandrel::UpgradeCallbacks callbacks;
+        // Both run on worker threads: they only post to the UI thread.
+        callbacks.progress = [this](int row, int percent) {
+            QMetaObject::invokeMethod(
+                this, [this, row, percent] { showProgress(row, percent); }, Qt::QueuedConnection);
+        };
+        callbacks.allFinished = [this] {
+            QMetaObject::invokeMethod(this, &CRemoteUpdateDlg::onUpgradesFinished,
+                                      Qt::QueuedConnection);
+        };
+        m_upgrade = std::make_unique<tandrel::UpgradeRunner>(
+            m_main->selectedRows(), std::move(callbacks), m_upgradeOptions);
+    }
+    prepareProgressCells();
+    if (m_upgrade->start(edit(1038)->text().toStdString()) == tandrel::UpgradeStart::Started)
+        button(1043)->setEnabled(false);
+}
 
-void CRemoteUpdateDlg::OnImportConfig() {}
+int CRemoteUpdateDlg::runningUpgrades() const {
+    return m_upgrade ? m_upgrade->runningUpgrades() : 0;
+}
 
-void CRemoteUpdateDlg::OnVerifyConfig() {}
+void CRemoteUpdateDlg::onUpgradesFinished() {
+    button(1043)->setEnabled(true);
+    emit upgradesFinished();
+}
 
-void CRemoteUpdateDlg::OnFactoryReset() {}
+void CRemoteUpdateDlg::prepareProgressCells() {
+    ReportListView* list = m_main->selectedList();
+    if (!m_progressDelegate) {
+        m_progressDelegate = new UpgradeProgressDelegate(list);
+        list->setItemDelegateForColumn(tandrel::kColumnStatus, m_progressDelegate);
+    }
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (QTableWidgetItem* cell = list->item(row, tandrel::kColumnStatus))
+            cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
+}
 
-void CRemoteUpdateDlg::OnIpReset() {}
+void CRemoteUpdateDlg::showProgress(int row, int percent) {
+    ReportListView* list = m_main ? m_main->selectedList() : nullptr;
+    if (!list || row >= list->rowCount()) return;
+    QTableWidgetItem* cell = list->item(row, tandrel::kColumnStatus);
+    if (cell && cell->text() == QString::fromUtf8(tandrel::maintenance_text::kUpgrading))
+        cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
+}
 
-void CRemoteUpdateDlg::OnFactoryIpReset() {}
+void CRemoteUpdateDlg::OnBrowseConfig() {
+    const QString path = m_chooseFile(this, kConfigTitle, kConfigFilter);
+    if (!path.isEmpty()) edit(1040)->setText(QDir::toNativeSeparators(path));
+}
 
-void CRemoteUpdateDlg::OnSyncTime() {}
+void CRemoteUpdateDlg::OnImportConfig() {
+    if (!m_main) return;
+    const std::string path = edit(1040)->text().toStdString();
+    tandrel::SelectedRows& rows = m_main->selectedRows();
+    ModalTask::run(window(), QStringLiteral("正在导入……"),
+                   [&] { tandrel::runConfigImport(rows, path); });
+}
 
-void CRemoteUpdateDlg::OnReboot() {}
+void CRemoteUpdateDlg::OnVerifyConfig() {
+    if (!m_main) return;
+    const std::string path = edit(1040)->text().toStdString();
+    tandrel::SelectedRows& rows = m_main->selectedRows();
+    ModalTask::run(window(), QStringLiteral("校验参数"),
+                   [&] { tandrel::runConfigVerify(rows, path); });
+}
 
-void CRemoteUpdateDlg::OnMenuUpgrade() {}
+void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
+    if (!m_main) return;
+    const std::string adapter = m_main->GetLocalAdapterIp();
+    tandrel::SelectedRows& rows = m_main->selectedRows();
+    tandrel::Prompter& prompter = m_main->prompter();
+    const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
+    ModalTask::run(window(), text,
+                   [&] { tandrel::runOneShotCommand(command, rows, prompter, adapter); });
+}
+
+void CRemoteUpdateDlg::OnFactoryReset() {
+    runOneShot(tandrel::OneShotCommand::FactoryReset);
+}
+
+void CRemoteUpdateDlg::OnIpReset() {
+    runOneShot(tandrel::OneShotCommand::IpReset);
+}
+
+void CRemoteUpdateDlg::OnFactoryIpReset() {
+    runOneShot(tandrel::OneShotCommand::FactoryAndIpReset);
+}
+
+void CRemoteUpdateDlg::OnSyncTime() {
+    runOneShot(tandrel::OneShotCommand::TimeSync);
+}
+
+void CRemoteUpdateDlg::OnReboot() {
+    runOneShot(tandrel::OneShotCommand::Reboot);
+}

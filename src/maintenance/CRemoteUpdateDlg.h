@@ -1,12 +1,23 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "app/TabPage.h"
+#include "maintenance/one_shot_commands.h"
+#include "maintenance/upgrade_runner.h"
+
+class UpgradeProgressDelegate;
 
 // Tab "设备升级": firmware upgrade, configuration import and verification, and the five
 // one-shot commands (factory reset, IP reset, both, time sync, reboot).
 class CRemoteUpdateDlg : public TabPage {
     Q_OBJECT
   public:
+    // Shows a file-open dialog for an existing file; the chosen path, or empty on cancel.
+    using FileChooser =
+        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+
     explicit CRemoteUpdateDlg(QWidget* tabControl);
     ~CRemoteUpdateDlg() override;
 
@@ -23,6 +34,18 @@ class CRemoteUpdateDlg : public TabPage {
     // Context menu "升级设备": choose a file, then start the upgrade.
     void OnMenuUpgrade();
 
+    // For tests: the file dialog, and the upgrade's retry pause and telnet limits. Set before
+    // the first upgrade starts.
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setUpgradeOptions(tandrel::UpgradeOptions options) {
+        m_upgradeOptions = std::move(options);
+    }
+    int runningUpgrades() const;
+
+  signals:
+    // The last worker of the running upgrades has finished and button 1043 is back.
+    void upgradesFinished();
+
   private slots:
     void OnBrowseUpgrade();
     void OnUpgrade();
@@ -35,4 +58,14 @@ class CRemoteUpdateDlg : public TabPage {
   private:
     void loadPaths();
     void savePaths() const;
+    void runOneShot(tandrel::OneShotCommand command);
+    void showProgress(int row, int percent);
+    void onUpgradesFinished();
+    void prepareProgressCells();
+
+    FileChooser m_chooseFile;
+    tandrel::UpgradeOptions m_upgradeOptions;
+    UpgradeProgressDelegate* m_progressDelegate = nullptr;
+    // Declared last: destroyed first, so its workers are joined while the page still exists.
+    std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };

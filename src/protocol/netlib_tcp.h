@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,7 @@ struct SessionState;
 // NetLib_Logout) ends the session: logout request, receive thread woken and joined, sockets
 // closed. A handle is used by one thread at a time.
 class ClientHandle {
-public:
+  public:
     using ProgressCallback = std::function<void(int percent, const char* tag)>;
 
     ClientHandle();
@@ -33,28 +34,38 @@ public:
     int active() const;
     void setActive(int value);
 
-    // Set by the caller directly before NetLib_SendFile.
+    // Set by the caller directly before NetLib_SendFile. The callback runs on the thread
+    // that calls NetLib_SendFile; the tag goes to the callback and into the trailer record
+    // (cut to 15 bytes there).
     void setProgressCallback(ProgressCallback callback);
     void setFileTag(std::optional<std::string> tag);
+    const ProgressCallback& progressCallback() const { return progressCallback_; }
+    const std::optional<std::string>& fileTag() const { return fileTag_; }
 
-private:
+  private:
     friend struct SessionAccess;
     std::unique_ptr<SessionState> session_;
     std::string host_;
     int port_ = 0;
     std::string password_;
     std::string userName_;
+    std::atomic<int> loggedIn_{0};
+    std::atomic<int> active_{0};
+    ProgressCallback progressCallback_;
+    std::optional<std::string> fileTag_;
 };
 
 using ClientHandlePtr = std::unique_ptr<ClientHandle>;
 
+// Connects, logs in and starts the receive thread; null on any failure. Host texts longer
+// than 15 characters and password or user-name texts longer than 23 characters do not fit
+// their fields and are refused (null), never cut.
 ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view password,
                              std::string_view userName);
 int NetLib_Logout(ClientHandlePtr handle);
 
 int NetLib_GetParam(ClientHandle* handle, std::uint32_t type, void* out, std::size_t size);
-int NetLib_SetParam(ClientHandle* handle, std::uint32_t type, const void* record,
-                    std::size_t size);
+int NetLib_SetParam(ClientHandle* handle, std::uint32_t type, const void* record, std::size_t size);
 int NetLib_SendCommand(ClientHandle* handle, std::uint32_t cmd, std::uint32_t subCmd, int slot,
                        const void* payload, std::size_t size);
 int NetLib_Restart(ClientHandle* handle);

@@ -1,29 +1,198 @@
-// Placeholder until the TCP session lands.
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ctime>
+
+#include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
+#include "protocol/packet_header.h"
+#include "protocol/send_receive.h"
+#include "protocol/session_state.h"
 
 namespace tandrel {
-struct SessionState {};
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kLoginReplySlot = 1;
+constexpr int kDataKeySlot = 40;
+constexpr std::size_t kHostField = 16;
+constexpr std::size_t kNameField = 24;
+constexpr std::size_t kLoginBlockSize = 84;
+
+bool fitsField(std::string_view text, std::size_t field) {
+    return text.size() < field;
+}
+
+std::array<std::uint8_t, kLoginBlockSize> loginBlock(std::string_view password,
+                                                     std::string_view userName) {
+    std::array<std::uint8_t, kLoginBlockSize> block{};
+    std::memcpy(block.data(), password.data(), password.size());
+    std::memcpy(block.data() + 24, userName.data(), userName.size());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    writeLe32(block.data() + 60, static_cast<std::uint32_t>(local.tm_year + 1900));
+    writeLe32(block.data() + 64, static_cast<std::uint32_t>(local.tm_mon + 1));
+    writeLe32(block.data() + 68, static_cast<std::uint32_t>(local.tm_mday));
+    writeLe32(block.data() + 72, static_cast<std::uint32_t>(local.tm_hour));
+    writeLe32(block.data() + 76, static_cast<std::uint32_t>(local.tm_min));
+    writeLe32(block.data() + 80, static_cast<std::uint32_t>(local.tm_sec));
+    return block;
+}
+
+bool setControlOptions(int fd) {
+    const int one = 1;
+    const timeval timeout{3, 0};
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) return false;
+    // The send time-out also bounds the blocking connect below.
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) return false;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0) return false;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return true;
+}
+
+std::optional<in_addr> resolve(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return std::nullopt;
+    const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    ::freeaddrinfo(found);
+    return address;
+}
+
+// Waits for the login reply (tolerating its absence) and then for the data-link key.
+std::optional<std::uint32_t> awaitLogin(ReplySlots& slots) {
+    if (slots.wait(kLoginReplySlot, 3000ms) == ReplySlots::Wake::Signalled) {
+        const auto reply = slots.take(kLoginReplySlot);
+        if (reply && reply->header.result != 0) return std::nullopt;
+    }
+    if (slots.wait(kDataKeySlot, 3000ms) != ReplySlots::Wake::Signalled) return std::nullopt;
+    const auto key = slots.take(kDataKeySlot);
+    if (!key || key->header.result != 0) return std::nullopt;
+    return key->payloadU32(0);
+}
+
+}  // namespace
+
 ClientHandle::ClientHandle() = default;
-ClientHandle::~ClientHandle() = default;
-bool ClientHandle::loggedIn() const { return false; }
-int ClientHandle::active() const { return 0; }
-void ClientHandle::setActive(int) {}
-void ClientHandle::setProgressCallback(ProgressCallback) {}
-void ClientHandle::setFileTag(std::optional<std::string>) {}
-ClientHandlePtr NetLib_Login(std::string_view, int, std::string_view, std::string_view) {
-    return nullptr;
+
+ClientHandle::~ClientHandle() {
+    SessionAccess::end(*this);
 }
-int NetLib_Logout(ClientHandlePtr) { return 0; }
-int NetLib_GetParam(ClientHandle*, std::uint32_t, void*, std::size_t) { return -1; }
-int NetLib_SetParam(ClientHandle*, std::uint32_t, const void*, std::size_t) { return -1; }
-int NetLib_SendCommand(ClientHandle*, std::uint32_t, std::uint32_t, int, const void*,
-                       std::size_t) {
-    return -1;
+
+bool ClientHandle::loggedIn() const {
+    return loggedIn_.load() != 0;
 }
-int NetLib_Restart(ClientHandle*) { return -1; }
-int NetLib_FactoryReset(ClientHandle*) { return -1; }
-int NetLib_CheckStatus(ClientHandle*) { return -1; }
-int NetLib_SendFile(ClientHandle*, const std::string&) { return 0; }
-int NetLib_ImportConfig(ClientHandle*, const std::string&) { return -1; }
-int NetLib_CheckParam(ClientHandle*, std::uint32_t, const void*) { return -1; }
+int ClientHandle::active() const {
+    return active_.load();
+}
+void ClientHandle::setActive(int value) {
+    active_ = value;
+}
+void ClientHandle::setProgressCallback(ProgressCallback callback) {
+    progressCallback_ = std::move(callback);
+}
+void ClientHandle::setFileTag(std::optional<std::string> tag) {
+    fileTag_ = std::move(tag);
+}
+
+void SessionAccess::fill(ClientHandle& handle, std::string_view host, int port,
+                         std::string_view password, std::string_view userName) {
+    handle.host_ = host;
+    handle.port_ = port;
+    handle.password_ = password;
+    handle.userName_ = userName;
+}
+
+void SessionAccess::attach(ClientHandle& handle, std::unique_ptr<SessionState> session) {
+    handle.session_ = std::move(session);
+    handle.loggedIn_ = 1;
+}
+
+void SessionAccess::end(ClientHandle& handle) {
+    SessionState* session = handle.session_.get();
+    if (session == nullptr) return;
+    SendRequest(session->controlFd(), tcp::kLogout, 0, nullptr, 0);
+    handle.active_ = 0;
+    session->shutDownDataConnections();
+    session->receiver.stop(6000ms);
+    session->idle.wait(10000ms);
+    handle.session_.reset();
+    handle.loggedIn_ = 0;
+}
+
+void SessionState::addDataConnection(int fd) {
+    std::lock_guard lock(dataMutex_);
+    dataConnections_.push_back(fd);
+}
+
+void SessionState::removeDataConnection(int fd) {
+    std::lock_guard lock(dataMutex_);
+    std::erase(dataConnections_, fd);
+}
+
+void SessionState::shutDownDataConnections() {
+    std::lock_guard lock(dataMutex_);
+    for (const int fd : dataConnections_) ::shutdown(fd, SHUT_RDWR);
+}
+
+void setProgressTiming(ClientHandle& handle, ProgressTiming timing) {
+    if (SessionState* session = handle.session()) session->progressTiming = timing;
+}
+
+ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view password,
+                             std::string_view userName) {
+    if (host.empty() || port <= 0 || port > 0xFFFF) return nullptr;
+    if (!fitsField(host, kHostField) || !fitsField(password, kNameField) ||
+        !fitsField(userName, kNameField))
+        return nullptr;
+    auto handle = std::make_unique<ClientHandle>();
+    SessionAccess::fill(*handle, host, port, password, userName);
+
+    net::Socket socket = net::Socket::tcp();
+    if (!socket || !setControlOptions(socket.fd())) return nullptr;
+    const auto address = resolve(std::string(host));
+    if (!address) return nullptr;
+    const sockaddr_in peer = net::makeAddress(*address, static_cast<std::uint16_t>(port));
+    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
+        return nullptr;
+    if (net::waitWritable(socket.fd(), 3s) != net::WaitResult::Ready) return nullptr;
+
+    auto session = std::make_unique<SessionState>();
+    session->hostAddress = net::addressText(*address);
+    session->port = static_cast<std::uint16_t>(port);
+    session->link->socket = std::move(socket);
+    ReplySlots& slots = session->link->slots;
+    slots.setWaiting(kLoginReplySlot, true);
+    slots.setWaiting(kDataKeySlot, true);
+    const auto block = loginBlock(password, userName);
+    if (SendRequest(session->controlFd(), tcp::kLogin, 0, block.data(), block.size()) != 0)
+        return nullptr;
+
+    handle->setActive(1);
+    session->receiver.start(session->link);
+    const auto key = awaitLogin(slots);
+    if (!key) {
+        session->receiver.stop(6000ms);
+        return nullptr;
+    }
+    session->dataKey = *key;
+    SessionAccess::attach(*handle, std::move(session));
+    return handle;
+}
+
+int NetLib_Logout(ClientHandlePtr handle) {
+    if (handle) SessionAccess::end(*handle);
+    return 0;
+}
+
 }  // namespace tandrel

@@ -33,8 +33,6 @@ struct SplitCase {
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.path; }
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.path; }
-
 class SplitFileNameTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitFileNameTest, SplitsAtLastSeparatorAndDot) {

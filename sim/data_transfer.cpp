@@ -1,0 +1,138 @@
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "camera.h"
+#include "protocol/codes.h"
+#include "sim_io.h"
+#include "tcp_camera.h"
+
+namespace tandrel::sim {
+namespace {
+
+constexpr std::size_t kPrefix = 24;
+constexpr std::uint32_t kMaxChunk = 9000;
+constexpr std::uint32_t kTrailerSize = 64;
+constexpr std::uint64_t kKeepDataUpTo = 1 << 20;
+
+TcpFaults faultsOf(TcpCameraServer& server) {
+    TcpFaults faults;
+    server.withCamera([&](Camera& camera) { faults = camera.tcpFaults; });
+    return faults;
+}
+
+bool checkKey(TcpCameraServer& server, int fd) {
+    const auto request = readMessage(fd);
+    if (!request) return false;
+    const bool ok = request->header.cmd == tcp::kDataKey && request->payload.size() >= 4 &&
+                    server.keyIssued(readLe32(request->payload.data()));
+    sendMessage(fd, tcp::kDataKey, 0, ok ? 0 : 1);
+    return ok;
+}
+
+// The last 64 bytes of a transfer are the trailer when they complete the announced total
+// after exactly the file bytes, repeat the last chunk index, and look like a trailer record.
+bool isTrailer(const ReceivedFile& file, std::uint32_t length, std::uint32_t index,
+               const std::vector<std::uint8_t>& bytes) {
+    if (length != kTrailerSize || file.size + kTrailerSize != file.announcedTotal) return false;
+    const std::uint32_t lastIndex = file.chunks.empty() ? 0 : file.chunks.back().index;
+    if (index != lastIndex) return false;
+    if (readLe32(bytes.data() + 16) != file.size) return false;
+    if (std::find(bytes.begin(), bytes.begin() + 16, 0) == bytes.begin() + 16) return false;
+    return std::all_of(bytes.begin() + 20, bytes.begin() + kTrailerSize,
+                       [](std::uint8_t b) { return b == 0; });
+}
+
+// Reads chunks until the announced total arrived; false when the camera gave up.
+bool receiveChunks(int fd, ReceivedFile& file, const TcpFaults& faults) {
+    std::vector<std::uint8_t> buffer(kMaxChunk);
+    std::uint64_t received = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (received < file.announcedTotal) {
+        std::uint8_t prefix[kPrefix];
+        if (!readBytes(fd, prefix, sizeof prefix)) {
+            file.error = "connection ended after " + std::to_string(received) + " bytes";
+            return false;
+        }
+        const std::uint32_t length = readLe32(prefix + 8);
+        const std::uint32_t index = readLe32(prefix + 16);
+        if (length == 0 || length > kMaxChunk || received + length > file.announcedTotal) {
+            file.error = "bad chunk length " + std::to_string(length);
+            return false;
+        }
+        if (!readBytes(fd, buffer.data(), length)) {
+            file.error = "chunk " + std::to_string(index) + " cut short";
+            return false;
+        }
+        received += length;
+        if (received == file.announcedTotal && isTrailer(file, length, index, buffer)) {
+            file.hasTrailer = true;
+            file.trailerTag = fieldText(buffer, 0, 16);
+            file.trailerSize = readLe32(buffer.data() + 16);
+            file.trailerIndex = index;
+            break;
+        }
+        const std::uint32_t expected = static_cast<std::uint32_t>(file.chunks.size());
+        if (index != expected) {
+            file.error =
+                "chunk index " + std::to_string(index) + ", expected " + std::to_string(expected);
+            return false;
+        }
+        file.chunks.push_back({length, index});
+        crc = crc32(crc, buffer.data(), length);
+        if (file.size + length <= kKeepDataUpTo)
+            file.data.insert(file.data.end(), buffer.begin(), buffer.begin() + length);
+        file.size += length;
+        if (faults.closeDataAfterBytes >= 0 &&
+            received >= static_cast<std::uint64_t>(faults.closeDataAfterBytes)) {
+            file.error = "closed by fault after " + std::to_string(received) + " bytes";
+            return false;
+        }
+    }
+    file.crc32 = static_cast<std::uint32_t>(crc);
+    file.complete = true;
+    if (file.size > kKeepDataUpTo) file.data.clear();
+    return true;
+}
+
+void reportProgress(TcpCameraServer& server, int fd, const TcpFaults& faults) {
+    if (faults.progressSilent) {
+        std::uint8_t ignored;
+        while (!server.stopping() && readBytes(fd, &ignored, 1)) {
+        }
+        return;
+    }
+    for (const std::uint32_t percent : faults.progressSequence) {
+        if (faults.progressIntervalMs > 0 &&
+            !server.pause(std::chrono::milliseconds(faults.progressIntervalMs)))
+            return;
+        std::vector<std::uint8_t> payload(4);
+        writeLe32(payload.data(), percent);
+        if (!sendMessage(fd, tcp::kProgress, 0, 0, payload)) return;
+    }
+}
+
+}  // namespace
+
+void serveData(TcpCameraServer& server, int fd) {
+    if (!checkKey(server, fd)) return;
+    const auto begin = readMessage(fd);
+    if (!begin || begin->header.cmd != tcp::kFileBegin || begin->payload.size() < 4) return;
+    server.record([](TcpCameraLog& log) { ++log.fileBeginRequests; });
+    const TcpFaults faults = faultsOf(server);
+    if (server.takeBusyAnswer() < faults.fileBeginBusyAnswers) {
+        sendMessage(fd, tcp::kFileBegin, 0, 2);
+        return;
+    }
+    sendMessage(fd, tcp::kFileBegin, 0, 0, std::vector<std::uint8_t>(faults.fileBeginExtraBytes));
+
+    ReceivedFile file;
+    file.announcedTotal = readLe32(begin->payload.data());
+    const bool complete = receiveChunks(fd, file, faults);
+    server.record([&](TcpCameraLog& log) { log.files.push_back(file); });
+    if (complete) reportProgress(server, fd, faults);
+}
+
+}  // namespace tandrel::sim

@@ -1,0 +1,132 @@
+#include "fleet_file.h"
+
+#include <arpa/inet.h>
+#include <json/json.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "protocol/net/socket.h"
+
+namespace tandrel::sim {
+namespace {
+
+struct TextField {
+    const char* key;
+    DeviceInfo::Field field;
+};
+
+constexpr TextField kTextFields[] = {
+    {"gateway", DeviceInfo::kGateway},
+    {"netmask", DeviceInfo::kNetmask},
+    {"mac", DeviceInfo::kMac},
+    {"ip", DeviceInfo::kIp},
+    {"cloudId", DeviceInfo::kCloudId},
+    {"version", DeviceInfo::kVersion},
+    {"model", DeviceInfo::kModel},
+    {"serial", DeviceInfo::kSerial},
+    {"versionDate", DeviceInfo::kVersionDate},
+};
+
+bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
+    if (!v.isObject()) {
+        error = "udpFaults must be an object";
+        return false;
+    }
+    f.silent = v.get("silent", f.silent).asBool();
+    f.noSetNetworkAck = v.get("noSetNetworkAck", f.noSetNetworkAck).asBool();
+    f.setNetworkResult = static_cast<std::uint8_t>(v.get("setNetworkResult", 0).asUInt());
+    f.shortSetNetworkAck = v.get("shortSetNetworkAck", f.shortSetNetworkAck).asBool();
+    f.badJsonChecksum = v.get("badJsonChecksum", f.badJsonChecksum).asBool();
+    f.jsonSilent = v.get("jsonSilent", f.jsonSilent).asBool();
+    f.repeat = v.get("repeat", f.repeat).asInt();
+    f.answerDelay = std::chrono::milliseconds(v.get("answerDelayMs", 0).asInt());
+    f.discoveryCmd = v.get("discoveryCmd", f.discoveryCmd).asUInt();
+    f.discoveryDataLen = v.get("discoveryDataLen", f.discoveryDataLen).asUInt();
+    f.discoverySizeDelta = v.get("discoverySizeDelta", f.discoverySizeDelta).asInt();
+    f.floodCount = v.get("floodCount", f.floodCount).asInt();
+    f.floodPeriod = std::chrono::milliseconds(v.get("floodPeriodMs", 1000).asInt());
+    return true;
+}
+
+bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& error) {
+    if (!v.isObject()) {
+        error = "camera " + std::to_string(index + 1) + " is not an object";
+        return false;
+    }
+    camera = makeCamera(index);
+    for (const TextField& text : kTextFields) {
+        if (!v.isMember(text.key)) continue;
+        if (!v[text.key].isString() || !camera.record.setText(text.field, v[text.key].asString())) {
+            error = "camera " + std::to_string(index + 1) + ": " + text.key +
+                    " is not a text that fits its field";
+            return false;
+        }
+    }
+    camera.address = v.get("address", camera.record.ip()).asString();
+    if (v.isMember("port")) camera.record.setPort(v["port"].asInt());
+    if (v.isMember("altServicePort")) camera.record.setAltServicePort(v["altServicePort"].asInt());
+    if (v.isMember("httpPort")) camera.record.setHttpPort(v["httpPort"].asInt());
+    if (v.isMember("dhcp")) camera.record.setDhcp(v["dhcp"].asInt());
+    if (v.isMember("json")) {
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "";
+        writer["emitUTF8"] = true;
+        camera.json =
+            v["json"].isString() ? v["json"].asString() : Json::writeString(writer, v["json"]);
+    }
+    if (v.isMember("udpFaults") && !readFaults(v["udpFaults"], camera.udpFaults, error)) {
+        error = "camera " + std::to_string(index + 1) + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadFleetFile(const std::string& path, std::vector<Camera>& cameras, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    Json::CharReaderBuilder builder;
+    Json::Value root;
+    std::string parseErrors;
+    if (!Json::parseFromStream(builder, file, &root, &parseErrors)) {
+        error = path + ": " + parseErrors;
+        return false;
+    }
+    const Json::Value list = root.isObject() ? root["cameras"] : root;
+    if (!list.isArray()) {
+        error = path + ": expected an array of cameras";
+        return false;
+    }
+    cameras.clear();
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        Camera camera;
+        if (!readCamera(list[i], static_cast<int>(i), camera, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        cameras.push_back(std::move(camera));
+    }
+    return true;
+}
+
+std::vector<Camera> makeCameras(int count, const std::string& firstIp) {
+    std::vector<Camera> cameras;
+    const auto first = net::parseIpv4(firstIp);
+    for (int i = 0; i < count; ++i) {
+        Camera camera = makeCamera(i);
+        if (first) {
+            in_addr address{htonl(ntohl(first->s_addr) + static_cast<std::uint32_t>(i))};
+            camera.address = net::addressText(address);
+            camera.record.setRawText(DeviceInfo::kIp, camera.address);
+        }
+        cameras.push_back(std::move(camera));
+    }
+    return cameras;
+}
+
+}  // namespace tandrel::sim

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "camera.h"
+
+namespace tandrel::sim {
+
+// Reads a fleet description: a JSON array (or an object with a "cameras" array) of cameras.
+// Every member is optional; a missing one keeps makeCamera's default for that position:
+//   {"ip": "127.0.10.1", "address": "127.0.10.1", "mac": "00:12:31:00:00:01",
+//    "model": "球机", "version": "...", "versionDate": "...", "serial": "...",
+//    "cloudId": "...", "gateway": "...", "netmask": "...", "dhcp": 0, "port": 9060,
+//    "altServicePort": 0, "httpPort": 80, "json": {...} or "text",
+//    "udpFaults": {"silent": true, "noSetNetworkAck": true, "setNetworkResult": 1,
+//                  "shortSetNetworkAck": true, "badJsonChecksum": true, "jsonSilent": true,
+//                  "repeat": 3, "answerDelayMs": 300, "discoveryCmd": 16384,
+//                  "discoveryDataLen": 400, "discoverySizeDelta": 0,
+//                  "floodCount": 5, "floodPeriodMs": 1000}}
+// Texts are UTF-8 and stored as GBK. Returns false with a message in `error` for a file that
+// cannot be read or does not have this shape.
+bool loadFleetFile(const std::string& path, std::vector<Camera>& cameras, std::string& error);
+
+// Cameras i = 0..count-1 at consecutive addresses from firstIp (their record ip and the
+// address they answer from).
+std::vector<Camera> makeCameras(int count, const std::string& firstIp);
+
+}  // namespace tandrel::sim

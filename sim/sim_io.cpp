@@ -1,0 +1,50 @@
+#include "sim_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "protocol/send_receive.h"
+
+namespace tandrel::sim {
+
+bool sendBytes(int fd, const void* data, std::size_t length) {
+    return SendAll(fd, data, length) == static_cast<long>(length);
+}
+
+bool readBytes(int fd, void* data, std::size_t length) {
+    return ReceiveAll(fd, data, length) == static_cast<long>(length);
+}
+
+std::optional<Incoming> readMessage(int fd) {
+    std::uint8_t header[kHeaderSize];
+    if (!readBytes(fd, header, sizeof header)) return std::nullopt;
+    Incoming message{PacketHeader::decode(header), {}};
+    if (message.header.dataLen > kMaxPayload) return std::nullopt;
+    message.payload.resize(message.header.dataLen);
+    if (!message.payload.empty() && !readBytes(fd, message.payload.data(), message.payload.size()))
+        return std::nullopt;
+    return message;
+}
+
+bool sendMessage(int fd, std::uint32_t cmd, std::uint32_t subCmd, std::uint8_t result,
+                 const std::vector<std::uint8_t>& payload) {
+    PacketHeader header;
+    header.cmd = cmd;
+    header.subCmd = subCmd;
+    header.dataLen = static_cast<std::uint32_t>(payload.size());
+    header.result = result;
+    std::vector<std::uint8_t> bytes(kHeaderSize + payload.size());
+    header.encodeTo(bytes.data());
+    std::copy(payload.begin(), payload.end(), bytes.begin() + kHeaderSize);
+    return sendBytes(fd, bytes.data(), bytes.size());
+}
+
+std::string fieldText(const std::vector<std::uint8_t>& bytes, std::size_t offset,
+                      std::size_t width) {
+    if (offset >= bytes.size()) return {};
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
+    const auto end = begin + static_cast<std::ptrdiff_t>(std::min(width, bytes.size() - offset));
+    return std::string(begin, std::find(begin, end, 0));
+}
+
+}  // namespace tandrel::sim

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <istream>
+#include <mutex>
+#include <ostream>
+
+#include "app/prompter.h"
+
+namespace tandrel::cli {
+
+// Asks on the terminal when there is one. --yes answers every question with yes. Without a
+// terminal nothing ever waits for an answer: a confirmation is declined (nothing is sent) and
+// an address conflict skips the device. Questions and messages go to the error stream.
+class CliPrompter : public Prompter {
+  public:
+    CliPrompter(std::istream& in, std::ostream& err, bool interactive, bool assumeYes);
+
+    bool confirm(const std::string& text, bool exclamation) override;
+    bool askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) override;
+    void message(const std::string& text) override;
+
+  private:
+    bool ask(const std::string& question);
+
+    std::istream& in_;
+    std::ostream& err_;
+    const bool interactive_;
+    const bool assumeYes_;
+    std::mutex mutex_;  // operations may ask from worker threads; one question at a time
+};
+
+}  // namespace tandrel::cli

@@ -1,0 +1,28 @@
+#include "app/list_columns.h"
+#include "cli_output.h"
+#include "verbs.h"
+
+namespace tandrel::cli {
+namespace {
+
+// `search`: the device list, columns 0 to 9, of every camera that answered.
+int printDeviceList(VerbContext& context) {
+    Table rows;
+    if (context.devices) {
+        for (std::size_t i = 0; i < context.devices->size(); ++i)
+            rows.push_back(toCells(deviceListRow((*context.devices)[i], static_cast<int>(i))));
+    }
+    printTable(context.out, toCells(deviceListHeaders()), rows, context.json);
+    return 0;
+}
+
+const VerbRegistrar registrar(Verb{
+    .name = "search",
+    .description = "List every camera that answers on the adapter's network segment",
+    .setup = [](CLI::App&) -> VerbRunner { return printDeviceList; },
+    .needsWorkingSet = true,
+    .printsSelectedList = false,
+});
+
+}  // namespace
+}  // namespace tandrel::cli

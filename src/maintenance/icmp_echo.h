@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "protocol/net/socket.h"
+
+namespace tandrel {
+
+// Which kind of ICMP socket the probe opens. Auto tries the unprivileged datagram socket first
+// and falls back to a raw one; tests pin a kind to cover both paths.
+enum class IcmpSocketKind { Auto, Datagram, Raw };
+
+// Internet checksum (one's complement of the one's-complement sum of 16-bit words).
+std::uint16_t internetChecksum(const std::uint8_t* data, std::size_t size);
+
+// A set of ICMP echo requests in flight on one socket. Each probe ends either with an echo
+// reply from its own address (in use) or when its wait runs out (not in use). Replies are
+// matched by sender and sequence number, so many probes share the socket without mixing up
+// their answers, and stray ICMP traffic never marks an address.
+class EchoSweep {
+  public:
+    using Done = std::function<void(std::uint32_t address, bool inUse)>;
+
+    EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait);
+
+    // False when no ICMP socket could be opened; every probe then reports "not in use".
+    bool usable() const { return socket_.valid(); }
+
+    // Sends one echo request to a host-order address. A failed send finishes the probe as
+    // "not in use" at the next run step.
+    void start(std::uint32_t address);
+
+    // Runs until every probe has finished, calling `done` once per probe in the order the
+    // results arrive. `done` may start further probes.
+    void run(const Done& done);
+
+    // Echo requests handed to the network by all sweeps of this process.
+    static std::uint64_t requestsSent();
+
+  private:
+    struct Pending {
+        std::uint32_t address;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    std::optional<std::uint16_t> receiveReply();  // sequence number of a matching reply
+    void finish(std::uint16_t sequence, bool inUse, const Done& done);
+
+    bool raw_ = false;  // declared before socket_, whose initialiser sets it
+    net::Socket socket_;
+    std::uint16_t identifier_ = 0;
+    std::uint16_t nextSequence_ = 1;
+    std::chrono::milliseconds wait_;
+    std::map<std::uint16_t, Pending> pending_;
+    std::vector<std::uint32_t> failedSends_;
+};
+
+}  // namespace tandrel

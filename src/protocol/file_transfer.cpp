@@ -1,0 +1,219 @@
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "protocol/codes.h"
+#include "protocol/netlib_tcp.h"
+#include "protocol/packet_header.h"
+#include "protocol/send_receive.h"
+#include "protocol/session_state.h"
+
+namespace tandrel {
+namespace {
+
+constexpr std::size_t kChunkPrefix = 24;
+constexpr std::size_t kChunkData = 9000;
+constexpr std::size_t kTrailerRecord = 64;
+constexpr std::size_t kTagField = 16;
+constexpr std::size_t kProgressMessage = 20;
+constexpr int kTransferFailed = -1;
+constexpr int kDeviceBusy = 2;
+constexpr int kDeviceSilent = 6;
+constexpr int kSessionInactive = 7;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Keeps a data connection on the session's list for as long as it is open.
+class DataConnection {
+  public:
+    DataConnection(SessionState& session, net::Socket socket)
+        : session_(session), socket_(std::move(socket)) {
+        session_.addDataConnection(socket_.fd());
+    }
+    ~DataConnection() { session_.removeDataConnection(socket_.fd()); }
+    DataConnection(const DataConnection&) = delete;
+    DataConnection& operator=(const DataConnection&) = delete;
+    int fd() const { return socket_.fd(); }
+
+  private:
+    SessionState& session_;
+    net::Socket socket_;
+};
+
+// The data connection has no time-outs of its own on the device side; ours bound every
+// connect, send and receive so a stalled device cannot hold the caller forever.
+net::Socket connectData(const SessionState& session) {
+    const auto address = net::parseIpv4(session.hostAddress);
+    if (!address) return {};
+    net::Socket socket = net::Socket::tcp();
+    if (!socket) return {};
+    const timeval timeout{10, 0};
+    ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    // Writes are already large; a short last one must not wait for the peer's delayed ACK.
+    const int one = 1;
+    ::setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const auto port = static_cast<std::uint16_t>(session.port + 1);
+    const sockaddr_in peer = net::makeAddress(*address, port);
+    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
+        return {};
+    return socket;
+}
+
+bool presentKey(int fd, std::uint32_t key) {
+    std::uint8_t payload[4];
+    writeLe32(payload, key);
+    if (SendRequest(fd, tcp::kDataKey, 0, payload, sizeof payload) != 0) return false;
+    std::uint8_t reply[kHeaderSize];
+    if (ReceiveAll(fd, reply, sizeof reply) != static_cast<long>(kHeaderSize)) return false;
+    return PacketHeader::decode(reply).result == 0;
+}
+
+// Announces the total; 0 to go on, 2 when the device asks to try later, -1 otherwise.
+int beginFile(int fd, std::uint32_t total) {
+    std::uint8_t request[kHeaderSize + 4] = {};
+    PacketHeader header;
+    header.cmd = tcp::kFileBegin;
+    header.dataLen = 4;
+    header.encodeTo(request);
+    writeLe32(request + kHeaderSize, total);
+    if (SendAll(fd, request, sizeof request) != static_cast<long>(sizeof request))
+        return kTransferFailed;
+    std::uint8_t replyBytes[kHeaderSize];
+    if (ReceiveAll(fd, replyBytes, sizeof replyBytes) != static_cast<long>(kHeaderSize))
+        return kTransferFailed;
+    const PacketHeader reply = PacketHeader::decode(replyBytes);
+    if (reply.result == kDeviceBusy) return kDeviceBusy;
+    if (reply.result != 0 || reply.dataLen > kMaxPayload) return kTransferFailed;
+    if (reply.dataLen > 0) {
+        std::vector<std::uint8_t> ignored(reply.dataLen);
+        if (ReceiveAll(fd, ignored.data(), ignored.size()) != static_cast<long>(reply.dataLen))
+            return kTransferFailed;
+    }
+    return 0;
+}
+
+void writePrefix(std::uint8_t* prefix, std::uint32_t length, std::uint32_t index) {
+    std::memset(prefix, 0, kChunkPrefix);
+    writeLe32(prefix + 8, length);
+    writeLe32(prefix + 16, index);
+}
+
+// Collects chunk messages and hands them to the socket in large writes: one send per chunk
+// would cost a system call and a small segment per 9 KB.
+class ChunkWriter {
+  public:
+    explicit ChunkWriter(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
+
+    bool add(const std::uint8_t* prefix, const std::uint8_t* data, std::size_t length) {
+        if (buffer_.size() + kChunkPrefix + length > kCapacity && !flush()) return false;
+        buffer_.insert(buffer_.end(), prefix, prefix + kChunkPrefix);
+        buffer_.insert(buffer_.end(), data, data + length);
+        return true;
+    }
+    bool flush() {
+        const std::size_t length = buffer_.size();
+        const bool sent =
+            length == 0 || SendAll(fd_, buffer_.data(), length) == static_cast<long>(length);
+        buffer_.clear();
+        return sent;
+    }
+
+  private:
+    static constexpr std::size_t kCapacity = 8 * (kChunkPrefix + kChunkData);
+    int fd_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+// Sends the file in chunks of at most 9000 bytes, then the trailer when there is a tag.
+// A read error ends the transfer as a failure rather than sending what was not read.
+bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
+                std::uint32_t fileSize) {
+    ChunkWriter writer(fd);
+    std::vector<std::uint8_t> data(kChunkData);
+    std::uint8_t prefix[kChunkPrefix];
+    std::uint32_t index = 0;
+    for (;;) {
+        const std::size_t n = std::fread(data.data(), 1, kChunkData, file);
+        if (std::ferror(file)) return false;
+        if (n == 0) break;
+        writePrefix(prefix, static_cast<std::uint32_t>(n), index);
+        if (!writer.add(prefix, data.data(), n)) return false;
+        ++index;
+    }
+    if (tag) {
+        std::array<std::uint8_t, kTrailerRecord> record{};
+        std::memcpy(record.data(), tag->data(), std::min(tag->size(), kTagField - 1));
+        writeLe32(record.data() + 16, fileSize);
+        writePrefix(prefix, kTrailerRecord, index > 0 ? index - 1 : 0);
+        if (!writer.add(prefix, record.data(), record.size())) return false;
+    }
+    return writer.flush();
+}
+
+int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {
+    const ProgressTiming timing = session.progressTiming;
+    const auto& callback = handle.progressCallback();
+    const auto& tag = handle.fileTag();
+    int silentWaits = 0;
+    for (;;) {
+        if (handle.active() == 0) return kSessionInactive;
+        const auto ready = net::waitReadable(fd, timing.wait);
+        if (ready == net::WaitResult::Error) return kTransferFailed;
+        if (ready == net::WaitResult::Timeout) {
+            if (++silentWaits > timing.maxSilentWaits) return kDeviceSilent;
+            continue;
+        }
+        std::uint8_t message[kProgressMessage];
+        if (ReceiveAll(fd, message, sizeof message) != static_cast<long>(sizeof message))
+            return kTransferFailed;
+        const PacketHeader header = PacketHeader::decode(message);
+        if (header.cmd != tcp::kProgress || header.result != 0) return kTransferFailed;
+        const int percent =
+            static_cast<int>(std::min<std::uint32_t>(readLe32(message + 16), INT_MAX));
+        if (callback) callback(percent, tag ? tag->c_str() : nullptr);
+        if (percent >= 100) return percent;
+    }
+}
+
+}  // namespace
+
+int NetLib_SendFile(ClientHandle* handle, const std::string& path) {
+    SessionState* session = sessionOf(handle);
+    if (session == nullptr) return 0;
+    BusyScope busy(session->idle);
+    if (path.empty()) return kTransferFailed;
+    net::Socket socket = connectData(*session);
+    if (!socket || !presentKey(socket.fd(), session->dataKey)) return kTransferFailed;
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return kTransferFailed;
+    DataConnection connection(*session, std::move(socket));
+
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0) return kTransferFailed;
+    const auto& tag = handle->fileTag();
+    const std::uint64_t total =
+        static_cast<std::uint64_t>(info.st_size) + (tag ? kTrailerRecord : 0);
+    if (total > UINT32_MAX) return kTransferFailed;
+
+    const int begun = beginFile(connection.fd(), static_cast<std::uint32_t>(total));
+    if (begun != 0) return begun;
+    if (!sendChunks(connection.fd(), file.get(), tag, static_cast<std::uint32_t>(info.st_size)))
+        return kTransferFailed;
+    file.reset();
+    return awaitProgress(*handle, *session, connection.fd());
+}
+
+}  // namespace tandrel

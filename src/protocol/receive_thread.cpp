@@ -1,0 +1,86 @@
+#include "protocol/receive_thread.h"
+
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <new>
+
+#include "protocol/packet_header.h"
+#include "protocol/send_receive.h"
+#include "protocol/slot_routing.h"
+
+namespace tandrel {
+namespace {
+
+enum class Read { Message, Idle, End };
+
+Read readOneMessage(int fd, Message& message) {
+    switch (net::waitReadable(fd, std::chrono::seconds(1))) {
+        case net::WaitResult::Timeout:
+            return Read::Idle;
+        case net::WaitResult::Error:
+            return Read::End;
+        case net::WaitResult::Ready:
+            break;
+    }
+    std::uint8_t header[kHeaderSize];
+    if (ReceiveAll(fd, header, kHeaderSize) != static_cast<long>(kHeaderSize)) return Read::End;
+    message.header = PacketHeader::decode(header);
+    const auto length = static_cast<std::int32_t>(message.header.dataLen);
+    if (length > static_cast<std::int32_t>(kMaxPayload)) return Read::End;
+    message.payload.clear();
+    if (length > 0) {
+        message.payload.resize(static_cast<std::size_t>(length));
+        if (ReceiveAll(fd, message.payload.data(), message.payload.size()) != length)
+            return Read::End;
+    }
+    return Read::Message;
+}
+
+}  // namespace
+
+void runReceiveLoop(ControlLink& link) {
+    const int fd = link.socket.fd();
+    while (link.running.load()) {
+        Message message;
+        Read read;
+        try {
+            read = readOneMessage(fd, message);
+        } catch (const std::bad_alloc&) {
+            read = Read::End;
+        }
+        if (read == Read::End) break;
+        if (read == Read::Idle) continue;
+        const int slot = routeToSlot(message.header.cmd, message.header.subCmd,
+                                     [&](int s) { return link.slots.isWaiting(s); });
+        if (slot != kNoSlot) link.slots.put(slot, std::move(message));
+    }
+    link.running = false;
+    link.slots.close();
+    link.exited.set();
+}
+
+ReceiveThread::~ReceiveThread() {
+    stop(std::chrono::seconds(6));
+}
+
+void ReceiveThread::start(std::shared_ptr<ControlLink> link) {
+    link_ = std::move(link);
+    link_->running = true;
+    thread_ = std::thread([link = link_] { runReceiveLoop(*link); });
+}
+
+void ReceiveThread::stop(std::chrono::milliseconds bound) {
+    if (!link_) return;
+    link_->running = false;
+    ::shutdown(link_->socket.fd(), SHUT_RDWR);
+    if (thread_.joinable()) {
+        if (link_->exited.wait(bound))
+            thread_.join();
+        else
+            thread_.detach();
+    }
+    link_.reset();
+}
+
+}  // namespace tandrel

@@ -1,0 +1,85 @@
+#include "protocol/reply_slots.h"
+
+#include <new>
+
+namespace tandrel {
+
+void ReplySlots::setWaiting(int slot, bool waiting) {
+    if (!valid(slot)) return;
+    std::lock_guard lock(mutex_);
+    slots_[slot].waiting = waiting;
+}
+
+bool ReplySlots::isWaiting(int slot) const {
+    if (!valid(slot)) return false;
+    std::lock_guard lock(mutex_);
+    return slots_[slot].waiting;
+}
+
+bool ReplySlots::put(int slot, Message message) {
+    if (!valid(slot)) return false;
+    bool stored = false;
+    {
+        std::lock_guard lock(mutex_);
+        Slot& s = slots_[slot];
+        if (!s.waiting) return false;
+        try {
+            s.messages.push_back(std::move(message));
+            stored = true;
+        } catch (const std::bad_alloc&) {
+            stored = false;
+        }
+        s.signalled = true;
+    }
+    changed_.notify_all();
+    return stored;
+}
+
+std::optional<Message> ReplySlots::take(int slot) {
+    if (!valid(slot)) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto& messages = slots_[slot].messages;
+    if (messages.empty()) return std::nullopt;
+    Message newest = std::move(messages.back());
+    messages.clear();
+    return newest;
+}
+
+std::size_t ReplySlots::storedCount(int slot) const {
+    if (!valid(slot)) return 0;
+    std::lock_guard lock(mutex_);
+    return slots_[slot].messages.size();
+}
+
+ReplySlots::Wake ReplySlots::wait(int slot, std::chrono::milliseconds timeout) {
+    if (!valid(slot)) return Wake::Timeout;
+    std::unique_lock lock(mutex_);
+    Slot& s = slots_[slot];
+    changed_.wait_for(lock, timeout, [&] { return s.signalled || closed_; });
+    if (s.signalled) {
+        s.signalled = false;
+        return Wake::Signalled;
+    }
+    return closed_ ? Wake::Closed : Wake::Timeout;
+}
+
+void ReplySlots::clearSignal(int slot) {
+    if (!valid(slot)) return;
+    std::lock_guard lock(mutex_);
+    slots_[slot].signalled = false;
+}
+
+void ReplySlots::close() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool ReplySlots::closed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+}
+
+}  // namespace tandrel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/event.h"
+#include "protocol/netlib_tcp.h"
+#include "protocol/receive_thread.h"
+
+namespace tandrel {
+
+// Timing of the progress phase of a file transfer: each wait for readable data, and how many
+// silent waits end the transfer. Tests shorten the wait.
+struct ProgressTiming {
+    std::chrono::milliseconds wait{5000};
+    int maxSilentWaits = 20;
+};
+
+// One logged-in session. Owned by its ClientHandle.
+struct SessionState {
+    std::shared_ptr<ControlLink> link = std::make_shared<ControlLink>();
+    ReceiveThread receiver;
+    std::uint32_t dataKey = 0;
+    std::string hostAddress;  // dotted text of the resolved device address
+    std::uint16_t port = 0;
+    // Signalled while no request runs on the session; logout waits for it.
+    Event idle{Event::Reset::Manual, true};
+    ProgressTiming progressTiming;
+
+    int controlFd() const { return link->socket.fd(); }
+    bool receiving() const { return link->running.load(); }
+
+    // Open data connections, so that a logout can wake a transfer blocked on one.
+    void addDataConnection(int fd);
+    void removeDataConnection(int fd);
+    void shutDownDataConnections();
+
+  private:
+    std::mutex dataMutex_;
+    std::vector<int> dataConnections_;
+};
+
+// Marks a request in progress on a session for as long as it lives.
+class BusyScope {
+  public:
+    explicit BusyScope(Event& idle) : idle_(idle) { idle_.reset(); }
+    ~BusyScope() { idle_.set(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    Event& idle_;
+};
+
+// The library's own access to a handle's private parts.
+struct SessionAccess {
+    static void fill(ClientHandle& handle, std::string_view host, int port,
+                     std::string_view password, std::string_view userName);
+    static void attach(ClientHandle& handle, std::unique_ptr<SessionState> session);
+    static void end(ClientHandle& handle);
+};
+
+// The session of a handle, or null for a null handle or one without session.
+inline SessionState* sessionOf(const ClientHandle* handle) {
+    return handle ? handle->session() : nullptr;
+}
+
+void setProgressTiming(ClientHandle& handle, ProgressTiming timing);
+
+}  // namespace tandrel

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <sstream>
+
+#include "cli_app.h"
+#include "protocol/udp_socket.h"
+#include "sim_fixture.h"
+#include "verbs.h"
+
+using namespace tandrel;
+using tandrel::test::FleetTest;
+using ::testing::HasSubstr;
+
+namespace {
+
+// A verb that exists only in this test: it records what the framework handed it and writes
+// a status into every row, failing the rows whose serial ends in "2".
+struct Seen {
+    int rows = 0;
+    std::size_t devices = 0;
+    std::string adapter;
+    std::string found;
+};
+Seen seen;
+
+const cli::VerbRegistrar probeVerb(cli::Verb{
+    .name = "probe",
+    .description = "test verb",
+    .setup = [](CLI::App& sub) -> cli::VerbRunner {
+        auto note = std::make_shared<std::string>("成功");
+        sub.add_option("--note", *note);
+        return [note](cli::VerbContext& context) {
+            seen = {context.rows.rowCount(),
+                    context.devices ? context.devices->size() : 0,
+                    context.adapterAddress,
+                    {}};
+            for (int row = 0; row < context.rows.rowCount(); ++row) {
+                DeviceInfo device;
+                if (!context.rows.findSelectedDevice(row, device)) continue;
+                seen.found += device.serial() + ";";
+                context.rows.setCellText(row, kColumnPreview, "preview");
+                const bool fail = device.serial().back() == '2';
+                context.rows.setCellText(row, kColumnStatus, fail ? "失败" : *note);
+            }
+            return cli::exitStatusFromStatusColumn(context.rows);
+        };
+    },
+});
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult runCli(std::vector<std::string> args) {
+    args.insert(args.begin(), "tandrel-cli");
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    std::ostringstream out, err;
+    std::istringstream in;
+    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), out, err, in, false);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) result.push_back(line);
+    return result;
+}
+
+}  // namespace
+
+class CliSearchTest : public FleetTest {
+  protected:
+    void SetUp() override {
+        FleetTest::SetUp();
+        addCameras(3);
+        fleet_.withCamera(2, [](sim::Camera& c) {
+            c.record.setText(DeviceInfo::kModel, "枪机");
+            c.record.setAltServicePort(8000);
+        });
+        startFleet(false);
+    }
+};
+
+TEST_F(CliSearchTest, SearchPrintsTheDeviceListColumns) {
+    const CliResult r = runCli({"--adapter", kAdapter, "search"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0],
+              "序号\t产品型号\tIP地址\tMac地址\tHttp端口\t服务端口\t版本号\t版本日期\tSN号\t云ID");
+    EXPECT_EQ(out[1],
+              "001\tIPC-M520\t127.0.1.1\t00:12:31:00:00:01\t80\t9060\tV5.2.1.20240611\t"
+              "2024-06-11\tSN000001\tCLD000001");
+    EXPECT_EQ(out[3],
+              "003\t枪机\t127.0.1.3\t00:12:31:00:00:03\t80\t8000\tV5.2.1.20240611\t"
+              "2024-06-11\tSN000003\tCLD000003");
+}
+
+TEST_F(CliSearchTest, JsonHoldsTheSameTable) {
+    const CliResult r = runCli({"--json", "search"});  // default adapter: the loopback here
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json::Value doc;
+    std::istringstream in(r.out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr));
+    ASSERT_EQ(doc["columns"].size(), 10u);
+    EXPECT_EQ(doc["columns"][9].asString(), "云ID");
+    ASSERT_EQ(doc["rows"].size(), 3u);
+    EXPECT_EQ(doc["rows"][2][1].asString(), "枪机");
+    EXPECT_EQ(doc["rows"][2][5].asString(), "8000");
+}
+
+TEST_F(CliSearchTest, VerbsGetTheSelectionAndPrintTheSelectedList) {
+    const CliResult r = runCli({"--select", "00:12:31:00:00:03,00:12:31:00:00:02", "probe",
+                                "--note", "好", "--adapter", kAdapter});
+    EXPECT_EQ(r.status, 1);  // the row of SN000002 failed
+    EXPECT_EQ(seen.rows, 2);
+    EXPECT_EQ(seen.devices, 3u);
+    EXPECT_EQ(seen.adapter, kAdapter);
+    EXPECT_EQ(seen.found, "SN000002;SN000003;");  // device-list order, not --select order
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], "序号\t产品型号\tIP地址\tMac地址\t版本号\t版本日期\t操作预览\t状态");
+    EXPECT_EQ(out[1],
+              "001\tIPC-M520\t127.0.1.2\t00:12:31:00:00:02\tV5.2.1.20240611\t2024-06-11\t"
+              "preview\t失败");
+    EXPECT_EQ(out[2],
+              "002\t枪机\t127.0.1.3\t00:12:31:00:00:03\tV5.2.1.20240611\t2024-06-11\t"
+              "preview\t好");
+
+    const CliResult ok = runCli({"--select", "00:12:31:00:00:01", "probe"});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(lines(ok.out).size(), 2u);
+}
+
+TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--select", "00:12:31:00:00:99", "probe"}, "00:12:31:00:00:99"},
+        {{"--adapter", "10.9.9.9", "search"}, "socket bind error"},
+        {{"--adapter", "not-an-address", "search"}, "socket bind error"},
+        {{}, "subcommand"},
+        {{"search", "--no-such-option"}, "no-such-option"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = runCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+    const net::Socket holder = openToolSocket(kAdapter);
+    const CliResult busy = runCli({"search"});
+    EXPECT_EQ(busy.status, 2);
+    EXPECT_EQ(busy.err, "socket bind error\n");
+    EXPECT_EQ(busy.out, "");
+}
+
+TEST(CliHelp, HelpListsTheCommandsAndExitsZero) {
+    const CliResult r = runCli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.out, HasSubstr("search"));
+    EXPECT_THAT(r.out, HasSubstr("--adapter"));
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "protocol/codes.h"
+#include "protocol/netlib_tcp.h"
+#include "protocol/session_state.h"
+#include "tcp_test_support.h"
+
+namespace tandrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempFile;
+
+std::uint32_t crcOf(const std::vector<std::uint8_t>& bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> chunksOf(const sim::ReceivedFile& file) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> chunks;
+    for (const auto& c : file.chunks) chunks.emplace_back(c.length, c.index);
+    return chunks;
+}
+
+class FileTransfer : public testing::SimCameraTest {
+  protected:
+    void SetUp() override {
+        SimCameraTest::SetUp();
+        handle_ = login();
+        ASSERT_NE(handle_, nullptr);
+        // The device's silence is counted in short waits here, not in 5-s ones.
+        setProgressTiming(*handle_, ProgressTiming{std::chrono::milliseconds(20), 20});
+    }
+    int send(const std::string& path) { return NetLib_SendFile(handle_.get(), path); }
+    sim::ReceivedFile onlyFile() {
+        const auto files = cameraLog().files;
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? sim::ReceivedFile{} : files.front();
+    }
+
+    ClientHandlePtr handle_;
+};
+
+TEST_F(FileTransfer, SendsNineThousandByteChunksWithIndexes) {
+    const auto bytes = testing::patternBytes(18001);
+    const TempFile file(bytes);
+    EXPECT_EQ(send(file.path()), 100);
+    const auto received = onlyFile();
+    EXPECT_TRUE(received.complete) << received.error;
+    EXPECT_EQ(received.announcedTotal, 18001u);
+    EXPECT_EQ(chunksOf(received),
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{9000, 0}, {9000, 1}, {1, 2}}));
+    EXPECT_EQ(received.data, bytes);
+    EXPECT_EQ(received.crc32, crcOf(bytes));
+    EXPECT_FALSE(received.hasTrailer);
+}
+
+struct TaggedCase {
+    std::size_t size;
+    std::uint32_t announced;
+    std::size_t chunks;
+    std::uint32_t trailerIndex;
+};
+
+class TaggedTransfer : public FileTransfer, public ::testing::WithParamInterface<TaggedCase> {};
+
+TEST_P(TaggedTransfer, TrailerFollowsTheChunks) {
+    const TaggedCase c = GetParam();
+    const auto bytes = testing::patternBytes(c.size);
+    const TempFile file(bytes, "tagged.cfg");
+    handle_->setFileTag("backfile.cfg");
+    EXPECT_EQ(send(file.path()), 100);
+    const auto received = onlyFile();
+    EXPECT_TRUE(received.complete) << received.error;
+    EXPECT_EQ(received.announcedTotal, c.announced);
+    EXPECT_EQ(received.chunks.size(), c.chunks);
+    EXPECT_EQ(received.data, bytes);
+    ASSERT_TRUE(received.hasTrailer);
+    EXPECT_EQ(received.trailerTag, "backfile.cfg");
+    EXPECT_EQ(received.trailerSize, c.size);
+    EXPECT_EQ(received.trailerIndex, c.trailerIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TaggedTransfer,
+                         ::testing::Values(TaggedCase{18001, 18065, 3, 2}, TaggedCase{0, 64, 0, 0},
+                                           TaggedCase{9000, 9064, 1, 0}));
+
+TEST_F(FileTransfer, ProgressReachesTheCallbackInOrder) {
+    faults([](sim::TcpFaults& f) { f.progressSequence = {30, 60, 100}; });
+    const TempFile file(testing::patternBytes(100));
+    std::vector<std::pair<int, std::string>> seen;
+    handle_->setFileTag("fw");
+    handle_->setProgressCallback(
+        [&](int percent, const char* tag) { seen.emplace_back(percent, tag ? tag : "(none)"); });
+    EXPECT_EQ(send(file.path()), 100);
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int, std::string>>{{30, "fw"}, {60, "fw"}, {100, "fw"}}));
+}
+
+TEST_F(FileTransfer, BusyAnswerReturnsTwoAndTheNextAttemptGoesThrough) {
+    faults([](sim::TcpFaults& f) { f.fileBeginBusyAnswers = 1; });
+    const TempFile file(testing::patternBytes(5000));
+    EXPECT_EQ(send(file.path()), 2);
+    EXPECT_TRUE(cameraLog().files.empty());
+    EXPECT_EQ(send(file.path()), 100);
+    EXPECT_EQ(cameraLog().fileBeginRequests, 2);
+}
+
+TEST_F(FileTransfer, PayloadOfTheGoAheadIsSkipped) {
+    faults([](sim::TcpFaults& f) { f.fileBeginExtraBytes = 40; });
+    const TempFile file(testing::patternBytes(5000));
+    EXPECT_EQ(send(file.path()), 100);
+}
+
+TEST_F(FileTransfer, SilentDeviceEndsTheTransferWithSix) {
+    faults([](sim::TcpFaults& f) { f.progressSilent = true; });
+    const TempFile file(testing::patternBytes(5000));
+    EXPECT_EQ(send(file.path()), 6);
+}
+
+TEST_F(FileTransfer, ClearedActiveFlagEndsTheTransferWithSeven) {
+    faults([](sim::TcpFaults& f) { f.progressSequence = {30, 60, 100}; });
+    const TempFile file(testing::patternBytes(5000));
+    std::vector<int> seen;
+    handle_->setProgressCallback([&](int percent, const char*) {
+        seen.push_back(percent);
+        handle_->setActive(0);
+    });
+    EXPECT_EQ(send(file.path()), 7);
+    EXPECT_EQ(seen, std::vector<int>{30});
+}
+
+TEST_F(FileTransfer, ConnectionClosedMidTransferFails) {
+    faults([](sim::TcpFaults& f) { f.closeDataAfterBytes = 9000; });
+    const TempFile file(testing::patternBytes(4 << 20));
+    EXPECT_EQ(send(file.path()), -1);
+    EXPECT_FALSE(onlyFile().complete);
+}
+
+TEST_F(FileTransfer, UnreadableFilesFailWithoutSendingChunks) {
+    EXPECT_EQ(send(""), -1);
+    EXPECT_EQ(send("/nonexistent/fw.img"), -1);
+    // A folder opens but every read fails: the transfer ends instead of sending garbage.
+    const auto folder = std::filesystem::temp_directory_path();
+    EXPECT_EQ(send(folder.string()), -1);
+    const auto log = cameraLog();
+    for (const auto& f : log.files) EXPECT_TRUE(f.chunks.empty());
+}
+
+TEST_F(FileTransfer, ActiveClearedByAnotherThreadEndsTheTransfer) {
+    faults([](sim::TcpFaults& f) { f.progressSilent = true; });
+    setProgressTiming(*handle_, ProgressTiming{std::chrono::milliseconds(20), 1000});
+    const TempFile file(testing::patternBytes(5000));
+    std::atomic<int> result{-100};
+    std::thread sender([&] { result = send(file.path()); });
+    ASSERT_TRUE(testing::waitFor([&] { return !cameraLog().files.empty(); }));
+    handle_->setActive(0);
+    sender.join();
+    EXPECT_EQ(result.load(), 7);
+}
+
+}  // namespace
+}  // namespace tandrel

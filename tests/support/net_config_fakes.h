@@ -1,0 +1,149 @@
+#pragma once
+
+// In-memory stand-ins for the working set, the probe, the prompt and the sender, so the
+// network configuration operations can be driven without a window or a network. Every fake
+// appends what happens to one shared log, so tests can check the order of probes, prompts
+// and sends.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/prompter.h"
+#include "app/selected_rows.h"
+#include "app/text_helpers.h"
+#include "maintenance/device_requests.h"
+#include "maintenance/ip_probe.h"
+
+namespace tandrel::test {
+
+using EventLog = std::vector<std::string>;
+
+class DeviceRows : public SelectedRows {
+  public:
+    // One row per device; column 2 from the record's ip, column 3 from its mac.
+    void addDevice(const DeviceInfo& record, bool findable = true) {
+        std::array<std::string, 8> cells{};
+        cells[kColumnIp] = record.ip();
+        cells[kColumnMac] = record.mac();
+        cells_.push_back(cells);
+        records_.push_back(record);
+        findable_.push_back(findable);
+    }
+    int rowCount() const override { return static_cast<int>(cells_.size()); }
+    std::string cellText(int row, int column) const override {
+        return cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+    }
+    void setCellText(int row, int column, const std::string& text) override {
+        cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = text;
+    }
+    bool findSelectedDevice(int row, DeviceInfo& out) const override {
+        if (!findable_.at(static_cast<std::size_t>(row))) return false;
+        out = records_.at(static_cast<std::size_t>(row));
+        return true;
+    }
+    std::vector<std::string> column(int column) const {
+        std::vector<std::string> texts;
+        for (int row = 0; row < rowCount(); ++row) texts.push_back(cellText(row, column));
+        return texts;
+    }
+
+  private:
+    std::vector<std::array<std::string, 8>> cells_;
+    std::vector<DeviceInfo> records_;
+    std::vector<bool> findable_;
+};
+
+inline DeviceInfo makeRecord(const std::string& ip, const std::string& mac,
+                             const std::string& serial = "OLD-SERIAL-0001") {
+    DeviceInfo record;
+    for (std::size_t i = 0; i < record.bytes().size(); ++i)
+        record.bytes()[i] = static_cast<std::uint8_t>(0xA0 + i % 7);  // no accidental zeros
+    record.setText(DeviceInfo::kIp, ip);
+    record.setText(DeviceInfo::kMac, mac);
+    record.setText(DeviceInfo::kGateway, "10.0.0.254");
+    record.setText(DeviceInfo::kNetmask, "255.0.0.0");
+    record.setText(DeviceInfo::kSerial, serial);
+    record.setDhcp(0);
+    return record;
+}
+
+inline std::uint32_t ip(const std::string& text) {
+    std::uint32_t value = 0;
+    TextToIp(text, value);
+    return value;
+}
+
+class ScriptedProbe : public AddressProbe {
+  public:
+    ScriptedProbe(EventLog& log, std::set<std::string> inUse)
+        : log_(log), inUse_(std::move(inUse)) {}
+    void clearCache() override { log_.push_back("clear"); }
+    bool inUse(std::uint32_t address) override {
+        log_.push_back("probe " + IpToText(address));
+        return inUse_.count(IpToText(address)) > 0;
+    }
+
+  private:
+    EventLog& log_;
+    std::set<std::string> inUse_;
+};
+
+class ScriptedPrompter : public Prompter {
+  public:
+    struct Answer {
+        bool yes;
+        bool remember;
+    };
+    explicit ScriptedPrompter(EventLog& log, std::deque<Answer> answers = {})
+        : log_(log), answers_(std::move(answers)) {}
+    bool confirm(const std::string& text, bool) override {
+        log_.push_back("confirm " + text);
+        return true;
+    }
+    bool askIpConflict(const std::string& oldIp, const std::string& newIp,
+                       bool& remember) override {
+        log_.push_back("ask " + oldIp + " -> " + newIp);
+        if (answers_.empty()) throw std::logic_error("unexpected conflict prompt");
+        const Answer answer = answers_.front();
+        answers_.pop_front();
+        remember = answer.remember;
+        return answer.yes;
+    }
+    void message(const std::string& text) override {
+        log_.push_back("message");
+        messages.push_back(text);
+    }
+    std::vector<std::string> messages;
+
+  private:
+    EventLog& log_;
+    std::deque<Answer> answers_;
+};
+
+class RecordingSender : public RecordSender {
+  public:
+    explicit RecordingSender(EventLog& log) : log_(log) {}
+    int setNetwork(const std::string& adapter, const DeviceInfo& record) override {
+        log_.push_back("send " + record.ip());
+        adapters.push_back(adapter);
+        records.push_back(record);
+        return -1;  // as if no device answered: the operations must not care
+    }
+    int command(const std::string& adapter, std::uint32_t cmd, const DeviceInfo& record) override {
+        log_.push_back("command " + std::to_string(cmd) + " " + record.serial());
+        adapters.push_back(adapter);
+        records.push_back(record);
+        return 0;
+    }
+    std::vector<std::string> adapters;
+    std::vector<DeviceInfo> records;
+
+  private:
+    EventLog& log_;
+};
+
+}  // namespace tandrel::test

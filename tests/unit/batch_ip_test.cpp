@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "maintenance/single_device.h"
+#include "net_config_fakes.h"
+#include "tabs/batch_ip.h"
+
+using namespace tandrel;
+using namespace tandrel::test;
+
+namespace {
+
+void addDevices(DeviceRows& rows, int count) {
+    for (int i = 0; i < count; ++i)
+        rows.addDevice(makeRecord("10.0.0." + std::to_string(10 + i),
+                                  "00:12:31:00:00:0" + std::to_string(i + 1)));
+}
+
+// Byte ranges of the four set-IP fields: gateway, netmask, dhcp, ip.
+bool inSetIpField(std::size_t offset) {
+    return (offset >= 16 && offset < 84) || (offset >= 108 && offset < 124);
+}
+
+}  // namespace
+
+struct PreviewCase {
+    const char* name;
+    const char* start;
+    bool skipUsed;
+    bool sameIp;
+    std::set<std::string> inUse;
+    std::vector<std::string> expected;
+};
+
+class IpPreview : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(IpPreview, WritesAddressesIntoThePreviewColumn) {
+    const PreviewCase& c = GetParam();
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 3);
+    ScriptedProbe probe(log, c.inUse);
+    ASSERT_TRUE(previewIpAddresses(rows, probe, {ip(c.start), c.skipUsed, c.sameIp}));
+    EXPECT_EQ(rows.column(kColumnPreview), c.expected);
+    if (!c.skipUsed) {
+        EXPECT_EQ(log, EventLog{"clear"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IpPreview,
+    ::testing::Values(
+        PreviewCase{"RollsOverIntoTheNextOctet",
+                    "192.168.1.254",
+                    true,
+                    false,
+                    {},
+                    {"192.168.1.254", "192.168.1.255", "192.168.2.0"}},
+        PreviewCase{"SameAddressForAll",
+                    "192.168.1.254",
+                    true,
+                    true,
+                    {},
+                    {"192.168.1.254", "192.168.1.254", "192.168.1.254"}},
+        PreviewCase{"SkipsAddressesInUse",
+                    "192.168.1.30",
+                    true,
+                    false,
+                    {"192.168.1.30", "192.168.1.31"},
+                    {"192.168.1.32", "192.168.1.33", "192.168.1.34"}},
+        PreviewCase{"KeepsAddressesInUseWhenNotSkipping",
+                    "192.168.1.30",
+                    false,
+                    false,
+                    {"192.168.1.30", "192.168.1.31"},
+                    {"192.168.1.30", "192.168.1.31", "192.168.1.32"}},
+        PreviewCase{"SameAddressIsTheFirstFreeOne",
+                    "192.168.1.30",
+                    true,
+                    true,
+                    {"192.168.1.30", "192.168.1.31"},
+                    {"192.168.1.32", "192.168.1.32", "192.168.1.32"}},
+        PreviewCase{"WrapsAfterTheLastAddress",
+                    "255.255.255.254",
+                    true,
+                    false,
+                    {},
+                    {"255.255.255.254", "255.255.255.255", "0.0.0.0"}},
+        PreviewCase{
+            "AcceptsZeroFirstOctet", "0.5.6.7", true, false, {}, {"0.5.6.7", "0.5.6.8", "0.5.6.9"}},
+        PreviewCase{"AcceptsZeroLastOctet",
+                    "10.0.0.0",
+                    true,
+                    false,
+                    {},
+                    {"10.0.0.0", "10.0.0.1", "10.0.0.2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IpPreview, RefusedStartLeavesColumnsBlankAndProbesNothing) {
+    for (const char* start : {"0.0.0.0", "0.5.6.0", "255.255.255.255"}) {
+        EventLog log;
+        DeviceRows rows;
+        addDevices(rows, 2);
+        rows.setCellText(0, kColumnPreview, "stale");
+        rows.setCellText(1, kColumnStatus, "stale");
+        ScriptedProbe probe(log, {});
+        EXPECT_FALSE(previewIpAddresses(rows, probe, {ip(start), true, false})) << start;
+        EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", ""}));
+        EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"", ""}));
+        EXPECT_TRUE(log.empty()) << start;
+    }
+}
+
+TEST(IpApply, RequestDiffersFromTheRecordOnlyInTheFourFields) {
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 1);
+    rows.setCellText(0, kColumnPreview, "192.168.7.30");
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    applyIpAddresses(rows, probe, prompter, sender, {ip("255.255.255.0"), ip("192.168.7.1"), true},
+                     "127.0.0.1");
+
+    ASSERT_EQ(sender.records.size(), 1u);
+    const DeviceInfo& sent = sender.records[0];
+    DeviceInfo original;
+    ASSERT_TRUE(rows.findSelectedDevice(0, original));
+    EXPECT_EQ(sent.ip(), "192.168.7.30");
+    EXPECT_EQ(sent.netmask(), "255.255.255.0");
+    EXPECT_EQ(sent.gateway(), "192.168.7.1");
+    EXPECT_EQ(sent.dhcp(), 1);
+    for (std::size_t i = 0; i < kDeviceInfoSize; ++i)
+        if (!inSetIpField(i)) {
+            ASSERT_EQ(sent.bytes()[i], original.bytes()[i]) << "offset " << i;
+        }
+    // Bytes after a new text's NUL keep the old ones: "10.0.0.10" is shorter than the new ip.
+    EXPECT_EQ(sent.bytes()[108 + 13], original.bytes()[108 + 13]);
+    EXPECT_EQ(sender.adapters, std::vector<std::string>{"127.0.0.1"});
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
+}
+
+TEST(IpApply, UnchangedAddressIsNotProbedAndMissingRecordIsLeftAlone) {
+    EventLog log;
+    DeviceRows rows;
+    rows.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01"));
+    rows.addDevice(makeRecord("10.0.0.11", "00:12:31:00:00:02"), false);
+    rows.setCellText(0, kColumnPreview, "10.0.0.10");
+    rows.setCellText(1, kColumnPreview, "10.0.0.50");
+    ScriptedProbe probe(log, {"10.0.0.10", "10.0.0.50"});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    EXPECT_EQ(log, (EventLog{"clear", "send 10.0.0.10"}));
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", ""}));
+    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"10.0.0.10", "10.0.0.50"}));
+}
+
+struct ConflictCase {
+    const char* name;
+    std::deque<ScriptedPrompter::Answer> answers;
+    std::vector<std::string> statuses;
+    int prompts;
+    int sends;
+};
+
+class IpApplyConflicts : public ::testing::TestWithParam<ConflictCase> {};
+
+TEST_P(IpApplyConflicts, PromptAndRememberedChoiceDecideEachRow) {
+    const ConflictCase& c = GetParam();
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 3);
+    for (int row = 0; row < 3; ++row)
+        rows.setCellText(row, kColumnPreview, "10.0.1." + std::to_string(row + 1));
+    ScriptedProbe probe(log, {"10.0.1.1", "10.0.1.2", "10.0.1.3"});
+    ScriptedPrompter prompter(log, c.answers);
+    RecordingSender sender(log);
+    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    EXPECT_EQ(rows.column(kColumnStatus), c.statuses);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.rfind("ask", 0) == 0; }),
+              c.prompts);
+    EXPECT_EQ(static_cast<int>(sender.records.size()), c.sends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IpApplyConflicts,
+    ::testing::Values(
+        ConflictCase{"NoRemembered", {{false, true}}, {"未设置", "未设置", "未设置"}, 1, 0},
+        ConflictCase{"YesRemembered",
+                     {{true, true}},
+                     {"成功（但该IP已被占用）", "成功（但该IP已被占用）", "成功（但该IP已被占用）"},
+                     1,
+                     3},
+        ConflictCase{"AskedUntilRemembered",
+                     {{false, false}, {true, false}, {false, true}},
+                     {"未设置", "成功（但该IP已被占用）", "未设置"},
+                     3,
+                     1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IpApply, RememberedChoiceLastsOneRunAndOrderIsProbePromptSend) {
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 2);
+    rows.setCellText(0, kColumnPreview, "10.0.1.1");
+    rows.setCellText(1, kColumnPreview, "10.0.1.2");
+    ScriptedProbe probe(log, {"10.0.1.1", "10.0.1.2"});
+    ScriptedPrompter prompter(log, {{true, false}, {false, true}, {true, true}});
+    RecordingSender sender(log);
+    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.1.1", "ask 10.0.0.10 -> 10.0.1.1",
+                             "send 10.0.1.1", "probe 10.0.1.2", "ask 10.0.0.11 -> 10.0.1.2"}));
+    log.clear();
+    applyIpAddresses(rows, probe, prompter, sender, {}, "");  // a new run asks again
+    EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.1.1", "ask 10.0.0.10 -> 10.0.1.1",
+                             "send 10.0.1.1", "probe 10.0.1.2", "send 10.0.1.2"}));
+}
+
+TEST(SingleIp, RefusesBadAddressesAndWrongRowCounts) {
+    EventLog log;
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    DeviceRows one;
+    addDevices(one, 1);
+    for (const char* bad : {"0.0.0.0", "0.5.6.0", "255.255.255.255"})
+        EXPECT_EQ(confirmSingleIpChange(one, probe, prompter, sender, ip(bad), {}, ""),
+                  SingleIpResult::BadAddress);
+    DeviceRows two;
+    addDevices(two, 2);
+    EXPECT_EQ(confirmSingleIpChange(two, probe, prompter, sender, ip("10.0.0.30"), {}, ""),
+              SingleIpResult::NotOneRow);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(one.cellText(0, kColumnPreview), "");
+}
+
+TEST(SingleIp, ConflictAnswersAndUnchangedAddress) {
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 1);  // at 10.0.0.10
+    ScriptedProbe probe(log, {"10.0.0.10", "10.0.0.30"});
+    ScriptedPrompter prompter(log, {{false, true}, {true, false}});
+    RecordingSender sender(log);
+    const NetworkSettings settings{ip("255.255.255.0"), ip("10.0.0.1"), false};
+
+    EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.30"), settings, ""),
+              SingleIpResult::Declined);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "未设置");
+    EXPECT_EQ(rows.cellText(0, kColumnPreview), "10.0.0.30");
+    // The remember box ticked at the "否" above changes nothing: the next try asks again.
+    EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.30"), settings, ""),
+              SingleIpResult::Sent);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功（但该IP已被占用）");
+    EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.10"), settings, ""),
+              SingleIpResult::Sent);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
+    EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.0.30", "ask 10.0.0.10 -> 10.0.0.30", "clear",
+                             "probe 10.0.0.30", "ask 10.0.0.10 -> 10.0.0.30", "send 10.0.0.30",
+                             "clear", "send 10.0.0.10"}));
+}

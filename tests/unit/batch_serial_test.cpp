@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "maintenance/single_device.h"
+#include "net_config_fakes.h"
+#include "tabs/batch_serial.h"
+
+using namespace tandrel;
+using namespace tandrel::test;
+
+namespace {
+
+DeviceRows threeDevices() {
+    DeviceRows rows;
+    for (int i = 0; i < 3; ++i)
+        rows.addDevice(makeRecord("10.0.0." + std::to_string(10 + i),
+                                  "00:12:31:00:00:0" + std::to_string(i + 1)));
+    return rows;
+}
+
+std::string repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+}  // namespace
+
+struct SerialCase {
+    const char* start;
+    SerialStart split;
+    std::vector<std::string> preview;
+};
+
+class SerialPreview : public ::testing::TestWithParam<SerialCase> {};
+
+TEST_P(SerialPreview, SplitsTheStartAndNumbersTheRows) {
+    const SerialCase& c = GetParam();
+    EXPECT_EQ(splitSerialStart(c.start), c.split);
+    EventLog log;
+    DeviceRows rows = threeDevices();
+    ScriptedPrompter prompter(log);
+    ASSERT_TRUE(previewSerialNumbers(rows, prompter, c.start));
+    EXPECT_EQ(rows.column(kColumnPreview), c.preview);
+    EXPECT_TRUE(log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerialPreview,
+    ::testing::Values(SerialCase{"", {"", 1, 3}, {"001", "002", "003"}},
+                      SerialCase{"0042", {"", 42, 4}, {"0042", "0043", "0044"}},
+                      SerialCase{"SN0098", {"SN", 98, 4}, {"SN0098", "SN0099", "SN0100"}},
+                      SerialCase{"AB99", {"AB", 99, 2}, {"AB99", "AB100", "AB101"}},
+                      SerialCase{"CAM-A", {"CAM-A", 1, 0}, {"CAM-A1", "CAM-A2", "CAM-A3"}},
+                      SerialCase{"X0", {"X", 0, 1}, {"X0", "X1", "X2"}},
+                      SerialCase{"摄像机7", {"摄像机", 7, 1}, {"摄像机7", "摄像机8", "摄像机9"}},
+                      SerialCase{"2147483645",
+                                 {"", 2147483645, 10},
+                                 {"2147483645", "2147483646", "2147483647"}}));
+
+TEST(SerialPreview, RefusesNumbersPastTheRangeAndTextsPastTheField) {
+    const std::string sixtyOne = repeat("X", 61);
+    // 31 Chinese characters are 62 GBK bytes: one digit fits, two do not.
+    const std::string chinese = repeat("号", 31);
+    for (const std::string& start : {std::string("2147483646"), std::string("SN99999999999"),
+                                     sixtyOne + "98", chinese + "8", repeat("0", 64) + "1"}) {
+        EventLog log;
+        DeviceRows rows = threeDevices();
+        rows.setCellText(0, kColumnPreview, "stale");
+        ScriptedPrompter prompter(log);
+        EXPECT_FALSE(previewSerialNumbers(rows, prompter, start)) << start;
+        EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", "", ""})) << start;
+        EXPECT_EQ(prompter.messages.size(), 1u) << start;
+    }
+    EventLog log;
+    DeviceRows rows = threeDevices();
+    ScriptedPrompter prompter(log);
+    EXPECT_TRUE(previewSerialNumbers(rows, prompter, sixtyOne + "97"));  // ..97 ..98 ..99 fit
+}
+
+TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
+    EventLog log;
+    DeviceRows rows;
+    rows.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01", "OLD-SERIAL-0001"));
+    rows.addDevice(makeRecord("10.0.0.11", "00:12:31:00:00:02"), false);
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    ASSERT_TRUE(previewSerialNumbers(rows, prompter, "SN7"));
+    ASSERT_TRUE(applySerialNumbers(rows, prompter, sender, "127.0.0.1"));
+
+    ASSERT_EQ(sender.records.size(), 1u);
+    DeviceInfo original;
+    ASSERT_TRUE(rows.findSelectedDevice(0, original));
+    const DeviceInfo& sent = sender.records[0];
+    EXPECT_EQ(sent.serial(), "SN7");
+    for (std::size_t i = 0; i < kDeviceInfoSize; ++i)
+        if (i < 196 || i >= 196 + 4) {
+            ASSERT_EQ(sent.bytes()[i], original.bytes()[i]) << i;
+        }
+    EXPECT_EQ(log.back(), "command 16400 SN7");
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", ""}));
+}
+
+TEST(SerialApply, TooLongPreviewTextSendsNothing) {
+    EventLog log;
+    DeviceRows rows = threeDevices();
+    rows.setCellText(0, kColumnPreview, "A1");
+    rows.setCellText(2, kColumnPreview, repeat("A", 64));
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    EXPECT_FALSE(applySerialNumbers(rows, prompter, sender, ""));
+    EXPECT_TRUE(sender.records.empty());
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST(SingleSerial, SendsTextAsTypedRefusesTooLongAndFailsWithoutRecord) {
+    EventLog log;
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    DeviceRows rows = threeDevices();
+    rows.setCellText(0, kColumnStatus, "old");
+
+    EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, repeat("号", 32), ""),
+              SingleSerialResult::TooLong);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "old");
+    EXPECT_TRUE(sender.records.empty());
+
+    EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, "", ""), SingleSerialResult::Sent);
+    ASSERT_EQ(sender.records.size(), 1u);
+    EXPECT_EQ(sender.records[0].bytes()[196], 0);
+    EXPECT_EQ(sender.records[0].bytes()[197], static_cast<std::uint8_t>('L'));  // old text kept
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
+
+    DeviceRows lost;
+    lost.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01"), false);
+    EXPECT_EQ(confirmSingleSerialChange(lost, prompter, sender, "NEW", ""),
+              SingleSerialResult::NoRecord);
+    EXPECT_EQ(lost.cellText(0, kColumnStatus), "失败");
+}

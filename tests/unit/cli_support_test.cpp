@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli_prompter.h"
+#include "cli_rows.h"
+#include "verbs.h"
+
+using namespace tandrel;
+using namespace tandrel::cli;
+
+namespace {
+
+DeviceInfo device(const char* mac, const char* serial) {
+    DeviceInfo d;
+    d.setRawText(DeviceInfo::kMac, mac);
+    d.setRawText(DeviceInfo::kSerial, serial);
+    return d;
+}
+
+}  // namespace
+
+TEST(CliPrompter, WithoutATerminalNothingWaitsAndNothingIsAgreed) {
+    std::istringstream in("y\ny\n");  // must not be read
+    std::ostringstream err;
+    CliPrompter prompter(in, err, false, false);
+    bool remember = true;
+    EXPECT_FALSE(prompter.confirm("确定要重启设备吗？", true));
+    EXPECT_FALSE(prompter.askIpConflict("1.1.1.1", "1.1.1.2", remember));
+    EXPECT_FALSE(remember);
+    prompter.message("导入完成");
+    EXPECT_EQ(in.tellg(), 0);
+    EXPECT_NE(err.str().find("确定要重启设备吗？"), std::string::npos);
+    EXPECT_NE(err.str().find("导入完成\n"), std::string::npos);
+}
+
+TEST(CliPrompter, YesAnswersEverything) {
+    std::istringstream in;
+    std::ostringstream err;
+    CliPrompter prompter(in, err, false, true);
+    bool remember = true;
+    EXPECT_TRUE(prompter.confirm("?", false));
+    EXPECT_TRUE(prompter.askIpConflict("1.1.1.1", "1.1.1.2", remember));
+    EXPECT_FALSE(remember);
+}
+
+TEST(CliPrompter, TerminalAnswersAreRead) {
+    std::istringstream in("y\nn\nyes\ny\n\n");
+    std::ostringstream err;
+    CliPrompter prompter(in, err, true, false);
+    EXPECT_TRUE(prompter.confirm("a", false));
+    EXPECT_FALSE(prompter.confirm("b", false));
+    bool remember = false;
+    EXPECT_TRUE(prompter.askIpConflict("1.1.1.1", "1.1.1.2", remember));
+    EXPECT_TRUE(remember);
+    EXPECT_FALSE(prompter.confirm("c", false));  // empty line: no
+    EXPECT_FALSE(prompter.confirm("d", false));  // end of input: no
+}
+
+TEST(CliRows, FindsTheFirstRecordWithTheRowsMacText) {
+    const std::vector<DeviceInfo> all = {device("AA", "1"), device("BB", "2"), device("AA", "3")};
+    CliRows rows(all, {all[2], all[1]});
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.cellText(0, 0), "001");
+    EXPECT_EQ(rows.cellText(1, 0), "002");
+    DeviceInfo found;
+    ASSERT_TRUE(rows.findSelectedDevice(0, found));
+    EXPECT_EQ(found.serial(), "1");  // first record with MAC "AA", as the GUI's lookup does
+    rows.setCellText(1, kColumnMac, "CC");
+    EXPECT_FALSE(rows.findSelectedDevice(1, found));
+    EXPECT_EQ(found.serial(), "1");  // unchanged on failure
+    rows.setCellText(5, 7, "ignored");
+    rows.setCellText(0, 8, "ignored");
+    EXPECT_EQ(rows.cellText(5, 7), "");
+}
+
+TEST(ExitStatus, AnyFailedOrSkippedRowGivesOne) {
+    const std::vector<DeviceInfo> all = {device("AA", "1"), device("BB", "2")};
+    struct Case {
+        const char* first;
+        const char* second;
+        int status;
+    };
+    const Case cases[] = {
+        {"成功", "成功（但该IP已被占用）", 0},
+        {"成功", "", 0},
+        {"成功", "失败", 1},
+        {"失败，原因：无法连接设备", "成功", 1},
+        {"升级失败", "升级成功", 1},
+        {"未设置", "成功", 1},
+        {"失败(错误代码：-8)", "", 1},
+    };
+    for (const Case& c : cases) {
+        CliRows rows(all, all);
+        rows.setCellText(0, kColumnStatus, c.first);
+        rows.setCellText(1, kColumnStatus, c.second);
+        EXPECT_EQ(exitStatusFromStatusColumn(rows), c.status) << c.first << " / " << c.second;
+    }
+}
