@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,6 +30,7 @@ class ParamSettingTest : public QObject {
     void pickingAParameterResetsTheValueOnlyWhenItChanges();
     void runsWriteTheirColumnsInClickOrder();
     void pathIsStoredWhenThePageCloses();
+    void verifyRunsUnderAModalTask();
 
   private:
     // Starts cameras (camera 1 refusing the login), opens the window, waits for its first
@@ -150,6 +152,24 @@ void ParamSettingTest::pathIsStoredWhenThePageCloses() {
     window_.reset();
     window_ = std::make_unique<CTandrelDlg>();
     QCOMPARE(page()->edit(1040)->text(), QStringLiteral("/tmp/默认参数.json"));
+}
+
+void ParamSettingTest::verifyRunsUnderAModalTask() {
+    openWithCameras(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("默认参数.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    QVERIFY(!page()->button(1046)->isEnabled());
+    page()->edit(1040)->setText(path);
+    QVERIFY(page()->button(1046)->isEnabled());
+
+    page()->button(1046)->click();  // returns once every device has answered
+    QCOMPARE(preview(0), QStringLiteral("校验默认参数"));
+    QTRY_COMPARE(status(1), QStringLiteral("一致"));
+    QCOMPARE(status(0), QStringLiteral("一致"));
 }
 
 QTEST_MAIN(ParamSettingTest)
