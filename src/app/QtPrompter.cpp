@@ -6,6 +6,7 @@
 #include <QThread>
 #include <utility>
 
+#include "maintenance/CIPConflictDlg.h"
 #include "resources/dialog_templates.h"
 
 namespace {
@@ -55,18 +56,7 @@ bool QtPrompter::askIpConflict(const std::string& oldIp, const std::string& newI
 }
 
 bool QtPrompter::defaultConflictPrompt(const QString& oldIp, const QString& newIp, bool& remember) {
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("IP冲突"),
-        QStringLiteral("原IP地址：%1\n新IP地址：%2\n\n新设置的IP地址被占用，是否仍要继续设置？")
-            .arg(oldIp, newIp),
-        QMessageBox::Yes | QMessageBox::No, m_window);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-    auto* rememberBox = new QCheckBox(QStringLiteral("记住我的选择"), &box);
-    box.setCheckBox(rememberBox);
-    const bool yes = box.exec() == QMessageBox::Yes;
-    remember = rememberBox->isChecked();
-    return yes;
+    return CIPConflictDlg::ask(m_window, oldIp, newIp, remember);
 }
 
 void QtPrompter::message(const std::string& text) {

@@ -48,15 +48,6 @@ bool sameDevice(const DeviceInfo& a, const DeviceInfo& b) {
                        DeviceInfo::kIp.width) == 0;
 }
 
-// The record carried by an acceptable discovery reply, or nullopt for anything else.
-std::optional<DeviceInfo> acceptReply(const std::vector<std::uint8_t>& buffer, long size) {
-    if (size < static_cast<long>(kHeaderSize)) return std::nullopt;
-    const PacketHeader header = PacketHeader::decode(buffer.data());
-    if (header.dataLen > kDeviceInfoSize) return std::nullopt;
-    if (header.dataLen + kHeaderSize != static_cast<std::size_t>(size)) return std::nullopt;
-    return DeviceInfo::fromPayload(buffer.data() + kHeaderSize, header.dataLen);
-}
-
 // One search's state: its socket, the records listed so far and the count of new devices.
 class Search {
   public:
@@ -112,7 +103,7 @@ class Search {
     void takeOne() {
         std::fill_n(buffer_.begin(), kHeaderSize, std::uint8_t{0});
         const long size = receiveDatagram(socket_, buffer_);
-        const auto record = acceptReply(buffer_, size);
+        const auto record = acceptDiscoveryReply(buffer_.data(), size);
         if (!record) return;
         const bool duplicate =
             std::any_of(result_.devices.begin(), result_.devices.end(),
@@ -132,6 +123,14 @@ class Search {
 };
 
 }  // namespace
+
+std::optional<DeviceInfo> acceptDiscoveryReply(const std::uint8_t* datagram, long size) {
+    if (size < static_cast<long>(kHeaderSize)) return std::nullopt;
+    const PacketHeader header = PacketHeader::decode(datagram);
+    if (header.dataLen > kDeviceInfoSize) return std::nullopt;
+    if (header.dataLen + kHeaderSize != static_cast<std::size_t>(size)) return std::nullopt;
+    return DeviceInfo::fromPayload(datagram + kHeaderSize, header.dataLen);
+}
 
 SearchResult runSearch(const std::string& bindAddress, const NewDeviceCallback& onNewDevice,
                        const std::atomic<bool>* stop) {

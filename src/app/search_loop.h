@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ using NewDeviceCallback = std::function<void(const DeviceInfo& device, int index
 // is polled while waiting and lets a closing window abandon the search early.
 SearchResult runSearch(const std::string& bindAddress, const NewDeviceCallback& onNewDevice = {},
                        const std::atomic<bool>* stop = nullptr);
+
+// The record carried by a discovery answer of `size` bytes, or nullopt when the answer is not
+// acceptable: the size must be 16 + dataLen with dataLen <= 472; cmd and result are not
+// looked at. A shorter payload leaves the record's tail zero.
+std::optional<DeviceInfo> acceptDiscoveryReply(const std::uint8_t* datagram, long size);
 
 // The message the front ends show for SearchStatus::BindError.
 inline constexpr const char* kSearchBindErrorText = "socket bind error";

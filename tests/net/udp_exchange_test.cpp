@@ -2,6 +2,7 @@
 #include <sys/socket.h>
 
 #include <cstring>
+#include <set>
 
 #include "app/device_info.h"
 #include "protocol/codes.h"
@@ -296,4 +297,26 @@ TEST(JsonReplyBounds, MalformedRepliesAreRefused) {
     EXPECT_FALSE(NetLib_UdpSetJson("{}", "m"));
     EXPECT_FALSE(NetLib_UdpGetJson("m"));
     EXPECT_FALSE(NetLib_UdpGetJson("m"));
+}
+
+TEST_F(UdpExchangeTest, EachCameraAnswersFromItsOwnAddress) {
+    startFleet(false);
+    const net::Socket socket = openToolSocket(kAdapter);
+    ASSERT_TRUE(socket);
+    PacketHeader request;
+    request.cmd = udp::kSearch;
+    const auto bytes = request.encode();
+    ASSERT_TRUE(broadcastDatagram(socket, bytes.data(), bytes.size()));
+    std::set<std::string> sources;
+    while (sources.size() < 3 &&
+           net::waitReadable(socket.fd(), std::chrono::seconds(2)) == net::WaitResult::Ready) {
+        std::uint8_t buffer[600];
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        ASSERT_EQ(::recvfrom(socket.fd(), buffer, sizeof buffer, 0,
+                             reinterpret_cast<sockaddr*>(&from), &length),
+                  488);
+        sources.insert(net::addressText(from.sin_addr));
+    }
+    EXPECT_EQ(sources, (std::set<std::string>{"127.0.1.1", "127.0.1.2", "127.0.1.3"}));
 }

@@ -25,6 +25,8 @@ class VethPeer {
   public:
     // localCidr like "10.77.0.1/24"; peer addresses like "10.77.0.2/24".
     VethPeer(const std::string& localCidr, const std::vector<std::string>& peerCidrs) {
+        // Only in a private namespace that has nothing but its loopback yet.
+        if (!run("test \"$(ip -o link show | grep -vc ': lo:')\" = 0")) return;
         int ready[2];
         if (::pipe(ready) != 0) return;
         child_ = ::fork();

@@ -1,0 +1,33 @@
+#include "maintenance/CRClickSetSN.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/CTandrelDlg.h"
+#include "maintenance/device_requests.h"
+#include "maintenance/single_device.h"
+#include "resources/DialogBuilder.h"
+
+CRClickSetSN::CRClickSetSN(CTandrelDlg* main, const QString& currentSerial)
+    : QDialog(main), m_main(main) {
+    DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetSerialDialog), this);
+    edit(1126)->setText(currentSerial);
+    edit(1127)->clear();
+    setWindowTitle(QStringLiteral("设置SN号"));
+    connect(DialogBuilder::control<QPushButton>(this, 1), &QPushButton::clicked, this,
+            &CRClickSetSN::OnOK);
+    connect(DialogBuilder::control<QPushButton>(this, 2), &QPushButton::clicked, this,
+            &QDialog::reject);
+}
+
+QLineEdit* CRClickSetSN::edit(int id) const {
+    return DialogBuilder::control<QLineEdit>(this, id);
+}
+
+void CRClickSetSN::OnOK() {
+    // The serial broadcast does not wait for an answer, so it runs right here.
+    const auto result = tandrel::confirmSingleSerialChange(
+        m_main->selectedRows(), m_main->prompter(), tandrel::networkRecordSender(),
+        edit(1127)->text().toStdString(), m_main->GetLocalAdapterIp());
+    if (result == tandrel::SingleSerialResult::Sent) accept();
+}

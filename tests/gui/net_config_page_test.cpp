@@ -1,0 +1,154 @@
+// The "网络配置" page in the main window against two simulated cameras on the loopback of a
+// private namespace. One window serves every test (a search takes over three seconds).
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/CTandrelDlg.h"
+#include "app/selected_rows.h"
+#include "fleet.h"
+#include "maintenance/CIPConflictDlg.h"
+#include "protocol/codes.h"
+#include "resources/IpAddressEdit.h"
+#include "tabs/CNetConfigDlg.h"
+#include "udp_responder.h"
+
+namespace {
+
+constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {
+    return a << 24 | b << 16 | c << 8 | d;
+}
+
+// Answers every conflict prompt that comes up: ticks "记住我的选择" as asked and presses "否".
+class ConflictAnswerer : public QObject {
+  public:
+    explicit ConflictAnswerer(bool remember) : m_remember(remember) {
+        connect(&m_timer, &QTimer::timeout, this, &ConflictAnswerer::answerVisiblePrompt);
+        m_timer.start(20);
+    }
+    int prompts() const { return m_prompts; }
+
+  private:
+    void answerVisiblePrompt() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CIPConflictDlg*>(widget);
+            if (!dialog || !dialog->isVisible()) continue;
+            ++m_prompts;
+            dialog->findChild<QCheckBox*>("1121")->setChecked(m_remember);
+            QTimer::singleShot(0, dialog->findChild<QPushButton*>("2"), &QPushButton::click);
+            return;
+        }
+    }
+
+    QTimer m_timer;
+    bool m_remember;
+    int m_prompts = 0;
+};
+
+}  // namespace
+
+class NetConfigPageTest : public QObject {
+    Q_OBJECT
+
+  private:
+    CNetConfigDlg* page() const { return m_window->netConfigPage(); }
+    QStringList column(int column) const {
+        QStringList texts;
+        for (int row = 0; row < m_window->selectedRowCount(); ++row)
+            texts << QString::fromStdString(m_window->selectedRows().cellText(row, column));
+        return texts;
+    }
+
+  private slots:
+    void initTestCase() {
+        for (int i = 0; i < 2; ++i) m_fleet.add(tandrel::sim::makeCamera(i));
+        QVERIFY(m_fleet.start(false));
+        m_window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(m_window->recordCount(), 2);
+    }
+
+    void freshPageState() {
+        QCOMPARE(page()->ipControl(1012)->text(), QStringLiteral("192.168.1.30"));
+        QCOMPARE(page()->ipControl(1013)->text(), QStringLiteral("255.255.255.0"));
+        QCOMPARE(page()->ipControl(1014)->text(), QStringLiteral("192.168.1.1"));
+        QVERIFY(page()->checkBox(1034)->isChecked());
+        QVERIFY(!page()->checkBox(1009)->isChecked());
+        QVERIFY(!page()->checkBox(1010)->isChecked());
+        QVERIFY(!page()->button(1015)->isEnabled());
+        QVERIFY(!page()->button(1138)->isEnabled());
+        QVERIFY(page()->label(1032)->text().isEmpty());
+        QCOMPARE(page()->label(1117)->text(), QStringLiteral("起始SN号"));
+        QVERIFY(page()->edit(1058)->text().isEmpty());
+    }
+
+    void refusedStartAddressAndItsClearing() {
+        m_window->findChild<QCheckBox*>("1004")->click();  // select every device
+        QCOMPARE(m_window->selectedRowCount(), 2);
+        QVERIFY(page()->button(1016)->isEnabled());
+
+        page()->ipControl(1012)->setAddress(ip(0, 5, 6, 0));
+        page()->button(1016)->click();
+        QCOMPARE(page()->label(1032)->text(), QStringLiteral("IP地址不正确"));
+        QVERIFY(!page()->button(1015)->isEnabled());
+        QCOMPARE(column(6), QStringList({"", ""}));
+
+        // Editing a field only clears the line; nothing is previewed.
+        page()->ipControl(1012)->field(3)->setText("7");
+        QVERIFY(page()->label(1032)->text().isEmpty());
+        QCOMPARE(column(6), QStringList({"", ""}));
+        QVERIFY(!page()->button(1015)->isEnabled());
+
+        // Nothing answers in 192.168.1.0/24 here.
+        page()->ipControl(1012)->setAddress(ip(192, 168, 1, 254));
+        page()->button(1016)->click();
+        QCOMPARE(column(6), QStringList({"192.168.1.254", "192.168.1.255"}));
+        QVERIFY(page()->button(1015)->isEnabled());
+        QVERIFY(page()->label(1032)->text().isEmpty());
+    }
+
+    void oneConflictPromptForTwoConflictsWithRememberBox() {
+        // The namespace's loopback answers for all of 127.0.0.0/8, so both new addresses
+        // are in use; without skipping they stay in the preview.
+        page()->checkBox(1034)->setChecked(false);
+        page()->ipControl(1012)->setAddress(ip(127, 0, 0, 1));
+        page()->button(1016)->click();
+        QCOMPARE(column(6), QStringList({"127.0.0.1", "127.0.0.2"}));
+        m_fleet.udp()->clearLog();
+
+        {
+            ConflictAnswerer answerer(true);
+            page()->button(1015)->click();
+            QCOMPARE(answerer.prompts(), 1);
+        }
+        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+        for (const auto& entry : m_fleet.udp()->log())
+            QVERIFY(entry.cmd() != tandrel::udp::kSetNetwork);
+
+        // The remembered answer lasted for that run only.
+        ConflictAnswerer again(false);
+        page()->button(1015)->click();
+        QCOMPARE(again.prompts(), 2);
+        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+    }
+
+    void cleanupTestCase() {
+        m_window.reset();
+        m_fleet.stop();
+    }
+
+  private:
+    tandrel::sim::Fleet m_fleet;
+    std::unique_ptr<CTandrelDlg> m_window;
+};
+
+QTEST_MAIN(NetConfigPageTest)
+#include "net_config_page_test.moc"

@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli_app.h"
+#include "protocol/codes.h"
+#include "sim_fixture.h"
+
+using namespace tandrel;
+using tandrel::test::FleetTest;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the CLI in-process without a terminal, so nothing ever waits for an answer.
+CliResult runCli(std::vector<std::string> args) {
+    args.insert(args.begin(), "tandrel-cli");
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    std::ostringstream out, err;
+    std::istringstream in;
+    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), out, err, in, false);
+    return {status, out.str(), err.str()};
+}
+
+// Column `column` of every row of the printed selected list (the header line left out).
+std::vector<std::string> printedColumn(const std::string& out, int column) {
+    std::vector<std::string> texts;
+    std::istringstream stream(out);
+    std::string line;
+    std::getline(stream, line);
+    while (std::getline(stream, line)) {
+        std::istringstream cells(line);
+        std::string cell;
+        for (int i = 0; i <= column && std::getline(cells, cell, '\t'); ++i) {
+        }
+        texts.push_back(cell);
+    }
+    return texts;
+}
+
+}  // namespace
+
+class CliNetConfig : public FleetTest {
+  protected:
+    void SetUp() override {
+        FleetTest::SetUp();
+        addCameras(2);
+        startFleet(false);
+    }
+    std::vector<std::string> sent(std::uint32_t cmd, std::string (DeviceInfo::*field)() const) {
+        std::vector<std::string> values;
+        for (const auto& entry : responder().log())
+            if (entry.cmd() == cmd && entry.record())
+                values.push_back(((*entry.record()).*field)());
+        return values;
+    }
+};
+
+TEST_F(CliNetConfig, SetIpPreviewsAndAppliesOnTheWorkingSet) {
+    const CliResult r = runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.254",
+                                "--mask", "255.255.255.0", "--gateway", "192.168.1.1", "--dhcp"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(printedColumn(r.out, 6),
+              (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
+    EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功", "成功"}));
+    EXPECT_EQ(sent(udp::kSetNetwork, &DeviceInfo::ip),
+              (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
+    EXPECT_EQ(camera(1).record.dhcp(), 1);
+}
+
+TEST_F(CliNetConfig, ConflictsSkipWithoutATerminalUnlessToldToContinue) {
+    // All of 127.0.0.0/8 answers on the namespace's loopback.
+    const std::vector<std::string> args{"--adapter", kAdapter,        "set-ip",    "--start",
+                                        "127.0.0.1", "--mask",        "255.0.0.0", "--gateway",
+                                        "127.0.0.1", "--no-skip-used"};
+    const CliResult skipped = runCli(args);
+    EXPECT_EQ(skipped.status, 1);
+    EXPECT_EQ(printedColumn(skipped.out, 7), (std::vector<std::string>{"未设置", "未设置"}));
+    EXPECT_TRUE(sent(udp::kSetNetwork, &DeviceInfo::ip).empty());
+
+    auto continuing = args;
+    continuing.insert(continuing.end(), {"--on-conflict", "continue"});
+    const CliResult r = runCli(continuing);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(printedColumn(r.out, 7),
+              (std::vector<std::string>{"成功（但该IP已被占用）", "成功（但该IP已被占用）"}));
+    EXPECT_EQ(sent(udp::kSetNetwork, &DeviceInfo::ip),
+              (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
+}
+
+TEST_F(CliNetConfig, SetSnNumbersTheWorkingSetAndRefusesTooLongTexts) {
+    const CliResult r = runCli({"--adapter", kAdapter, "set-sn", "--start", "SN0099"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"SN0099", "SN0100"}));
+    // The serial command does not wait for the device, so its datagrams may still be on the way.
+    ASSERT_TRUE(
+        test::waitFor([&] { return sent(udp::kSetSerial, &DeviceInfo::serial).size() == 2; }));
+    EXPECT_EQ(sent(udp::kSetSerial, &DeviceInfo::serial),
+              (std::vector<std::string>{"SN0099", "SN0100"}));
+
+    responder().clearLog();
+    const CliResult tooLong =
+        runCli({"--adapter", kAdapter, "set-sn", "--start", std::string(62, 'A') + "9"});
+    EXPECT_EQ(tooLong.status, 2);
+    EXPECT_THAT(tooLong.err, HasSubstr("63"));
+    EXPECT_TRUE(sent(udp::kSetSerial, &DeviceInfo::serial).empty());
+}
+
+TEST_F(CliNetConfig, OneSelectedDeviceStandsForTheSingleDeviceDialogs) {
+    const std::string second = camera(1).record.mac();
+    // The single-device dialog sends the text exactly as typed: no numbering.
+    const CliResult serial =
+        runCli({"--adapter", kAdapter, "--select", second, "set-sn", "--start", "CAM-A"});
+    EXPECT_EQ(serial.status, 0) << serial.err;
+    ASSERT_TRUE(test::waitFor([&] { return !sent(udp::kSetSerial, &DeviceInfo::serial).empty(); }));
+    EXPECT_EQ(sent(udp::kSetSerial, &DeviceInfo::serial), std::vector<std::string>{"CAM-A"});
+
+    const CliResult refused =
+        runCli({"--adapter", kAdapter, "--select", second, "set-ip", "--start", "0.5.6.0", "--mask",
+                "255.255.255.0", "--gateway", "0.5.6.1"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr("IP地址不正确"));
+    EXPECT_TRUE(sent(udp::kSetNetwork, &DeviceInfo::ip).empty());
+}
