@@ -35,24 +35,23 @@ bool checkKey(TcpCameraServer& server, int fd) {
 // The last 64 bytes of a transfer are the trailer when they complete the announced total
 // after exactly the file bytes, repeat the last chunk index, and look like a trailer record.
 bool isTrailer(const ReceivedFile& file, std::uint32_t length, std::uint32_t index,
-               const std::vector<std::uint8_t>& bytes) {
+               const std::uint8_t* bytes) {
     if (length != kTrailerSize || file.size + kTrailerSize != file.announcedTotal) return false;
     const std::uint32_t lastIndex = file.chunks.empty() ? 0 : file.chunks.back().index;
     if (index != lastIndex) return false;
-    if (readLe32(bytes.data() + 16) != file.size) return false;
-    if (std::find(bytes.begin(), bytes.begin() + 16, 0) == bytes.begin() + 16) return false;
-    return std::all_of(bytes.begin() + 20, bytes.begin() + kTrailerSize,
-                       [](std::uint8_t b) { return b == 0; });
+    if (readLe32(bytes + 16) != file.size) return false;
+    if (std::find(bytes, bytes + 16, 0) == bytes + 16) return false;
+    return std::all_of(bytes + 20, bytes + kTrailerSize, [](std::uint8_t b) { return b == 0; });
 }
 
 // Reads chunks until the announced total arrived; false when the camera gave up.
-bool receiveChunks(int fd, ReceivedFile& file, const TcpFaults& faults) {
-    std::vector<std::uint8_t> buffer(kMaxChunk);
+bool receiveChunks(int fd, ReceivedFile& file, const TcpFaults& faults, bool digest) {
+    BufferedReader reader(fd);
     std::uint64_t received = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
     while (received < file.announcedTotal) {
-        std::uint8_t prefix[kPrefix];
-        if (!readBytes(fd, prefix, sizeof prefix)) {
+        const std::uint8_t* prefix = reader.take(kPrefix);
+        if (prefix == nullptr) {
             file.error = "connection ended after " + std::to_string(received) + " bytes";
             return false;
         }
@@ -62,15 +61,16 @@ bool receiveChunks(int fd, ReceivedFile& file, const TcpFaults& faults) {
             file.error = "bad chunk length " + std::to_string(length);
             return false;
         }
-        if (!readBytes(fd, buffer.data(), length)) {
+        const std::uint8_t* data = reader.take(length);
+        if (data == nullptr) {
             file.error = "chunk " + std::to_string(index) + " cut short";
             return false;
         }
         received += length;
-        if (received == file.announcedTotal && isTrailer(file, length, index, buffer)) {
+        if (received == file.announcedTotal && isTrailer(file, length, index, data)) {
             file.hasTrailer = true;
-            file.trailerTag = fieldText(buffer, 0, 16);
-            file.trailerSize = readLe32(buffer.data() + 16);
+            file.trailerTag = fieldText(std::vector<std::uint8_t>(data, data + 16), 0, 16);
+            file.trailerSize = readLe32(data + 16);
             file.trailerIndex = index;
             break;
         }
@@ -81,9 +81,9 @@ bool receiveChunks(int fd, ReceivedFile& file, const TcpFaults& faults) {
             return false;
         }
         file.chunks.push_back({length, index});
-        crc = crc32(crc, buffer.data(), length);
+        if (digest) crc = crc32(crc, data, length);
         if (file.size + length <= kKeepDataUpTo)
-            file.data.insert(file.data.end(), buffer.begin(), buffer.begin() + length);
+            file.data.insert(file.data.end(), data, data + length);
         file.size += length;
         if (faults.closeDataAfterBytes >= 0 &&
             received >= static_cast<std::uint64_t>(faults.closeDataAfterBytes)) {
@@ -130,7 +130,7 @@ void serveData(TcpCameraServer& server, int fd) {
 
     ReceivedFile file;
     file.announcedTotal = readLe32(begin->payload.data());
-    const bool complete = receiveChunks(fd, file, faults);
+    const bool complete = receiveChunks(fd, file, faults, server.digestFiles());
     server.record([&](TcpCameraLog& log) { log.files.push_back(file); });
     if (complete) reportProgress(server, fd, faults);
 }

@@ -1,6 +1,9 @@
 #include "sim_io.h"
 
+#include <sys/socket.h>
 #include <algorithm>
+
+#include <cerrno>
 #include <cstring>
 
 #include "protocol/send_receive.h"
@@ -37,6 +40,27 @@ bool sendMessage(int fd, std::uint32_t cmd, std::uint32_t subCmd, std::uint8_t r
     header.encodeTo(bytes.data());
     std::copy(payload.begin(), payload.end(), bytes.begin() + kHeaderSize);
     return sendBytes(fd, bytes.data(), bytes.size());
+}
+
+const std::uint8_t* BufferedReader::take(std::size_t length) {
+    if (length > buffer_.size()) return nullptr;
+    if (end_ - begin_ < length) {
+        if (buffer_.size() - begin_ < length) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        while (end_ - begin_ < length) {
+            const ssize_t n = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+            if (n > 0)
+                end_ += static_cast<std::size_t>(n);
+            else if (n == 0 || errno != EINTR)
+                return nullptr;
+        }
+    }
+    const std::uint8_t* piece = buffer_.data() + begin_;
+    begin_ += length;
+    return piece;
 }
 
 std::string fieldText(const std::vector<std::uint8_t>& bytes, std::size_t offset,

@@ -22,6 +22,23 @@ bool sendMessage(int fd, std::uint32_t cmd, std::uint32_t subCmd, std::uint8_t r
                  const std::vector<std::uint8_t>& payload = {});
 bool sendBytes(int fd, const void* data, std::size_t length);
 bool readBytes(int fd, void* data, std::size_t length);
+// Reads a connection in large blocks and hands out contiguous pieces of it, so that a stream
+// of small messages costs few system calls.
+class BufferedReader {
+  public:
+    explicit BufferedReader(int fd, std::size_t capacity = 256 * 1024)
+        : fd_(fd), buffer_(capacity) {}
+    // The next `length` bytes (at most the capacity), valid until the next call; null when the
+    // connection ended or failed first.
+    const std::uint8_t* take(std::size_t length);
+
+  private:
+    int fd_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
 // The NUL-terminated text in a fixed field of `bytes`.
 std::string fieldText(const std::vector<std::uint8_t>& bytes, std::size_t offset,
                       std::size_t width);

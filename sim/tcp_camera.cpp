@@ -1,5 +1,7 @@
 #include "tcp_camera.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -76,6 +78,9 @@ void TcpCameraServer::serve(Port role, net::Socket socket) {
     const timeval timeout{10, 0};  // a client that stalls mid-message is dropped
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    // Answers are small and go out one by one; none should wait for a delayed ACK.
+    const int one = 1;
+    ::setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::lock_guard lock(connectionsMutex_);
     Connection& c = connections_.emplace_back();
     c.socket = std::move(socket);

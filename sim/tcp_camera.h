@@ -72,6 +72,10 @@ class TcpCameraServer {
     void stop();
 
     TcpCameraLog log() const;
+    // Received files get a CRC-32 unless this is switched off (benchmarks measure the client,
+    // not the camera's checksum speed).
+    void setDigestFiles(bool on) { digestFiles_ = on; }
+    bool digestFiles() const { return digestFiles_.load(); }
 
     // Used by the connection handlers.
     void withCamera(const std::function<void(Camera&)>& fn);
@@ -102,6 +106,7 @@ class TcpCameraServer {
     net::Socket wake_;  // eventfd that ends the accept loop
     std::thread acceptThread_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> digestFiles_{true};
 
     std::mutex connectionsMutex_;
     std::list<Connection> connections_;

@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::size_t kChunkPrefix = 24;
 constexpr std::size_t kChunkData = 9000;
+constexpr std::size_t kChunksPerRead = 8;
 constexpr std::size_t kTrailerRecord = 64;
 constexpr std::size_t kTagField = 16;
 constexpr std::size_t kProgressMessage = 20;
@@ -142,16 +143,21 @@ class ChunkWriter {
 bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
                 std::uint32_t fileSize) {
     ChunkWriter writer(fd);
-    std::vector<std::uint8_t> data(kChunkData);
+    // Read several chunks' worth at a time; the chunks cut from it are the same as when every
+    // chunk is read on its own.
+    std::vector<std::uint8_t> block(kChunksPerRead * kChunkData);
     std::uint8_t prefix[kChunkPrefix];
     std::uint32_t index = 0;
     for (;;) {
-        const std::size_t n = std::fread(data.data(), 1, kChunkData, file);
+        const std::size_t n = std::fread(block.data(), 1, block.size(), file);
         if (std::ferror(file)) return false;
         if (n == 0) break;
-        writePrefix(prefix, static_cast<std::uint32_t>(n), index);
-        if (!writer.add(prefix, data.data(), n)) return false;
-        ++index;
+        for (std::size_t offset = 0; offset < n; offset += kChunkData) {
+            const std::size_t length = std::min(kChunkData, n - offset);
+            writePrefix(prefix, static_cast<std::uint32_t>(length), index);
+            if (!writer.add(prefix, block.data() + offset, length)) return false;
+            ++index;
+        }
     }
     if (tag) {
         std::array<std::uint8_t, kTrailerRecord> record{};

@@ -9,14 +9,18 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "app/CTandrelDlg.h"
 #include "app/selected_rows.h"
 #include "fleet.h"
 #include "maintenance/CIPConflictDlg.h"
+#include "maintenance/CRClickSetIPDlg.h"
+#include "maintenance/CRClickSetSN.h"
 #include "protocol/codes.h"
 #include "resources/IpAddressEdit.h"
+#include "resources/ReportListView.h"
 #include "tabs/CNetConfigDlg.h"
 #include "udp_responder.h"
 
@@ -52,6 +56,32 @@ class ConflictAnswerer : public QObject {
     int m_prompts = 0;
 };
 
+// Calls `act` once on the first visible top-level dialog of type T (modal dialogs run their own
+// event loop, so this is how a test reaches them).
+template <class T>
+class WhenShown : public QObject {
+  public:
+    explicit WhenShown(std::function<void(T*)> act) : m_act(std::move(act)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<T*>(widget);
+                if (!dialog || !dialog->isVisible()) continue;
+                m_timer.stop();
+                m_seen = true;
+                m_act(dialog);
+                return;
+            }
+        });
+        m_timer.start(20);
+    }
+    bool seen() const { return m_seen; }
+
+  private:
+    QTimer m_timer;
+    std::function<void(T*)> m_act;
+    bool m_seen = false;
+};
+
 }  // namespace
 
 class NetConfigPageTest : public QObject {
@@ -64,6 +94,21 @@ class NetConfigPageTest : public QObject {
         for (int row = 0; row < m_window->selectedRowCount(); ++row)
             texts << QString::fromStdString(m_window->selectedRows().cellText(row, column));
         return texts;
+    }
+
+    QString serialOf(int camera) {
+        QString serial;
+        m_fleet.withCamera(camera, [&](tandrel::sim::Camera& c) {
+            serial = QString::fromStdString(c.record.serial());
+        });
+        return serial;
+    }
+    QString addressOf(int camera) {
+        QString address;
+        m_fleet.withCamera(camera, [&](tandrel::sim::Camera& c) {
+            address = QString::fromStdString(c.record.ip());
+        });
+        return address;
     }
 
   private slots:
@@ -138,6 +183,58 @@ class NetConfigPageTest : public QObject {
         page()->button(1015)->click();
         QCOMPARE(again.prompts(), 2);
         QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+    }
+
+    void serialPreviewAndApply() {
+        page()->edit(1058)->setText("SN0098");
+        page()->button(1137)->click();
+        QCOMPARE(column(6), QStringList({"SN0098", "SN0099"}));
+        QVERIFY(page()->button(1138)->isEnabled());
+        QVERIFY(!page()->button(1015)->isEnabled());
+        page()->button(1138)->click();
+        QCOMPARE(column(7), QStringList({"成功", "成功"}));
+        QTRY_COMPARE(serialOf(1), QStringLiteral("SN0099"));
+    }
+
+    void menuSetIpOpensTheDialogAndSends() {
+        m_window->deviceList()->setCurrentCell(1, 0);  // the device at 127.0.1.2
+        QString newAddress, mask, gateway;
+        WhenShown<CRClickSetIPDlg> drive([&](CRClickSetIPDlg* dialog) {
+            newAddress = dialog->ipControl(1123)->text();
+            mask = dialog->ipControl(1013)->text();
+            gateway = dialog->ipControl(1014)->text();
+            dialog->ipControl(1123)->setAddress(ip(0, 0, 0, 0));
+            dialog->findChild<QPushButton*>("1")->click();
+            QCOMPARE(dialog->errorLine()->text(), QStringLiteral("IP地址不正确"));
+            dialog->ipControl(1123)->setAddress(ip(192, 168, 7, 30));  // nothing answers there
+            QVERIFY(dialog->errorLine()->text().isEmpty());
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        m_window->runMenuCommand(32771);
+        QVERIFY(drive.seen());
+        QCOMPARE(newAddress, QStringLiteral("127.0.1.30"));
+        QCOMPARE(mask, QStringLiteral("255.255.255.0"));
+        QCOMPARE(gateway, QStringLiteral("127.0.1.1"));
+        QCOMPARE(m_window->selectedRowCount(), 1);
+        QCOMPARE(column(6), QStringList({"192.168.7.30"}));
+        QCOMPARE(column(7), QStringList({"成功"}));
+        QTRY_COMPARE(addressOf(1), QStringLiteral("192.168.7.30"));
+    }
+
+    void menuSetSerialSendsTheTextAsTyped() {
+        m_window->deviceList()->setCurrentCell(0, 0);
+        QString shown;
+        WhenShown<CRClickSetSN> drive([&](CRClickSetSN* dialog) {
+            shown = dialog->edit(1126)->text();
+            dialog->edit(1127)->setText("CAM-A");
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        m_window->runMenuCommand(32778);
+        QVERIFY(drive.seen());
+        QCOMPARE(shown, QStringLiteral("SN000001"));
+        QCOMPARE(column(6), QStringList({"CAM-A"}));
+        QCOMPARE(column(7), QStringList({"成功"}));
+        QTRY_COMPARE(serialOf(0), QStringLiteral("CAM-A"));
     }
 
     void cleanupTestCase() {

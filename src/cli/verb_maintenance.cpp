@@ -1,0 +1,119 @@
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "maintenance/config_transfer.h"
+#include "maintenance/one_shot_commands.h"
+#include "maintenance/page_files.h"
+#include "maintenance/upgrade_runner.h"
+#include "verbs.h"
+
+// The maintenance page's functions as CLI verbs: the five one-shot commands, the firmware
+// upgrade, configuration import and verify, and the MD5 digest of a file.
+namespace tandrel::cli {
+namespace {
+
+// Serialises the upgrade workers' calls into the CLI's working set.
+class LockedRows : public SelectedRows {
+  public:
+    explicit LockedRows(SelectedRows& rows) : rows_(rows) {}
+    int rowCount() const override {
+        std::lock_guard lock(mutex_);
+        return rows_.rowCount();
+    }
+    std::string cellText(int row, int column) const override {
+        std::lock_guard lock(mutex_);
+        return rows_.cellText(row, column);
+    }
+    void setCellText(int row, int column, const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        rows_.setCellText(row, column, text);
+    }
+    bool findSelectedDevice(int row, DeviceInfo& out) const override {
+        std::lock_guard lock(mutex_);
+        return rows_.findSelectedDevice(row, out);
+    }
+
+  private:
+    SelectedRows& rows_;
+    mutable std::mutex mutex_;
+};
+
+// 0 when every row ended with the verb's success text, 1 otherwise.
+int statusFromRows(const SelectedRows& rows, const char* successText) {
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.cellText(row, kColumnStatus) != successText) return 1;
+    return 0;
+}
+
+// Asks through the CLI's prompter: --yes confirms, a terminal asks, and without either the
+// command is declined, so nothing is sent (exit status 2).
+Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
+    return Verb{name, description, [command](CLI::App&) -> VerbRunner {
+                    return [command](VerbContext& context) {
+                        runOneShotCommand(command, context.rows, context.prompter,
+                                          context.adapterAddress);
+                        if (!context.interactive && !context.assumeYes) return 2;
+                        return statusFromRows(context.rows, "成功");
+                    };
+                }};
+}
+
+Verb fileVerb(const char* name, const char* description,
+              std::function<int(VerbContext&, const std::string&)> body) {
+    return Verb{name, description, [body](CLI::App& sub) -> VerbRunner {
+                    auto file = std::make_shared<std::string>();
+                    sub.add_option("FILE", *file, "the file")->required();
+                    return [body, file](VerbContext& context) { return body(context, *file); };
+                }};
+}
+
+int runUpgrade(VerbContext& context, const std::string& file) {
+    LockedRows rows(context.rows);
+    UpgradeRunner runner(rows, {});
+    if (runner.start(file) == UpgradeStart::Refused) return 1;
+    // Every step of a worker is bounded, so this ends once the last worker has.
+    while (!runner.waitUntilIdle(std::chrono::seconds(1))) {
+    }
+    return statusFromRows(rows, "升级成功");
+}
+
+int printMd5(VerbContext& context, const std::string& file) {
+    const auto digest = md5OfFile(file);
+    if (!digest) {
+        context.err << "无法打开文件：" << file << "\n";
+        return 2;
+    }
+    context.out << *digest << "\n";
+    return 0;
+}
+
+const VerbRegistrar kFactoryReset(oneShotVerb("factory-reset", "恢复出厂设置",
+                                              OneShotCommand::FactoryReset));
+const VerbRegistrar kIpReset(oneShotVerb("ip-reset", "IP复位", OneShotCommand::IpReset));
+const VerbRegistrar kFactoryIpReset(oneShotVerb("factory-ip-reset", "恢复出厂+IP复位",
+                                                OneShotCommand::FactoryAndIpReset));
+const VerbRegistrar kSyncTime(oneShotVerb("sync-time", "同步电脑时间到设备",
+                                          OneShotCommand::TimeSync));
+const VerbRegistrar kReboot(oneShotVerb("reboot", "重启设备", OneShotCommand::Reboot));
+
+const VerbRegistrar kUpgrade(fileVerb("upgrade", "设备升级：把固件文件发给选中的设备", runUpgrade));
+const VerbRegistrar kConfigImport(fileVerb("config-import", "导入配置文件",
+                                           [](VerbContext& context, const std::string& file) {
+                                               runConfigImport(context.rows, file);
+                                               return statusFromRows(context.rows, "导入成功");
+                                           }));
+const VerbRegistrar kConfigVerify(fileVerb("config-verify", "校验参数",
+                                           [](VerbContext& context, const std::string& file) {
+                                               runConfigVerify(context.rows, file);
+                                               return statusFromRows(context.rows, "一致");
+                                           }));
+const VerbRegistrar kMd5([] {
+    Verb verb = fileVerb("md5", "文件的MD5摘要", printMd5);
+    verb.needsWorkingSet = false;
+    verb.printsSelectedList = false;
+    return verb;
+}());
+
+}  // namespace
+}  // namespace tandrel::cli

@@ -1,0 +1,168 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+
+#include "app/CTandrelDlg.h"
+#include "fleet.h"
+#include "maintenance/CRemoteUpdateDlg.h"
+#include "maintenance/UpgradeProgressDelegate.h"
+#include "resources/ReportListView.h"
+#include "resources/TabControl.h"
+#include "tcp_camera.h"
+#include "udp_responder.h"
+
+// Clicks Yes in every message box that comes up and remembers its text.
+class YesAnswerer : public QObject {
+  public:
+    YesAnswerer() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            texts << box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        timer_.start(20);
+    }
+    QStringList texts;
+
+  private:
+    QTimer timer_;
+};
+
+class RemoteUpdatePageTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void menuRebootFocusesTheDeviceAndAsksFirst();
+    void md5ChoiceShowsTheDigestOnlyForLowerCase();
+    void menuUpgradeShowsProgressAndBringsTheButtonBack();
+    void verifyButtonComparesTheConfiguration();
+
+  private:
+    CRemoteUpdateDlg* page() { return window_->remoteUpdatePage(); }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = settingsDir_.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+    void focusDevice(int row) {
+        for (int i = 0; i < 3; ++i) window_->deviceList()->setChecked(i, true);
+        window_->deviceList()->setCurrentCell(row, 1);
+    }
+
+    QTemporaryDir settingsDir_;
+    tandrel::sim::Fleet fleet_;
+    std::unique_ptr<CTandrelDlg> window_;
+};
+
+void RemoteUpdatePageTest::initTestCase() {
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    for (int i = 0; i < 3; ++i) {
+        tandrel::sim::Camera camera = tandrel::sim::makeCamera(i);
+        camera.tcpFaults.progressSequence = {30, 60, 100};
+        camera.tcpFaults.progressIntervalMs = 400;
+        fleet_.add(camera);
+    }
+    QVERIFY(fleet_.start());
+    window_ = std::make_unique<CTandrelDlg>();
+    window_->show();
+    QTRY_COMPARE_WITH_TIMEOUT(window_->deviceList()->rowCount(), 3, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isSearching(), 15000);
+}
+
+void RemoteUpdatePageTest::cleanupTestCase() {
+    window_.reset();
+    fleet_.stop();
+}
+
+void RemoteUpdatePageTest::init() {
+    fleet_.udp()->clearLog();
+}
+
+void RemoteUpdatePageTest::menuRebootFocusesTheDeviceAndAsksFirst() {
+    focusDevice(1);
+    YesAnswerer answerer;
+    window_->runMenuCommand(32777);
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("您确定要把选中的设备重新启动吗？")});
+    QCOMPARE(window_->tabControl()->currentIndex(), int(CTandrelDlg::kRemoteUpdateTab));
+    ReportListView* selected = window_->selectedList();
+    QCOMPARE(selected->rowCount(), 1);
+    QCOMPARE(selected->cellText(0, 0), QStringLiteral("001"));
+    QCOMPARE(selected->cellText(0, 6), QStringLiteral("重启设备"));
+    QTRY_COMPARE(selected->cellText(0, 7), QStringLiteral("成功"));
+    QTRY_COMPARE(fleet_.udp()->log(1).size(), std::size_t(1));
+    QCOMPARE(fleet_.udp()->log(1).front().cmd(), 0x4002u);
+    QVERIFY(fleet_.udp()->log(0).empty());
+}
+
+void RemoteUpdatePageTest::md5ChoiceShowsTheDigestOnlyForLowerCase() {
+    const QString file = writeFile(QStringLiteral("abc.img"), "abc");
+    page()->setFileChooser([&](QWidget*, const QString& title, const QString&) {
+        return title == QStringLiteral("选择升级文件") ? file : QString();
+    });
+    QLineEdit* path = page()->edit(1038);
+    path->setText(QStringLiteral("md5"));
+    page()->button(1042)->click();
+    QCOMPARE(path->text(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+    path->setText(QStringLiteral("MD5"));
+    page()->button(1042)->click();
+    QCOMPARE(path->text(), file);
+    QFile::remove(file);
+    path->setText(QStringLiteral("md5"));
+    page()->button(1042)->click();
+    QCOMPARE(path->text(), QStringLiteral("md5"));
+}
+
+void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
+    const QString firmware = writeFile(QStringLiteral("cam_v2.img"), QByteArray(50000, 'x'));
+    page()->setFileChooser([&](QWidget*, const QString&, const QString&) { return firmware; });
+    QSignalSpy finished(page(), &CRemoteUpdateDlg::upgradesFinished);
+    focusDevice(2);
+    window_->runMenuCommand(32779);
+    ReportListView* selected = window_->selectedList();
+    QCOMPARE(page()->edit(1038)->text(), firmware);
+    QVERIFY(!page()->button(1043)->isEnabled());
+    QCOMPARE(selected->cellText(0, 7), QStringLiteral("正在升级……"));
+    // A progress message reaches the status cell while its text stays unchanged.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        selected->item(0, 7)->data(UpgradeProgressDelegate::kProgressRole).toInt() >= 30, 10000);
+    QCOMPARE(selected->cellText(0, 7), QStringLiteral("正在升级……"));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(selected->cellText(0, 7), QStringLiteral("升级成功"));
+    QVERIFY(page()->button(1043)->isEnabled());
+    QCOMPARE(fleet_.tcp(2)->log().files.size(), std::size_t(1));
+    QTRY_COMPARE(fleet_.tcp(2)->log().restarts, 1);
+}
+
+void RemoteUpdatePageTest::verifyButtonComparesTheConfiguration() {
+    tandrel::sim::Camera camera;
+    fleet_.withCamera(0, [&](tandrel::sim::Camera& c) { camera = c; });
+    const auto& image = camera.params.at(4115);
+    QByteArray bytes(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+    bytes[320] = char(bytes[320] ^ 1);
+    page()->edit(1040)->setText(writeFile(QStringLiteral("device.cfg"), bytes));
+    focusDevice(0);
+    window_->FocusMenuDevice(CTandrelDlg::kRemoteUpdateTab);
+    QVERIFY(page()->button(1056)->isEnabled());
+    page()->button(1056)->click();
+    QCOMPARE(window_->selectedList()->cellText(0, 6), QStringLiteral("校验参数"));
+    QTRY_COMPARE(window_->selectedList()->cellText(0, 7), QStringLiteral("不匹配(NETWORK)"));
+}
+
+QTEST_MAIN(RemoteUpdatePageTest)
+#include "remote_update_page_test.moc"

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "maintenance/config_block.h"
+#include "maintenance/config_transfer.h"
+#include "maintenance_fakes.h"
+#include "sim_fixture.h"
+#include "tcp_camera.h"
+
+using namespace tandrel;
+using namespace tandrel::test;
+
+namespace {
+
+class ConfigTransfer : public FleetTest {
+  protected:
+    void SetUp() override {
+        FleetTest::SetUp();
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("config_test_" + std::to_string(::getpid()) + ".cfg"))
+                    .string();
+    }
+    void TearDown() override {
+        FleetTest::TearDown();
+        std::filesystem::remove(path_);
+    }
+
+    std::vector<std::uint8_t> deviceBlock(int index) { return camera(index).params.at(4115); }
+    void writeFile(const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    WorkingSet rowsFor(int count) {
+        std::vector<std::optional<DeviceInfo>> devices;
+        for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
+        return WorkingSet(std::move(devices));
+    }
+
+    std::string path_;
+};
+
+TEST_F(ConfigTransfer, ImportWritesTheImageAndCarriesOnPastAnUnreachableDevice) {
+    addCameras(3);
+    fleet_.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
+    startFleet();
+    std::vector<std::uint8_t> image = deviceBlock(0);
+    ASSERT_EQ(image.size(), kConfigBlockSize);
+    image[300] ^= 0xFF;
+    writeFile(image);
+    WorkingSet rows = rowsFor(3);
+    runConfigImport(rows, path_);
+    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "导入配置文件")));
+    EXPECT_EQ(rows.column(kColumnStatus),
+              (std::vector<std::string>{"导入成功", "失败，原因：无法连接设备", "导入成功"}));
+    EXPECT_EQ(deviceBlock(0), image);
+    EXPECT_EQ(deviceBlock(2), image);
+}
+
+TEST_F(ConfigTransfer, WrongMarkerFailsImportAndVerify) {
+    addCameras(1);
+    startFleet();
+    std::vector<std::uint8_t> image = deviceBlock(0);
+    image[16180] = 16183 & 0xFF;
+    writeFile(image);
+    WorkingSet rows = rowsFor(1);
+    runConfigImport(rows, path_);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "导入失败");
+    EXPECT_TRUE(fleet_.tcp(0)->log().paramWrites.empty());
+    runConfigVerify(rows, path_);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "不匹配");
+}
+
+TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {
+    addCameras(3);
+    startFleet();
+    const std::vector<std::uint8_t> image = deviceBlock(0);
+    writeFile(image);
+    fleet_.withCamera(1, [](sim::Camera& c) { c.params[4115][320] ^= 1; });
+    fleet_.withCamera(2, [](sim::Camera& c) { c.params[4115][240] ^= 1; });  // cleared range
+    WorkingSet rows = rowsFor(3);
+    runConfigVerify(rows, path_);
+    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "校验参数")));
+    EXPECT_EQ(rows.column(kColumnStatus),
+              (std::vector<std::string>{"一致", "不匹配(NETWORK)", "一致"}));
+}
+
+TEST_F(ConfigTransfer, MissingFileOrOverlongPathTouchesNoDevice) {
+    addCameras(1);
+    startFleet();
+    WorkingSet rows = rowsFor(1);
+    runConfigVerify(rows, path_);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：无法打开文件");
+    runConfigImport(rows, "/tmp/" + std::string(260, 'a') + ".cfg");
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：文件路径超过259个字符");
+    EXPECT_EQ(fleet_.tcp(0)->log().logins, 0);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "maintenance/upgrade_runner.h"
+#include "maintenance_fakes.h"
+#include "sim_fixture.h"
+#include "tcp_camera.h"
+
+using namespace tandrel;
+using namespace tandrel::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Upgrade : public FleetTest {
+  protected:
+    void SetUp() override {
+        FleetTest::SetUp();
+        folder_ =
+            std::filesystem::temp_directory_path() / ("upgrade_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        runner_.reset();
+        FleetTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string writeFile(const std::string& name, std::vector<std::uint8_t> bytes) {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+    std::string writeFirmware(const std::string& name, std::size_t size = 20000) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
+        return writeFile(name, bytes);
+    }
+
+    // Starts an upgrade of the first `count` cameras and waits for the last worker.
+    void upgrade(const std::string& path, int count) {
+        runner_.reset();
+        std::vector<std::optional<DeviceInfo>> devices;
+        for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
+        rows_ = std::make_unique<WorkingSet>(std::move(devices));
+        UpgradeCallbacks callbacks;
+        callbacks.progress = [this](int row, int percent) {
+            std::lock_guard lock(eventsMutex_);
+            events_.push_back({row, percent});
+        };
+        callbacks.allFinished = [this] {
+            finishedCalls_++;
+            statusAtFinish_ = rows_->column(kColumnStatus);
+        };
+        options_.pause = [this](std::chrono::milliseconds duration) {
+            pauses_.push_back(duration);
+        };
+        options_.telnet.exchangeLimit = 500ms;
+        runner_ = std::make_unique<UpgradeRunner>(*rows_, callbacks, options_);
+        started_ = runner_->start(path);
+        ASSERT_TRUE(runner_->waitUntilIdle(60s));
+    }
+
+    std::string status(int row) const { return rows_->cellText(row, kColumnStatus); }
+    sim::TcpCameraLog tcpLog(int index) { return fleet_.tcp(index)->log(); }
+
+    std::filesystem::path folder_;
+    UpgradeOptions options_;
+    std::unique_ptr<WorkingSet> rows_;
+    std::unique_ptr<UpgradeRunner> runner_;
+    UpgradeStart started_ = UpgradeStart::Refused;
+    std::mutex eventsMutex_;
+    std::vector<std::pair<int, int>> events_;
+    std::atomic<int> finishedCalls_{0};
+    std::vector<std::string> statusAtFinish_;
+    std::vector<std::chrono::milliseconds> pauses_;
+};
+
+TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
+    addCameras(3);
+    fleet_.forEachCamera([](int, sim::Camera& c) {
+        c.tcpFaults.progressSequence = {50, 100};
+        c.tcpFaults.progressIntervalMs = 300;
+    });
+    startFleet();
+    upgrade(writeFirmware("cam_v2.img"), 3);
+
+    EXPECT_EQ(finishedCalls_, 1);
+    EXPECT_EQ(statusAtFinish_, (std::vector<std::string>(3, "升级成功")));
+    EXPECT_EQ(rows_->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
+    EXPECT_EQ(rows_->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
+    // Running side by side, every device reports its half-way mark before any finishes.
+    std::lock_guard lock(eventsMutex_);
+    ASSERT_EQ(events_.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(events_[i].second, 50);
+    for (int i = 0; i < 3; ++i) {
+        const auto log = tcpLog(i);
+        ASSERT_EQ(log.files.size(), 1u);
+        EXPECT_TRUE(log.files[0].complete);
+        EXPECT_FALSE(log.files[0].hasTrailer);
+        EXPECT_EQ(log.files[0].size, 20000u);
+    }
+}
+
+TEST_F(Upgrade, SuccessRestartsTheDeviceOverAFreshSession) {
+    addCameras(1);
+    startFleet();
+    upgrade(writeFirmware("fw.img"), 1);
+    EXPECT_EQ(status(0), "升级成功");
+    ASSERT_TRUE(waitFor([&] { return tcpLog(0).restarts == 1; }));
+    EXPECT_EQ(tcpLog(0).logins, 2);
+}
+
+TEST_F(Upgrade, MissingFileOrUnreachableDevice) {
+    addCameras(2);
+    fleet_.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
+    startFleet();
+    upgrade((folder_ / "missing.img").string(), 2);
+    EXPECT_EQ(started_, UpgradeStart::Refused);
+    EXPECT_EQ(rows_->column(kColumnStatus),
+              (std::vector<std::string>(2, "失败，原因：无法打开文件")));
+    EXPECT_EQ(tcpLog(0).logins, 0);
+
+    upgrade(writeFirmware("fw.img"), 2);
+    EXPECT_EQ(rows_->column(kColumnStatus),
+              (std::vector<std::string>{"升级成功", "失败，原因：无法连接设备"}));
+}
+
+struct ConsoleCase {
+    const char* name;
+    void (*fault)(sim::TcpFaults&);
+    const char* expected;
+};
+
+class TelnetPrecheckFiles : public Upgrade, public ::testing::WithParamInterface<ConsoleCase> {};
+
+TEST_P(TelnetPrecheckFiles, PrefixedFileNeedsTheUpgradeFlag) {
+    addCameras(1);
+    fleet_.withCamera(0, [](sim::Camera& c) { GetParam().fault(c.tcpFaults); });
+    startFleet();
+    upgrade(writeFirmware("959C39_x.img"), 1);
+    EXPECT_EQ(status(0), GetParam().expected);
+    EXPECT_EQ(tcpLog(0).files.size(), std::string(GetParam().expected) == "升级成功" ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, TelnetPrecheckFiles,
+    ::testing::Values(ConsoleCase{"Passes", [](sim::TcpFaults&) {}, "升级成功"},
+                      ConsoleCase{"Refused", [](sim::TcpFaults& f) { f.telnetRefused = true; },
+                                  "升级失败 Error code: 102"},
+                      ConsoleCase{"NoFlag", [](sim::TcpFaults& f) { f.telnetNoUpgradeFlag = true; },
+                                  "升级失败 Error code: 101"},
+                      ConsoleCase{"NoBanner", [](sim::TcpFaults& f) { f.telnetNoBanner = true; },
+                                  "升级失败 Error code: 103"},
+                      ConsoleCase{"Silent", [](sim::TcpFaults& f) { f.telnetSilent = true; },
+                                  "升级失败 Error code: 104"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Upgrade, PrecheckRunsOnlyForThePrefixAsWritten) {
+    addCameras(1);
+    fleet_.withCamera(0, [](sim::Camera& c) { c.tcpFaults.telnetRefused = true; });
+    startFleet();
+    upgrade(writeFirmware("959c39_x.img"), 1);
+    EXPECT_EQ(status(0), "升级成功");
+}
+
+struct RetryCase {
+    int busyAnswers;
+    const char* expected;
+    int files;
+};
+
+class RetryAfterBusy : public Upgrade, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
+    addCameras(1);
+    fleet_.withCamera(
+        0, [](sim::Camera& c) { c.tcpFaults.fileBeginBusyAnswers = GetParam().busyAnswers; });
+    startFleet();
+    upgrade(writeFirmware("fw.img"), 1);
+    EXPECT_EQ(status(0), GetParam().expected);
+    EXPECT_EQ(pauses_, (std::vector<std::chrono::milliseconds>{10000ms}));
+    EXPECT_EQ(tcpLog(0).fileBeginRequests, 2);
+    EXPECT_EQ(static_cast<int>(tcpLog(0).files.size()), GetParam().files);
+    EXPECT_GE(tcpLog(0).logouts, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RetryAfterBusy,
+                         ::testing::Values(RetryCase{1, "升级成功", 1},
+                                           RetryCase{2, "升级失败 Error code: 2", 0}));
+
+class ConfigBackup : public Upgrade {
+  protected:
+    // A configuration file whose text at 5712 names the device's kind.
+    std::string writeConfig(const std::string& name, const std::string& kind,
+                            std::size_t size = 16184) {
+        std::vector<std::uint8_t> bytes(size, 0x11);
+        std::fill_n(bytes.begin() + 5712, 32, 0);
+        std::copy(kind.begin(), kind.end(), bytes.begin() + 5712);
+        return writeFile(name, bytes);
+    }
+    std::string deviceKind() {
+        const auto description = camera(0).params.at(4116);
+        return std::string(reinterpret_cast<const char*>(description.data()) + 416);
+    }
+};
+
+TEST_F(ConfigBackup, LowerCaseCfgGoesAsBackupTaggedFile) {
+    addCameras(1);
+    startFleet();
+    ASSERT_FALSE(deviceKind().empty());
+    upgrade(writeConfig("a.b.cfg", deviceKind()), 1);
+    EXPECT_EQ(status(0), "升级成功");
+    const auto log = tcpLog(0);
+    ASSERT_EQ(log.files.size(), 1u);
+    EXPECT_TRUE(log.files[0].hasTrailer);
+    EXPECT_EQ(log.files[0].trailerTag, "backfile.cfg");
+    EXPECT_EQ(log.files[0].size, 16184u);
+    EXPECT_EQ(log.statusChecks, 1);
+}
+
+TEST_F(ConfigBackup, UpperCaseCfgIsPlainFirmware) {
+    addCameras(1);
+    startFleet();
+    upgrade(writeConfig("fw.CFG", "another kind"), 1);
+    EXPECT_EQ(status(0), "升级成功");
+    const auto log = tcpLog(0);
+    ASSERT_EQ(log.files.size(), 1u);
+    EXPECT_FALSE(log.files[0].hasTrailer);
+    EXPECT_TRUE(log.paramReads.empty());
+}
+
+TEST_F(ConfigBackup, OtherKindOrOversizedFileIsNotSent) {
+    addCameras(1);
+    startFleet();
+    upgrade(writeConfig("other.cfg", deviceKind() + "X"), 1);
+    EXPECT_EQ(status(0), "升级失败");
+
+    upgrade(writeConfig("big.cfg", deviceKind(), 20001), 1);
+    EXPECT_EQ(started_, UpgradeStart::Refused);
+    EXPECT_EQ(status(0), "失败，原因：配置文件超过20000字节");
+    EXPECT_TRUE(tcpLog(0).files.empty());
+    EXPECT_EQ(tcpLog(0).logins, 1);
+}
+
+}  // namespace
