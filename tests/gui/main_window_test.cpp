@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -333,6 +334,24 @@ class MainWindowTest : public QObject {
         QCOMPARE(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
                  QStringList({"1", "http://127.0.1.3:" + devices()->cellText(2, 4)}));
         uncheckAll();
+    }
+
+    void aboutBoxFromTheTabStrip() {
+        QStringList shown;
+        ModalAnswerer answerer(ModalAnswerer::clickDefault, ModalAnswerer::closeMenu,
+                               [&](QDialog& about) {
+                                   for (const char* id : {"1134", "1135", "1136"})
+                                       shown << about.findChild<QLabel*>(id)->text();
+                                   about.findChild<QPushButton*>("1")->click();
+                               });
+        auto* button = m_window->findChild<QAbstractButton*>("16");
+        QVERIFY(button && button->isVisible());
+        button->click();
+        QCOMPARE(answerer.titles, QStringList({"关于 Tandrel"}));
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0], m_window->versionText());
+        QCOMPARE(shown[1], QString(tandrel::version::kBuildDate).simplified());
+        QCOMPARE(shown[2], QString("客户版"));
     }
 
     void tabRestoredAndSaved_data() {
