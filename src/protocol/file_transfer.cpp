@@ -2,9 +2,11 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr std::size_t kChunkPrefix = 24;
 constexpr std::size_t kChunkData = 9000;
-constexpr std::size_t kChunksPerRead = 8;
+constexpr std::size_t kChunksPerSend = 28;  // about 250 KB per read and send
 constexpr std::size_t kTrailerRecord = 64;
 constexpr std::size_t kTagField = 16;
 constexpr std::size_t kProgressMessage = 20;
@@ -63,7 +65,8 @@ net::Socket connectData(const SessionState& session) {
     const timeval timeout{10, 0};
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    // Writes are already large; a short last one must not wait for the peer's delayed ACK.
+    // Writes are large already; the short ones (file-begin, trailer) must not wait for the
+    // peer's delayed ACK.
     const int one = 1;
     ::setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const auto port = static_cast<std::uint16_t>(session.port + 1);
@@ -112,61 +115,62 @@ void writePrefix(std::uint8_t* prefix, std::uint32_t length, std::uint32_t index
     writeLe32(prefix + 16, index);
 }
 
-// Collects chunk messages and hands them to the socket in large writes: one send per chunk
-// would cost a system call and a small segment per 9 KB.
-class ChunkWriter {
-  public:
-    explicit ChunkWriter(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
-
-    bool add(const std::uint8_t* prefix, const std::uint8_t* data, std::size_t length) {
-        if (buffer_.size() + kChunkPrefix + length > kCapacity && !flush()) return false;
-        buffer_.insert(buffer_.end(), prefix, prefix + kChunkPrefix);
-        buffer_.insert(buffer_.end(), data, data + length);
-        return true;
+// Sends every byte the vectors describe, resuming after partial sends.
+bool sendVectors(int fd, std::vector<iovec>& vectors) {
+    msghdr message{};
+    message.msg_iov = vectors.data();
+    message.msg_iovlen = vectors.size();
+    while (message.msg_iovlen > 0) {
+        const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        auto left = static_cast<std::size_t>(sent);
+        while (message.msg_iovlen > 0 && left >= message.msg_iov->iov_len) {
+            left -= message.msg_iov->iov_len;
+            ++message.msg_iov;
+            --message.msg_iovlen;
+        }
+        if (left > 0) {
+            message.msg_iov->iov_base =
+                static_cast<std::uint8_t*>(message.msg_iov->iov_base) + left;
+            message.msg_iov->iov_len -= left;
+        }
     }
-    bool flush() {
-        const std::size_t length = buffer_.size();
-        const bool sent =
-            length == 0 || SendAll(fd_, buffer_.data(), length) == static_cast<long>(length);
-        buffer_.clear();
-        return sent;
-    }
-
-  private:
-    static constexpr std::size_t kCapacity = 8 * (kChunkPrefix + kChunkData);
-    int fd_;
-    std::vector<std::uint8_t> buffer_;
-};
+    return true;
+}
 
 // Sends the file in chunks of at most 9000 bytes, then the trailer when there is a tag.
+// Several chunks are read at once and go out in one gathered send, prefixes and file bytes
+// side by side without copying; the chunks are the same as when each is read on its own.
 // A read error ends the transfer as a failure rather than sending what was not read.
 bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
                 std::uint32_t fileSize) {
-    ChunkWriter writer(fd);
-    // Read several chunks' worth at a time; the chunks cut from it are the same as when every
-    // chunk is read on its own.
-    std::vector<std::uint8_t> block(kChunksPerRead * kChunkData);
-    std::uint8_t prefix[kChunkPrefix];
+    std::vector<std::uint8_t> block(kChunksPerSend * kChunkData);
+    std::vector<std::uint8_t> prefixes(kChunksPerSend * kChunkPrefix);
+    std::vector<iovec> vectors;
+    vectors.reserve(2 * kChunksPerSend);
     std::uint32_t index = 0;
     for (;;) {
         const std::size_t n = std::fread(block.data(), 1, block.size(), file);
         if (std::ferror(file)) return false;
         if (n == 0) break;
-        for (std::size_t offset = 0; offset < n; offset += kChunkData) {
+        vectors.clear();
+        for (std::size_t offset = 0, i = 0; offset < n; offset += kChunkData, ++i) {
             const std::size_t length = std::min(kChunkData, n - offset);
-            writePrefix(prefix, static_cast<std::uint32_t>(length), index);
-            if (!writer.add(prefix, block.data() + offset, length)) return false;
-            ++index;
+            std::uint8_t* prefix = prefixes.data() + i * kChunkPrefix;
+            writePrefix(prefix, static_cast<std::uint32_t>(length), index++);
+            vectors.push_back({prefix, kChunkPrefix});
+            vectors.push_back({block.data() + offset, length});
         }
+        if (!sendVectors(fd, vectors)) return false;
     }
-    if (tag) {
-        std::array<std::uint8_t, kTrailerRecord> record{};
-        std::memcpy(record.data(), tag->data(), std::min(tag->size(), kTagField - 1));
-        writeLe32(record.data() + 16, fileSize);
-        writePrefix(prefix, kTrailerRecord, index > 0 ? index - 1 : 0);
-        if (!writer.add(prefix, record.data(), record.size())) return false;
-    }
-    return writer.flush();
+    if (!tag) return true;
+    std::array<std::uint8_t, kChunkPrefix + kTrailerRecord> trailer{};
+    writePrefix(trailer.data(), kTrailerRecord, index > 0 ? index - 1 : 0);
+    std::uint8_t* record = trailer.data() + kChunkPrefix;
+    std::memcpy(record, tag->data(), std::min(tag->size(), kTagField - 1));
+    writeLe32(record + 16, fileSize);
+    return SendAll(fd, trailer.data(), trailer.size()) == static_cast<long>(trailer.size());
 }
 
 int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <vector>
 #include <mutex>
 #include <optional>
 
@@ -45,7 +45,7 @@ class ReplySlots {
     struct Slot {
         bool waiting = false;
         bool signalled = false;
-        std::deque<Message> messages;
+        std::vector<Message> messages;  // empty vectors cost no allocation
     };
 
     static bool valid(int slot) { return slot >= 0 && slot < kCount; }

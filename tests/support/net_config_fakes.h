@@ -86,6 +86,10 @@ class ScriptedProbe : public AddressProbe {
         log_.push_back("probe " + IpToText(address));
         return inUse_.count(IpToText(address)) > 0;
     }
+    void probeAhead(const std::vector<std::uint32_t>& addresses) override {
+        for (const std::uint32_t address : addresses) probedAhead.push_back(IpToText(address));
+    }
+    std::vector<std::string> probedAhead;  // kept apart from the log: it changes no decision
 
   private:
     EventLog& log_;

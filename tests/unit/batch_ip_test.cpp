@@ -155,6 +155,27 @@ TEST(IpApply, UnchangedAddressIsNotProbedAndMissingRecordIsLeftAlone) {
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"10.0.0.10", "10.0.0.50"}));
 }
 
+TEST(IpApply, LooksAheadOnlyAtAddressesNoSelectedDeviceHoldsNow) {
+    // Three devices swap addresses in a ring: an earlier send of the run frees the address a
+    // later row wants, so only a probe at that row's turn is right. The fourth moves to a new one.
+    EventLog log;
+    DeviceRows rows;
+    for (const char* current : {"10.0.0.10", "10.0.0.11", "10.0.0.12", "10.0.0.20"})
+        rows.addDevice(
+            makeRecord(current, std::string("00:12:31:00:01:") + current[7] + current[8]));
+    for (const auto& [row, next] : std::vector<std::pair<int, const char*>>{
+             {0, "10.0.0.11"}, {1, "10.0.0.12"}, {2, "10.0.0.10"}, {3, "10.0.0.30"}})
+        rows.setCellText(row, kColumnPreview, next);
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    EXPECT_EQ(probe.probedAhead, std::vector<std::string>{"10.0.0.30"});
+    EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.0.11", "send 10.0.0.11", "probe 10.0.0.12",
+                             "send 10.0.0.12", "probe 10.0.0.10", "send 10.0.0.10",
+                             "probe 10.0.0.30", "send 10.0.0.30"}));
+}
+
 struct ConflictCase {
     const char* name;
     std::deque<ScriptedPrompter::Answer> answers;
