@@ -1,21 +1,45 @@
 #include "tabs/CParamSettingDlg.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 
 #include "app/CTandrelDlg.h"
+#include "app/ModalTask.h"
+#include "tabs/default_params_run.h"
+#include "tabs/param_run.h"
+#include "tabs/param_run_queue.h"
+#include "tabs/param_table.h"
 
 namespace {
 const QString kSection = QStringLiteral("CParamSettingDlg");
 const QString kJsonFilePath = QStringLiteral("JsonFilePath");
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 }  // namespace
 
 CParamSettingDlg::CParamSettingDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kParamSettingPage, tabControl) {
+    : TabPage(tandrel::res::kParamSettingPage, tabControl),
+      m_runs(std::make_unique<tandrel::ParamRunQueue>()) {
     // The template's "检验" reads "校验" on screen.
     button(1046)->setText(QStringLiteral("校验"));
+
+    {
+        const QSignalBlocker quiet(comboBox(1139));
+        comboBox(1139)->clear();
+        for (const tandrel::ParamEntry& entry : tandrel::ParamTable())
+            comboBox(1139)->addItem(toQString(entry.name));
+    }
+    connect(comboBox(1140), &QComboBox::currentIndexChanged, this,
+            [choice = m_valueChoice](int index) { choice->store(index); });
+    SelectParameter(0);
 
     connect(comboBox(1139), &QComboBox::currentIndexChanged, this,
             &CParamSettingDlg::OnParameterChanged);
@@ -29,6 +53,7 @@ CParamSettingDlg::CParamSettingDlg(QWidget* tabControl)
 }
 
 CParamSettingDlg::~CParamSettingDlg() {
+    m_runs.reset();
     savePath();
 }
 
@@ -42,6 +67,10 @@ void CParamSettingDlg::savePath() const {
     QSettings settings;
     settings.beginGroup(kSection);
     settings.setValue(kJsonFilePath, edit(1040)->text());
+}
+
+std::string CParamSettingDlg::pathForFiles() const {
+    return QFile::encodeName(edit(1040)->text()).toStdString();
 }
 
 void CParamSettingDlg::EnableCommands(bool any) {
@@ -58,14 +87,69 @@ void CParamSettingDlg::OnPathChanged() {
     button(1046)->setEnabled(enable);
 }
 
-void CParamSettingDlg::OnParameterChanged(int) {}
+void CParamSettingDlg::SelectParameter(int k) {
+    const auto& table = tandrel::ParamTable();
+    if (k < 0 || static_cast<std::size_t>(k) >= table.size()) return;
+    {
+        const QSignalBlocker quiet(comboBox(1139));
+        comboBox(1139)->setCurrentIndex(k);
+    }
+    QComboBox* values = comboBox(1140);
+    values->clear();
+    for (const std::string_view text : table[static_cast<std::size_t>(k)].values)
+        values->addItem(toQString(text));
+    values->setCurrentIndex(0);
+    values->setEditable(false);
+    m_shownParameter = k;
+}
 
-void CParamSettingDlg::OnSet() {}
+void CParamSettingDlg::OnParameterChanged(int index) {
+    if (index != m_shownParameter) SelectParameter(index);
+}
 
-void CParamSettingDlg::OnQuery() {}
+bool CParamSettingDlg::runsIdle() const {
+    return m_runs->idle();
+}
 
-void CParamSettingDlg::OnBrowse() {}
+void CParamSettingDlg::OnSet() {
+    if (!m_main) return;
+    const int entry = comboBox(1139)->currentIndex();
+    tandrel::SelectedRows* rows = &m_main->selectedRows();
+    m_runs->post([rows, entry, choice = m_valueChoice](std::stop_token stop) {
+        tandrel::runParamSet(
+            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop);
+    });
+}
 
-void CParamSettingDlg::OnImport() {}
+void CParamSettingDlg::OnQuery() {
+    if (!m_main) return;
+    const int entry = comboBox(1139)->currentIndex();
+    tandrel::SelectedRows* rows = &m_main->selectedRows();
+    m_runs->post([rows, entry](std::stop_token stop) {
+        tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop);
+    });
+}
 
-void CParamSettingDlg::OnVerify() {}
+void CParamSettingDlg::OnBrowse() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择配置文件"), {},
+                                                      QStringLiteral("Data Files (*.json)"));
+    if (!path.isEmpty()) edit(1040)->setText(QDir::toNativeSeparators(path));
+}
+
+void CParamSettingDlg::OnImport() {
+    if (!m_main) return;
+    const std::string path = pathForFiles();
+    tandrel::SelectedRows& rows = m_main->selectedRows();
+    tandrel::Prompter& prompter = m_main->prompter();
+    ModalTask::run(window(), QStringLiteral("默认参数导入……"),
+                   [&] { tandrel::importDefaults(rows, path, prompter); });
+}
+
+void CParamSettingDlg::OnVerify() {
+    if (!m_main) return;
+    const std::string path = pathForFiles();
+    tandrel::SelectedRows& rows = m_main->selectedRows();
+    tandrel::Prompter& prompter = m_main->prompter();
+    ModalTask::run(window(), QStringLiteral("校验默认参数……"),
+                   [&] { tandrel::verifyDefaults(rows, path, prompter); });
+}

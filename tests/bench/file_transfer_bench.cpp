@@ -3,7 +3,8 @@
 // sinks run in a child process. Run it in a private namespace:
 //   scripts/netns build/default/tests/bench_file_transfer_bench
 //
-// Figures per camera count: total MB/s of each path (best of three), their ratio, and the
+// Figures per camera count: total MB/s of each path (best round), the ratio of the bests and
+// the median of the per-round ratios (a shared machine makes single runs noisy), and the
 // client's peak resident memory during the transfers.
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -34,6 +35,7 @@ constexpr int kMaxCameras = 16;
 constexpr int kPort = 9060;
 constexpr std::uint16_t kSinkPort = 7000;
 constexpr std::size_t kFileSize = 64u << 20;
+constexpr int kRounds = 5;
 
 std::string addressOf(int index) {
     return sim::makeCamera(index).address;
@@ -144,21 +146,29 @@ int main() {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    std::printf("64 MiB file, best of 3 runs per path\n");
+    std::printf("64 MiB file, %d rounds per camera count (plain copy, then file transfer)\n",
+                kRounds);
     for (const int cameras : {1, 4, 16}) {
-        double plain = 0;
-        double netlib = 0;
+        double bestPlain = 0;
+        double bestNetlib = 0;
+        std::vector<double> ratios;
         long peakKiB = 0;
-        for (int round = 0; round < 3; ++round) {
-            plain = std::max(plain, run(cameras, path.string(), plainCopy));
+        for (int round = 0; round < kRounds; ++round) {
+            const double plain = run(cameras, path.string(), plainCopy);
             bench::resetPeak();
-            netlib = std::max(netlib, run(cameras, path.string(), netlibCopy));
+            const double netlib = run(cameras, path.string(), netlibCopy);
             peakKiB = std::max(peakKiB, bench::peakResidentKiB());
+            bestPlain = std::max(bestPlain, plain);
+            bestNetlib = std::max(bestNetlib, netlib);
+            ratios.push_back(plain > 0 ? netlib / plain : 0.0);
         }
+        std::sort(ratios.begin(), ratios.end());
         std::printf(
-            "%2d camera(s): file transfer %7.0f MB/s, plain TCP copy %7.0f MB/s, "
-            "ratio %.2f, client peak resident %.1f MiB\n",
-            cameras, netlib, plain, plain > 0 ? netlib / plain : 0.0, peakKiB / 1024.0);
+            "%2d camera(s): file transfer best %6.0f MB/s, plain TCP copy best %6.0f MB/s, "
+            "ratio of bests %.2f, median ratio per round %.2f, client peak resident "
+            "%.1f MiB\n",
+            cameras, bestNetlib, bestPlain, bestPlain > 0 ? bestNetlib / bestPlain : 0.0,
+            ratios[ratios.size() / 2], peakKiB / 1024.0);
     }
     std::filesystem::remove(path);
     return 0;

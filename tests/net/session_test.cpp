@@ -110,6 +110,14 @@ TEST_F(Session, StatusCheckSetsActive) {
     EXPECT_EQ(cameraLog().statusChecks, 1);
 }
 
+TEST_F(Session, UnansweredStatusCheckClearsActive) {
+    auto handle = login();
+    ASSERT_NE(handle, nullptr);
+    faults([](sim::TcpFaults& f) { f.noStatusReply = true; });
+    EXPECT_EQ(NetLib_CheckStatus(handle.get()), 0);
+    EXPECT_EQ(handle->active(), 0);
+}
+
 TEST_F(Session, CheckParamReadsTheDescriptionAndAccepts) {
     auto handle = login();
     ASSERT_NE(handle, nullptr);
@@ -142,13 +150,18 @@ TEST_F(Session, ReplyFaultsFailTheRequest) {
 
 // Faults that break the connection end the receive thread; every later request fails and a
 // logout of the dead session still completes.
+struct BreakingFault {
+    const char* name;
+    void (*apply)(sim::TcpFaults&);
+};
+
 class BrokenConnection : public SimCameraTest,
-                         public ::testing::WithParamInterface<void (*)(sim::TcpFaults&)> {};
+                         public ::testing::WithParamInterface<BreakingFault> {};
 
 TEST_P(BrokenConnection, EndsTheSession) {
     auto handle = login();
     ASSERT_NE(handle, nullptr);
-    faults(GetParam());
+    faults(GetParam().apply);
     std::uint8_t record[16] = {};
     EXPECT_EQ(NetLib_GetParam(handle.get(), param::kMainStream, record, sizeof record), -1);
     EXPECT_TRUE(waitFor([&] { return !handle->session()->receiving(); }));
@@ -158,9 +171,12 @@ TEST_P(BrokenConnection, EndsTheSession) {
     EXPECT_EQ(NetLib_Logout(std::move(handle)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, BrokenConnection,
-                         ::testing::Values([](sim::TcpFaults& f) { f.oversizedReply = true; },
-                                           [](sim::TcpFaults& f) { f.closeMidMessage = true; }));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenConnection,
+    ::testing::Values(
+        BreakingFault{"OversizedDataLen", [](sim::TcpFaults& f) { f.oversizedReply = true; }},
+        BreakingFault{"ClosedMidMessage", [](sim::TcpFaults& f) { f.closeMidMessage = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Session, DestroyingTheHandleLogsOut) {
     {

@@ -1,0 +1,127 @@
+#include <memory>
+#include <string>
+
+#include "tabs/default_params_run.h"
+#include "tabs/param_run.h"
+#include "tabs/param_table.h"
+#include "verbs.h"
+
+namespace tandrel::cli {
+
+namespace {
+
+std::string parameterChoices() {
+    std::string text;
+    const auto& table = ParamTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        text += "\n  " + std::to_string(i) + "  " + std::string(table[i].name);
+    }
+    return text;
+}
+
+std::string valueChoices(const ParamEntry& entry) {
+    std::string text;
+    for (std::size_t i = 0; i < entry.values.size(); ++i) {
+        text += "\n  " + std::to_string(i) + "  " + std::string(entry.values[i]);
+    }
+    return text;
+}
+
+// NAME is checked while the command line is parsed, so a typo costs no search.
+void addParameterName(CLI::App& command, std::string& name) {
+    command.add_option("NAME", name, "parameter: its Chinese name or index 0-9")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return findParamEntry(text)
+                           ? std::string()
+                           : "未知参数：" + text + "，可用的参数：" + parameterChoices();
+            },
+            "NAME"));
+}
+
+const ParamEntry& entryNamed(const std::string& name) {
+    return ParamTable()[static_cast<std::size_t>(*findParamEntry(name))];
+}
+
+int statusOf(int failedRows) {
+    return failedRows > 0 ? 1 : 0;
+}
+
+VerbRunner setupParamGet(CLI::App& command) {
+    auto name = std::make_shared<std::string>();
+    addParameterName(command, *name);
+    return [name](VerbContext& context) {
+        return statusOf(
+            runParamQuery(context.rows, *findParamEntry(*name), netLibConnector()).failed);
+    };
+}
+
+VerbRunner setupParamSet(CLI::App& command) {
+    auto name = std::make_shared<std::string>();
+    auto value = std::make_shared<std::string>();
+    addParameterName(command, *name);
+    command.add_option("VALUE", *value, "value: its text or index")->required();
+    // VALUE depends on NAME, so it is checked once both are parsed, still before any search.
+    command.callback([name, value] {
+        const ParamEntry& entry = entryNamed(*name);
+        if (!findParamValue(entry, *value)) {
+            throw CLI::ValidationError("VALUE", "参数“" + std::string(entry.name) +
+                                                    "”没有设置值：" + *value + "，可用的值：" +
+                                                    valueChoices(entry));
+        }
+    });
+    return [name, value](VerbContext& context) {
+        const int entryIndex = *findParamEntry(*name);
+        const int chosen = *findParamValue(entryNamed(*name), *value);
+        return statusOf(
+            runParamSet(
+                context.rows, entryIndex, [chosen] { return chosen; }, netLibConnector())
+                .failed);
+    };
+}
+
+VerbRunner setupDefaultsImport(CLI::App& command) {
+    auto path = std::make_shared<std::string>();
+    command.add_option("FILE", *path, "default-parameter JSON file")->required();
+    return [path](VerbContext& context) {
+        return statusOf(importDefaults(context.rows, *path, context.prompter).failed);
+    };
+}
+
+VerbRunner setupDefaultsVerify(CLI::App& command) {
+    auto path = std::make_shared<std::string>();
+    command.add_option("FILE", *path, "default-parameter JSON file")->required();
+    return [path](VerbContext& context) {
+        return statusOf(verifyDefaults(context.rows, *path, context.prompter).failed);
+    };
+}
+
+const VerbRegistrar kParamGet(Verb{
+    .name = "param-get",
+    .description =
+        "Query one parameter (NAME: its Chinese name or index 0-9) on every selected camera",
+    .setup = setupParamGet,
+});
+const VerbRegistrar kParamSet(Verb{
+    .name = "param-set",
+    .description =
+        "Set one parameter (NAME, and VALUE as its text or index) on every selected camera",
+    .setup = setupParamSet,
+});
+const VerbRegistrar kDefaultsImport(Verb{
+    .name = "defaults-import",
+    .description =
+        "Send a default-parameter JSON file to every selected camera and compare the answers",
+    .setup = setupDefaultsImport,
+});
+const VerbRegistrar kDefaultsVerify(Verb{
+    .name = "defaults-verify",
+    .description =
+        "Check that every selected camera holds the values of a default-parameter JSON file",
+    .setup = setupDefaultsVerify,
+});
+
+}  // namespace
+
+}  // namespace tandrel::cli

@@ -1,0 +1,176 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/CTandrelDlg.h"
+#include "camera.h"
+#include "fleet.h"
+#include "resources/ReportListView.h"
+#include "tabs/CParamSettingDlg.h"
+#include "tcp_camera.h"
+
+// The parameter page inside a real main window, against simulated cameras in the test's own
+// network namespace.
+class ParamSettingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsOnTheFirstParameterWithItsValues();
+    void pickingAParameterResetsTheValueOnlyWhenItChanges();
+    void runsWriteTheirColumnsInClickOrder();
+    void pathIsStoredWhenThePageCloses();
+    void verifyRunsUnderAModalTask();
+
+  private:
+    // Starts cameras (camera 1 refusing the login), opens the window, waits for its first
+    // search and selects every device.
+    void openWithCameras(int count);
+    CParamSettingDlg* page() const { return window_->paramSettingPage(); }
+    QString status(int row) const { return window_->selectedList()->cellText(row, 7); }
+    QString preview(int row) const { return window_->selectedList()->cellText(row, 6); }
+
+    QTemporaryDir settingsDir_;
+    std::unique_ptr<tandrel::sim::Fleet> fleet_;
+    std::unique_ptr<CTandrelDlg> window_;
+};
+
+void ParamSettingTest::initTestCase() {
+    // The window stores its settings; keep them out of the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("MorviaTandrelTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("param_setting_test"));
+    QSettings().clear();
+}
+
+void ParamSettingTest::init() {
+    fleet_ = std::make_unique<tandrel::sim::Fleet>();
+}
+
+void ParamSettingTest::cleanup() {
+    window_.reset();
+    fleet_->stop();
+    fleet_.reset();
+    QSettings().clear();
+}
+
+void ParamSettingTest::openWithCameras(int count) {
+    for (int i = 0; i < count; ++i) {
+        tandrel::sim::Camera camera = tandrel::sim::makeCamera(i);
+        camera.tcpFaults.loginRefused = (i == 1);
+        fleet_->add(std::move(camera));
+    }
+    QVERIFY(fleet_->start());
+    window_ = std::make_unique<CTandrelDlg>();
+    QSignalSpy finished(window_.get(), &CTandrelDlg::searchFinished);
+    window_->show();
+    QVERIFY(finished.wait(10000) || finished.count() > 0);
+    QTRY_COMPARE(window_->deviceList()->rowCount(), count);
+    window_->findChild<QCheckBox*>(QStringLiteral("1004"))->click();
+    QTRY_COMPARE(window_->selectedRowCount(), count);
+}
+
+void ParamSettingTest::startsOnTheFirstParameterWithItsValues() {
+    window_ = std::make_unique<CTandrelDlg>();
+    QComboBox* names = page()->comboBox(1139);
+    QComboBox* values = page()->comboBox(1140);
+    QCOMPARE(names->count(), 10);
+    QCOMPARE(names->itemText(0), QStringLiteral("主码流分辨率"));
+    QCOMPARE(names->itemText(9), QStringLiteral("网络带宽"));
+    QCOMPARE(names->currentText(), QStringLiteral("主码流分辨率"));
+    const QStringList expected = {"1080P(1920*1080)", "960P(1280*960)", "720P(1280*720)",
+                                  "D1(704*576)",      "VGA(640*480)",   "CIF(352*288)"};
+    QStringList shown;
+    for (int i = 0; i < values->count(); ++i) shown << values->itemText(i);
+    QCOMPARE(shown, expected);
+    QCOMPARE(values->currentIndex(), 0);
+    QVERIFY(!values->isEditable());
+    QVERIFY(!page()->button(1143)->isEnabled());
+    QVERIFY(!page()->button(1144)->isEnabled());
+    QCOMPARE(page()->button(1046)->text(), QStringLiteral("校验"));
+}
+
+void ParamSettingTest::pickingAParameterResetsTheValueOnlyWhenItChanges() {
+    window_ = std::make_unique<CTandrelDlg>();
+    QComboBox* names = page()->comboBox(1139);
+    QComboBox* values = page()->comboBox(1140);
+    names->setCurrentIndex(8);
+    QCOMPARE(values->count(), 2);
+    QCOMPARE(values->itemText(1), QStringLiteral("PAL"));
+    QCOMPARE(values->currentIndex(), 0);
+    values->setCurrentIndex(1);
+    page()->SelectParameter(8);  // not through the combo: sets the value back
+    QCOMPARE(values->currentIndex(), 0);
+    values->setCurrentIndex(1);
+    emit names->currentIndexChanged(8);  // the same parameter again changes nothing
+    QCOMPARE(values->currentIndex(), 1);
+    QCOMPARE(page()->shownParameter(), 8);
+}
+
+void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
+    openWithCameras(3);
+    QVERIFY(page()->button(1143)->isEnabled());
+
+    // 镜像 = 启用, then a query clicked at once: it waits for the set and reads its result.
+    page()->comboBox(1139)->setCurrentIndex(4);
+    page()->comboBox(1140)->setCurrentIndex(1);
+    page()->button(1143)->click();
+    page()->button(1144)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page()->runsIdle(), 30000);
+    QTRY_COMPARE(status(2), QStringLiteral("启用"));
+    for (int row = 0; row < 3; ++row) QCOMPARE(preview(row), QStringLiteral("查询 \"镜像\""));
+    QCOMPARE(status(0), QStringLiteral("启用"));
+    QCOMPARE(status(1), QStringLiteral("失败，原因：无法连接设备"));
+    const auto log = fleet_->tcp(0)->log();
+    QCOMPARE(log.paramWrites, std::vector<std::uint32_t>{4101});
+    QCOMPARE(log.logins, 2);
+
+    page()->comboBox(1139)->setCurrentIndex(0);
+    page()->button(1144)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page()->runsIdle(), 30000);
+    QTRY_COMPARE(status(2), QStringLiteral("1080P(1920*1080)"));
+    QCOMPARE(preview(0), QStringLiteral("查询 \"主码流分辨率\""));
+    QCOMPARE(status(0), QStringLiteral("1080P(1920*1080)"));
+}
+
+void ParamSettingTest::pathIsStoredWhenThePageCloses() {
+    window_ = std::make_unique<CTandrelDlg>();
+    QVERIFY(page()->edit(1040)->text().isEmpty());
+    QVERIFY(!page()->button(1045)->isEnabled());
+    page()->edit(1040)->setText(QStringLiteral("/tmp/默认参数.json"));
+    QVERIFY(!page()->button(1045)->isEnabled());  // still nothing selected
+    window_.reset();
+    window_ = std::make_unique<CTandrelDlg>();
+    QCOMPARE(page()->edit(1040)->text(), QStringLiteral("/tmp/默认参数.json"));
+}
+
+void ParamSettingTest::verifyRunsUnderAModalTask() {
+    openWithCameras(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("默认参数.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    QVERIFY(!page()->button(1046)->isEnabled());
+    page()->edit(1040)->setText(path);
+    QVERIFY(page()->button(1046)->isEnabled());
+
+    page()->button(1046)->click();  // returns once every device has answered
+    QCOMPARE(preview(0), QStringLiteral("校验默认参数"));
+    QTRY_COMPARE(status(1), QStringLiteral("一致"));
+    QCOMPARE(status(0), QStringLiteral("一致"));
+}
+
+QTEST_MAIN(ParamSettingTest)
+#include "param_setting_test.moc"

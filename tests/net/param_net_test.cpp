@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "camera.h"
+#include "fleet.h"
+#include "memory_rows.h"
+#include "protocol/packet_header.h"
+#include "sim_fixture.h"
+#include "tabs/param_run.h"
+#include "tabs/param_table.h"
+#include "tcp_camera.h"
+
+namespace tandrel {
+namespace {
+
+// Simulated cameras at 127.0.1.1, 127.0.1.2, ... with their default parameter records, and
+// the selected list holding their discovery records in that order.
+class ParamNetTest : public ::testing::Test {
+  protected:
+    void start(int count, const std::function<void(int, sim::Camera&)>& configure = {}) {
+        std::vector<std::optional<DeviceInfo>> records;
+        for (int i = 0; i < count; ++i) {
+            sim::Camera camera = sim::makeCamera(i);
+            if (configure) configure(i, camera);
+            records.push_back(camera.record);
+            fleet_.add(std::move(camera));
+        }
+        rows_ = std::make_unique<test::MemoryRows>(std::move(records));
+        ASSERT_TRUE(fleet_.start());
+    }
+    void TearDown() override { fleet_.stop(); }
+
+    std::vector<std::uint8_t> param(int camera, std::uint32_t type) {
+        std::vector<std::uint8_t> bytes;
+        fleet_.withCamera(camera, [&](sim::Camera& c) { bytes = c.params[type]; });
+        return bytes;
+    }
+
+    sim::Fleet fleet_;
+    std::unique_ptr<test::MemoryRows> rows_;
+};
+
+// Every entry set to each of its values on a camera reads back as that value, and the write
+// changes the field's bytes only.
+TEST_F(ParamNetTest, EveryEntrySetsAndQueriesEachValue) {
+    start(1);
+    const auto& table = ParamTable();
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const ParamEntry& entry = table[k];
+        for (std::size_t v = 0; v < entry.values.size(); ++v) {
+            SCOPED_TRACE(std::string(entry.name) + " = " + std::string(entry.values[v]));
+            std::vector<std::uint8_t> expected = param(0, entry.type);
+            writeParamField(entry, expected, *setValueFor(entry, static_cast<int>(v)));
+
+            runParamSet(
+                *rows_, static_cast<int>(k), [v] { return static_cast<int>(v); },
+                netLibConnector());
+            EXPECT_EQ(rows_->cellText(0, kColumnStatus), "成功");
+            EXPECT_EQ(param(0, entry.type), expected);
+
+            runParamQuery(*rows_, static_cast<int>(k), netLibConnector());
+            EXPECT_EQ(rows_->cellText(0, kColumnStatus), entry.values[v]);
+        }
+    }
+    // The camera takes the restart and the logout after our session has gone.
+    sim::TcpCameraServer& camera = *fleet_.tcp(0);
+    EXPECT_TRUE(test::waitFor([&] { return camera.log().logouts == camera.log().logins; }));
+    EXPECT_EQ(camera.log().restarts, 2);  // after each bandwidth write, and only then
+}
+
+TEST_F(ParamNetTest, RunGoesOnPastARefusedLogin) {
+    start(3, [](int i, sim::Camera& camera) { camera.tcpFaults.loginRefused = (i == 1); });
+
+    const ParamRunResult set = runParamSet(
+        *rows_, 4, [] { return 1; }, netLibConnector());
+    EXPECT_EQ(set.failed, 1);
+    EXPECT_EQ(rows_->column(kColumnStatus),
+              (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "成功"}));
+    EXPECT_EQ(readParamField(ParamTable()[4], param(1, 4101)), 0u);
+
+    runParamQuery(*rows_, 4, netLibConnector());
+    EXPECT_EQ(rows_->column(kColumnPreview), std::vector<std::string>(3, "查询 \"镜像\""));
+    EXPECT_EQ(rows_->column(kColumnStatus),
+              (std::vector<std::string>{"启用", "失败，原因：无法连接设备", "启用"}));
+}
+
+TEST_F(ParamNetTest, RefusedBandwidthWriteSendsNoRestart) {
+    start(2, [](int i, sim::Camera& camera) { camera.tcpFaults.refuseWrites = (i == 0); });
+
+    runParamSet(
+        *rows_, 9, [] { return 1; }, netLibConnector());
+
+    EXPECT_EQ(rows_->column(kColumnStatus), (std::vector<std::string>{"失败:原因未知!", "成功"}));
+    EXPECT_TRUE(test::waitFor([&] { return fleet_.tcp(1)->log().restarts == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return fleet_.tcp(0)->log().logouts == 1; }));
+    EXPECT_EQ(fleet_.tcp(0)->log().restarts, 0);
+    EXPECT_EQ(param(1, 4098)[200], 1);
+}
+
+TEST_F(ParamNetTest, QueryOfOutOfRangeValueFails) {
+    start(1, [](int, sim::Camera& camera) {
+        camera.params[4103] = std::vector<std::uint8_t>(18, 0);
+        writeLe16(camera.params[4103].data() + 6, 33);
+    });
+    runParamQuery(*rows_, 2, netLibConnector());
+    EXPECT_EQ(rows_->cellText(0, kColumnStatus), "失败:原因未知!");
+}
+
+}  // namespace
+}  // namespace tandrel
