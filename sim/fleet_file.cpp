@@ -105,8 +105,13 @@ bool loadFleetFile(const std::string& path, std::vector<Camera>& cameras, std::s
     cameras.clear();
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
         Camera camera;
-        if (!readCamera(list[i], static_cast<int>(i), camera, error)) {
-            error = path + ": " + error;
+        try {
+            if (!readCamera(list[i], static_cast<int>(i), camera, error)) {
+                error = path + ": " + error;
+                return false;
+            }
+        } catch (const Json::Exception& wrongType) {
+            error = path + ": camera " + std::to_string(i + 1) + ": " + wrongType.what();
             return false;
         }
         cameras.push_back(std::move(camera));

@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--log", logFile, "append one JSON line per datagram received");
     app.add_flag("--no-tcp", noTcp, "serve only the UDP side");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
 
     std::vector<Camera> cameras;
     if (!fleetFile.empty()) {

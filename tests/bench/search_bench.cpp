@@ -28,10 +28,18 @@ struct Figures {
     int distinct = 0;
     double seconds = 0;
     long peakKiB = 0;
+    long grownKiB = 0;  // peak minus the peak before the search (what a fork inherited)
 };
+
+long peakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 Figures searchOnce() {
     Figures figures;
+    const long before = peakRssKiB();
     const auto start = std::chrono::steady_clock::now();
     const SearchResult result = runSearch("127.0.0.1");
     figures.seconds =
@@ -41,9 +49,8 @@ Figures searchOnce() {
         keys.insert(d.rawText(DeviceInfo::kMac) + "/" + d.rawText(DeviceInfo::kIp));
     figures.listed = static_cast<int>(result.devices.size());
     figures.distinct = static_cast<int>(keys.size());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    figures.peakKiB = usage.ru_maxrss;
+    figures.peakKiB = peakRssKiB();
+    figures.grownKiB = figures.peakKiB - before;
     return figures;
 }
 
@@ -73,10 +80,10 @@ bool runScenario(const char* name, int cameras, int expected) {
     if (!got) return false;
     const bool ok = figures.listed == expected && figures.distinct == figures.listed;
     std::printf(
-        "%-34s cameras %5d  listed %4d  distinct %4d  wall %.3f s (floor 3.200, +%.3f)"
-        "  peak RSS %ld KiB  %s\n",
+        "%-34s cameras %5d  listed %4d  distinct %4d  wall %.3f s (floor 3.200, %+.3f)"
+        "  peak RSS %ld KiB (+%ld in the search)  %s\n",
         name, cameras, figures.listed, figures.distinct, figures.seconds, figures.seconds - 3.2,
-        figures.peakKiB, ok ? "ok" : "FAILED");
+        figures.peakKiB, figures.grownKiB, ok ? "ok" : "FAILED");
     return ok;
 }
 

@@ -76,6 +76,7 @@ struct AckCase {
     void (*fault)(sim::UdpFaults&);
     int expected;
     bool applied;
+    friend void PrintTo(const AckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetNetworkAnswers : public UdpExchangeTest, public ::testing::WithParamInterface<AckCase> {};
@@ -139,6 +140,7 @@ struct BindCase {
     const char* name;
     const char* address;
     bool holdPort;
+    friend void PrintTo(const BindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BindFailure : public ::testing::TestWithParam<BindCase> {};
