@@ -122,7 +122,7 @@ void CTandrelDlg::createControls() {
 
     connect(m_searchButton, &QPushButton::clicked, this, &CTandrelDlg::StartSearch);
     connect(m_selectAll, &QCheckBox::clicked, this, &CTandrelDlg::onSelectAll);
-    connect(m_adapterCombo, &QComboBox::activated, this, &CTandrelDlg::onAdapterChanged);
+    connect(m_adapterCombo, &QComboBox::currentIndexChanged, this, &CTandrelDlg::onAdapterChanged);
     connect(m_deviceList, &ReportListView::rowClicked, this, &CTandrelDlg::onDeviceClicked);
     connect(m_deviceList, &ReportListView::rowDoubleClicked, this,
             &CTandrelDlg::onDeviceDoubleClicked);

@@ -45,6 +45,17 @@ int ReportListView::appendRow(const QStringList& texts) {
     return row;
 }
 
+void ReportListView::removeAllRows() {
+    setRowCount(0);
+    selectionMark_ = -1;
+}
+
+void ReportListView::selectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
+    QTableWidget::selectionChanged(selected, deselected);
+    if (!selected.isEmpty()) selectionMark_ = selected.indexes().first().row();
+}
+
 QString ReportListView::cellText(int row, int column) const {
     const QTableWidgetItem* cell = item(row, column);
     return cell ? cell->text() : QString();

@@ -18,14 +18,15 @@ class ReportListView : public QTableWidget {
     void setColumns(const QStringList& headers);
     // Appends a row of texts (missing cells stay empty); its check box, if any, is clear.
     int appendRow(const QStringList& texts);
-    void removeAllRows() { setRowCount(0); }
+    void removeAllRows();
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
     bool isChecked(int row) const;
     void setChecked(int row, bool checked);
 
-    // The row that holds the selection mark, -1 when no row has been selected.
-    int selectionMark() const { return currentRow(); }
+    // The row that was selected last (by mouse or keyboard), -1 when no row has been selected
+    // since the list was emptied. Keyboard focus alone does not set it.
+    int selectionMark() const { return selectionMark_; }
     // Check-box rectangle of a row in viewport coordinates (empty without check boxes).
     QRect checkBoxRect(int row) const;
 
@@ -41,9 +42,12 @@ class ReportListView : public QTableWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
   private:
     bool checkBoxes_ = false;
     int pressedRow_ = -1;
     bool swallowRelease_ = false;
+    int selectionMark_ = -1;
 };

@@ -1,0 +1,402 @@
+// The main window against five simulated cameras on the loopback of a private namespace.
+// One window serves most tests (a search takes over three seconds); each test leaves the
+// device list unchecked.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/CTandrelApp.h"
+#include "app/CTandrelDlg.h"
+#include "app/QtSelectedRows.h"
+#include "fleet.h"
+#include "maintenance/CRemoteUpdateDlg.h"
+#include "modal_answerer.h"
+#include "resources/ReportListView.h"
+#include "resources/TabControl.h"
+#include "tabs/CNetConfigDlg.h"
+#include "tabs/CParamSettingDlg.h"
+#include "version.h"
+
+namespace {
+
+constexpr int kCameras = 5;
+constexpr int kSearchTimeoutMs = 15000;
+
+// A UDP socket holding 127.0.0.1:23452, so the window's search cannot bind.
+class PortBlocker {
+  public:
+    PortBlocker() : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(23452);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~PortBlocker() { ::close(fd_); }
+    bool bound() const { return bound_; }
+
+  private:
+    int fd_;
+    bool bound_ = false;
+};
+
+QStringList column(const ReportListView* list, int column) {
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row) texts << list->cellText(row, column);
+    return texts;
+}
+
+QStringList checkedRows(const ReportListView* list) {
+    QStringList rows;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->isChecked(row)) rows << QString::number(row);
+    return rows;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    ReportListView* devices() const { return m_window->deviceList(); }
+    ReportListView* selected() const { return m_window->selectedList(); }
+    QCheckBox* selectAll() const { return m_window->findChild<QCheckBox*>("1004"); }
+    QPushButton* searchButton() const { return m_window->findChild<QPushButton*>("1003"); }
+    QLabel* status() const { return m_window->findChild<QLabel*>("1006"); }
+
+    void clickRow(int row, bool onCheckBox = false) {
+        const QPoint point =
+            onCheckBox ? devices()->checkBoxRect(row).center()
+                       : devices()->visualRect(devices()->model()->index(row, 2)).center();
+        QTest::mouseClick(devices()->viewport(), Qt::LeftButton, {}, point);
+    }
+    void clickSelectAll() {
+        QTest::mouseClick(selectAll(), Qt::LeftButton, {}, QPoint(6, selectAll()->height() / 2));
+    }
+    void uncheckAll() {
+        selectAll()->setChecked(true);
+        clickSelectAll();  // unchecks every row
+        QVERIFY(!selectAll()->isChecked());
+        QCOMPARE(selected()->rowCount(), 0);
+    }
+    void setStoredTab(const QVariant& value) {
+        QSettings settings;
+        settings.beginGroup("CTandrelDlg");
+        settings.setValue("TabCtrlSel", value);
+    }
+    int storedTab() {
+        QSettings settings;
+        settings.beginGroup("CTandrelDlg");
+        return settings.value("TabCtrlSel", -100).toInt();
+    }
+
+    QTemporaryDir m_config;
+    tandrel::sim::Fleet m_fleet;
+    std::unique_ptr<CTandrelDlg> m_window;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+        CTandrelApp::configure();
+        for (int i = 0; i < kCameras; ++i) m_fleet.add(tandrel::sim::makeCamera(i));
+        QVERIFY(m_fleet.start(false));
+        m_window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+    }
+
+    void cleanupTestCase() {
+        m_window.reset();
+        m_fleet.stop();
+    }
+
+    void startupSearchListsDevicesInDiscoveryOrder() {
+        QCOMPARE(m_window->windowTitle(),
+                 "搜索工具 " +
+                     CTandrelDlg::versionText(tandrel::version::kPatch, tandrel::version::kTweak));
+        QCOMPARE(CTandrelDlg::versionText(1, 15), QString("V1.15"));
+        QCOMPARE(CTandrelDlg::versionText(2, 5), QString("V2.05"));
+        QCOMPARE(status()->text(), QString("状态：获取完成"));
+        QVERIFY(searchButton()->isEnabled());
+        QCOMPARE(m_window->findChild<QComboBox*>("1001")->currentText().contains("127.0.0.1"),
+                 true);
+
+        QCOMPARE(devices()->rowCount(), kCameras);
+        QCOMPARE(m_window->recordCount(), kCameras);
+        QCOMPARE(column(devices(), 0), QStringList({"001", "002", "003", "004", "005"}));
+        QCOMPARE(column(devices(), 2),
+                 QStringList({"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4", "127.0.1.5"}));
+        for (int row = 0; row < kCameras; ++row) {
+            tandrel::sim::Camera camera;
+            m_fleet.withCamera(row, [&](tandrel::sim::Camera& c) { camera = c; });
+            const tandrel::DeviceInfo& r = camera.record;
+            const QStringList expected{QString("%1").arg(row + 1, 3, 10, QChar('0')),
+                                       QString::fromStdString(r.model()),
+                                       QString::fromStdString(r.ip()),
+                                       QString::fromStdString(r.mac()),
+                                       QString::number(r.httpPort()),
+                                       QString::number(r.servicePortShown()),
+                                       QString::fromStdString(r.version()),
+                                       QString::fromStdString(r.versionDate()),
+                                       QString::fromStdString(r.serial()),
+                                       QString::fromStdString(r.cloudId())};
+            for (int c = 0; c < expected.size(); ++c)
+                QCOMPARE(devices()->cellText(row, c), expected[c]);
+            QVERIFY(!devices()->isChecked(row));
+        }
+
+        // Both lists take W * factor / 1081 of the device list's client width.
+        const int width = devices()->width() - 2 * devices()->frameWidth();
+        const int deviceFactors[] = {60, 130, 120, 140, 70, 70, 160, 90, 120, 100};
+        const int selectedFactors[] = {60, 130, 120, 140, 160, 90, 180, 180};
+        for (int c = 0; c < 10; ++c)
+            QCOMPARE(devices()->columnWidth(c), width * deviceFactors[c] / 1081);
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(selected()->columnWidth(c), width * selectedFactors[c] / 1081);
+        QCOMPARE(selected()->horizontalHeaderItem(6)->text(), QString("操作预览"));
+    }
+
+    void contextMenuGrayedBeforeAnySelectionAndOnlyFromTheMouse() {
+        QCOMPARE(devices()->selectionMark(), -1);
+        const auto menu = m_window->createDeviceMenu();
+        QStringList shown;
+        for (const QAction* action : menu->actions()) {
+            shown << action->text();
+            QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+        }
+        QCOMPARE(shown, QStringList({"修改IP地址", "恢复出厂设置", "IP复位", "恢复出厂+IP复位",
+                                     "同步电脑时间到设备", "重启设备", "修改SN号", "升级设备"}));
+
+        // A right click on the device list opens it; the keyboard's menu key opens nothing.
+        const QPoint point = devices()->visualRect(devices()->model()->index(1, 2)).center();
+        const QPoint global = devices()->viewport()->mapToGlobal(point);
+        ModalAnswerer answerer;
+        QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, point, global);
+        QApplication::sendEvent(devices()->viewport(), &keyboard);
+        QCOMPARE(answerer.menus, 0);
+        QContextMenuEvent mouse(QContextMenuEvent::Mouse, point, global);
+        QApplication::sendEvent(devices()->viewport(), &mouse);
+        QCOMPARE(answerer.menus, 1);
+        QCOMPARE(selected()->rowCount(), 0);  // closing the menu chose nothing
+    }
+
+    void clickOnCheckBoxAfterRowsOneAndThree() {
+        clickRow(0);
+        clickRow(2);
+        QCOMPARE(column(selected(), 0), QStringList({"001", "002"}));
+        clickRow(2, true);
+        QCOMPARE(checkedRows(devices()), QStringList({"0"}));
+        QCOMPARE(column(selected(), 0), QStringList({"001"}));
+        QCOMPARE(selected()->cellText(0, 2), devices()->cellText(0, 2));
+        QCOMPARE(selected()->cellText(0, 3), devices()->cellText(0, 3));
+        QCOMPARE(selected()->cellText(0, 4), devices()->cellText(0, 6));
+        uncheckAll();
+    }
+
+    void clickOnRowTextTogglesItAndTheCommands() {
+        auto* preview = m_window->findChild<QPushButton*>("1016");
+        QVERIFY(!preview->isEnabled());
+        clickRow(3);
+        QCOMPARE(checkedRows(devices()), QStringList({"3"}));
+        QCOMPARE(column(selected(), 2), QStringList({devices()->cellText(3, 2)}));
+        QVERIFY(preview->isEnabled());
+        clickRow(3);
+        QCOMPARE(checkedRows(devices()), QStringList());
+        QCOMPARE(selected()->rowCount(), 0);
+        QVERIFY(!preview->isEnabled());
+    }
+
+    void clickOutsideRowsAndSpaceBarLeaveTheSelectedList() {
+        clickRow(1);
+        // Below the last row: no row is hit, nothing changes.
+        const QRect last = devices()->visualRect(devices()->model()->index(kCameras - 1, 2));
+        QTest::mouseClick(devices()->viewport(), Qt::LeftButton, {},
+                          QPoint(last.center().x(), last.bottom() + 12));
+        QCOMPARE(checkedRows(devices()), QStringList({"1"}));
+        QCOMPARE(selected()->rowCount(), 1);
+
+        // The space bar marks the current row but the selected list waits for the next click.
+        devices()->setFocus();
+        devices()->setCurrentCell(4, 2);
+        QTest::keyClick(devices(), Qt::Key_Space);
+        QCOMPARE(checkedRows(devices()), QStringList({"1", "4"}));
+        QCOMPARE(selected()->rowCount(), 1);
+        clickRow(0);
+        QCOMPARE(column(selected(), 2),
+                 QStringList({devices()->cellText(0, 2), devices()->cellText(1, 2),
+                              devices()->cellText(4, 2)}));
+        uncheckAll();
+    }
+
+    void selectAllAndBack() {
+        clickSelectAll();
+        QVERIFY(selectAll()->isChecked());
+        QCOMPARE(column(selected(), 0), QStringList({"001", "002", "003", "004", "005"}));
+        QCOMPARE(checkedRows(devices()).size(), kCameras);
+        QVERIFY(m_window->findChild<QPushButton*>("1137")->isEnabled());
+        clickSelectAll();
+        QCOMPARE(checkedRows(devices()), QStringList());
+        QCOMPARE(selected()->rowCount(), 0);
+        QVERIFY(!m_window->findChild<QPushButton*>("1137")->isEnabled());
+    }
+
+    void menuCommandFocusesTheMarkedDevice() {
+        clickRow(0);
+        clickRow(1);
+        clickRow(2);
+        devices()->selectRow(1);  // the selection mark, as a right click on row 2 sets it
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
+            m_window->runMenuCommand(32777);
+            // The page's reboot asks first; "No" sends nothing.
+            QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？"}));
+        }
+        QCOMPARE(checkedRows(devices()), QStringList({"1"}));
+        QCOMPARE(column(selected(), 0), QStringList({"001"}));
+        QCOMPARE(selected()->cellText(0, 3), devices()->cellText(1, 3));
+        QCOMPARE(m_window->tabControl()->currentIndex(), int(CTandrelDlg::kRemoteUpdateTab));
+        tandrel::DeviceInfo record;
+        QVERIFY(m_window->FindSelectedDevice(0, record));
+        QCOMPARE(QString::fromStdString(record.mac()), devices()->cellText(1, 3));
+
+        // The menu is live once a row holds the mark.
+        const auto menu = m_window->createDeviceMenu();
+        for (const QAction* action : menu->actions()) QVERIFY(action->isEnabled());
+        uncheckAll();
+        m_window->tabControl()->setCurrentIndex(0);
+    }
+
+    void pageSwitchBlanksResultColumns() {
+        clickRow(0);
+        clickRow(4);
+        tandrel::SelectedRows& rows = m_window->selectedRows();
+        for (int row = 0; row < 2; ++row) {
+            rows.setCellText(row, 6, "预览");
+            rows.setCellText(row, 7, "成功");
+        }
+        QCOMPARE(selected()->cellText(1, 7), QString("成功"));
+        QTabBar* bar = m_window->tabControl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        QCOMPARE(m_window->tabControl()->currentIndex(), 2);
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(selected()->cellText(row, 6), QString());
+            QCOMPARE(selected()->cellText(row, 7), QString());
+            QCOMPARE(rows.cellText(row, 7), std::string());
+        }
+        QVERIFY(m_window->findChild<QWidget*>("1143")->isEnabled());
+        QVERIFY(m_window->findChild<QWidget*>("1143")->isVisible());
+        QVERIFY(!m_window->findChild<QWidget*>("1016")->isVisible());
+        uncheckAll();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    }
+
+    void doubleClickOpensTheWebPage() {
+        // A stand-in for xdg-open records the arguments it was started with.
+        QTemporaryDir bin;
+        const QString log = bin.filePath("args");
+        QFile script(bin.filePath("xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            QString("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                .arg(log)
+                .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
+        const QPoint point = devices()->visualRect(devices()->model()->index(2, 2)).center();
+        QTest::mouseDClick(devices()->viewport(), Qt::LeftButton, {}, point);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
+        qputenv("PATH", path);
+        QFile args(log);
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
+                 QStringList({"1", "http://127.0.1.3:" + devices()->cellText(2, 4)}));
+        uncheckAll();
+    }
+
+    void tabRestoredAndSaved_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("parameters") << QVariant(2) << 2;
+        QTest::newRow("maintenance") << QVariant(1) << 1;
+        QTest::newRow("out of range") << QVariant(7) << 0;
+        QTest::newRow("negative") << QVariant(-1) << 0;
+        QTest::newRow("not a number") << QVariant("x") << 0;
+    }
+
+    void tabRestoredAndSaved() {
+        QFETCH(QVariant, stored);
+        QFETCH(int, shown);
+        setStoredTab(stored);
+        auto window = std::make_unique<CTandrelDlg>();
+        QCOMPARE(window->tabControl()->currentIndex(), shown);
+        const QList<QWidget*> pages{window->netConfigPage(), window->remoteUpdatePage(),
+                                    window->paramSettingPage()};
+        for (int i = 0; i < pages.size(); ++i) QCOMPARE(!pages[i]->isHidden(), i == shown);
+        // Every page fills the tab control less 4/24/6/5 pixels.
+        const QRect area = window->tabControl()->rect().adjusted(4, 24, -6, -5);
+        for (QWidget* page : pages) QCOMPARE(page->geometry(), area);
+
+        // Closing it (here in the middle of its search) stores the tab shown last.
+        const int next = (shown + 1) % 3;
+        window->tabControl()->setCurrentIndex(next);
+        window.reset();
+        QCOMPARE(storedTab(), next);
+    }
+
+    void bindFailureIsReportedAndTheSearchCanRunAgain() {
+        {
+            PortBlocker blocker;
+            QVERIFY(blocker.bound());
+            ModalAnswerer answerer;
+            QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
+            QTest::mouseClick(searchButton(), Qt::LeftButton);
+            QVERIFY(!searchButton()->isEnabled());
+            QVERIFY(finished.wait(kSearchTimeoutMs));
+            QCOMPARE(answerer.texts, QStringList({"socket bind error"}));
+            QCOMPARE(answerer.titles, QStringList({"Tandrel"}));
+            QVERIFY(searchButton()->isEnabled());
+            QCOMPARE(status()->text(), QString("状态：获取中"));
+            QCOMPARE(devices()->rowCount(), 0);
+            QCOMPARE(selected()->rowCount(), 0);
+        }
+        QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
+        QTest::mouseClick(searchButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        QCOMPARE(status()->text(), QString("状态：获取完成"));
+        QCOMPARE(devices()->rowCount(), kCameras);
+    }
+
+    void closingDuringASearchIsSafe() {
+        auto window = std::make_unique<CTandrelDlg>();
+        window->show();
+        QVERIFY(window->isSearching());
+        QTest::qWait(300);  // let a few records arrive
+        window.reset();
+        QTest::qWait(100);  // anything still queued for it must be dropped
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,166 @@
+// The Qt side of the operations' interfaces: cell writes from workers, prompts from workers,
+// and the modal busy indicator that keeps the window alive while work runs.
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QtTest>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "app/CTandrelApp.h"
+#include "app/ModalTask.h"
+#include "app/QtPrompter.h"
+#include "app/QtSelectedRows.h"
+#include "modal_answerer.h"
+#include "resources/ReportListView.h"
+
+namespace {
+
+tandrel::DeviceInfo recordWith(const std::string& mac, const std::string& ip) {
+    tandrel::DeviceInfo record;
+    record.setText(tandrel::DeviceInfo::kMac, mac);
+    record.setText(tandrel::DeviceInfo::kIp, ip);
+    return record;
+}
+
+QtSelectedRows::Row rowFor(const std::string& number, const std::string& mac) {
+    return {number, "M", "1.2.3.4", mac, "V1", "2024", "", ""};
+}
+
+}  // namespace
+
+class QtAdaptersTest : public QObject {
+    Q_OBJECT
+
+  private:
+    ReportListView* makeList() {
+        auto* list = new ReportListView(&m_window);
+        list->setColumns({"0", "1", "2", "3", "4", "5", "6", "7"});
+        return list;
+    }
+
+    QWidget m_window;
+
+  private slots:
+    void initTestCase() { CTandrelApp::configure(); }
+
+    void workerWritesReachTheListInOrder() {
+        ReportListView* list = makeList();
+        QtSelectedRows rows(list, nullptr);
+        rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
+        QStringList seen;
+        connect(list, &QTableWidget::itemChanged, this, [&](QTableWidgetItem* item) {
+            if (item->row() == 0 && item->column() == 7) seen << item->text();
+        });
+
+        std::atomic<bool> readsOwnWrites{true};
+        std::thread worker([&] {
+            for (int i = 1; i <= 200; ++i) {
+                const std::string text = std::to_string(i);
+                rows.setCellText(0, 7, text);
+                rows.setCellText(1, 6, text);
+                if (rows.cellText(0, 7) != text) readsOwnWrites = false;
+            }
+            rows.setCellText(5, 7, "no such row");  // ignored
+        });
+        worker.join();
+        QVERIFY(readsOwnWrites);
+        QTRY_COMPARE(list->cellText(0, 7), QString("200"));
+        QCOMPARE(list->cellText(1, 6), QString("200"));
+        QCOMPARE(seen.size(), 200);
+        for (int i = 0; i < seen.size(); ++i) QCOMPARE(seen[i], QString::number(i + 1));
+        QCOMPARE(list->rowCount(), 2);
+    }
+
+    void writesAimedAtAnOlderListAreDropped() {
+        ReportListView* list = makeList();
+        QtSelectedRows rows(list, nullptr);
+        rows.setRows({rowFor("001", "aa")});
+        std::thread worker([&] { rows.setCellText(0, 7, "stale"); });
+        worker.join();
+        rows.setRows({rowFor("001", "bb")});  // rebuilt before the write arrived
+        QTest::qWait(50);
+        QCOMPARE(list->cellText(0, 7), QString());
+        QCOMPARE(rows.cellText(0, 7), std::string());
+    }
+
+    void findSelectedDeviceTakesTheFirstRecordWithTheRowsMac() {
+        QtSelectedRows rows(makeList(), nullptr);
+        rows.appendRecord(recordWith("00:12:31:00:00:01", "10.0.0.1"));
+        rows.appendRecord(recordWith("00:12:31:00:00:02", "10.0.0.2"));
+        rows.appendRecord(recordWith("00:12:31:00:00:02", "10.0.0.3"));
+        rows.setRows({rowFor("001", "00:12:31:00:00:02"), rowFor("002", "00:12:31:00:00:0")});
+
+        tandrel::DeviceInfo found;
+        QVERIFY(rows.findSelectedDevice(0, found));
+        QCOMPARE(found.ip(), std::string("10.0.0.2"));
+        const tandrel::DeviceInfo before = found;
+        QVERIFY(!rows.findSelectedDevice(1, found));  // a prefix is no match
+        QVERIFY(!rows.findSelectedDevice(2, found));
+        QVERIFY(found == before);
+    }
+
+    void promptsFromAWorkerInsideAModalTask() {
+        QtPrompter prompter(&m_window);
+        bool yes = false;
+        bool no = true;
+        bool conflict = true;
+        bool remember = false;
+        bool busyShown = false;
+        const auto answerBox = [&](QMessageBox& box) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(top) && top->isVisible()) busyShown = true;
+            box.button(box.text() == "重启？"        ? QMessageBox::Yes
+                       : box.button(QMessageBox::No) ? QMessageBox::No
+                                                     : QMessageBox::Ok)
+                ->click();
+        };
+        // The conflict prompt: "记住我的选择" checked, then "否".
+        const auto answerConflict = [](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>("1121")->setChecked(true);
+            dialog.findChild<QPushButton*>("2")->click();
+        };
+        ModalAnswerer answerer(answerBox, ModalAnswerer::closeMenu, answerConflict);
+        ModalTask::run(&m_window, "处理中", [&] {
+            yes = prompter.confirm("重启？", false);
+            no = prompter.confirm("恢复出厂？", true);
+            conflict = prompter.askIpConflict("10.0.0.1", "10.0.0.9", remember);
+            prompter.message("完成");
+        });
+        QVERIFY(yes);
+        QVERIFY(!no);
+        QVERIFY(!conflict);
+        QVERIFY(remember);
+        QCOMPARE(answerer.texts.size(), 4);
+        QCOMPARE(answerer.texts[3], QString("完成"));
+        QCOMPARE(answerer.titles[0], QString("Tandrel"));
+        QCOMPARE(answerer.titles[2], QString("IP冲突"));
+        QVERIFY(busyShown);
+    }
+
+    void promptOnTheUiThreadAsksDirectly() {
+        QtPrompter prompter(&m_window);
+        ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
+        QVERIFY(prompter.confirm("继续？", false));
+        QCOMPARE(answerer.texts, QStringList({"继续？"}));
+    }
+
+    void modalTaskRethrowsAndKeepsTheLoopRunning() {
+        int timerTicks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++timerTicks; });
+        ticker.start(10);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ModalTask::run(&m_window, "处理中", [] {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                     throw std::runtime_error("device gone");
+                                 }));
+        // The UI thread kept serving events while the work ran.
+        QVERIFY(timerTicks >= 5);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+};
+
+QTEST_MAIN(QtAdaptersTest)
+#include "qt_adapters_test.moc"
