@@ -117,8 +117,6 @@ int main() {
     }
     const long baselineKiB = peakResidentKiB();
 
-    const double copySeconds = plainCopySeconds(path);
-
     test::WorkingSet rows(std::move(devices));
     const auto start = Clock::now();
     double upgradeSeconds = 0;
@@ -131,7 +129,10 @@ int main() {
     int succeeded = 0;
     for (int row = 0; row < kCameras; ++row)
         succeeded += rows.cellText(row, kColumnStatus) == "升级成功";
+    // The upgrade runs first, so the high-water mark read here is its own.
+    const long upgradePeakKiB = peakResidentKiB();
     fleet.stop();
+    const double copySeconds = plainCopySeconds(path);
     std::filesystem::remove(path);
 
     const double totalMiB = kCameras * (kFileSize / 1048576.0);
@@ -141,7 +142,9 @@ int main() {
                 totalMiB / copySeconds);
     std::printf("upgrade (login, transfer, restart): %.3f s (%.0f MiB/s), %.2f x the copy\n",
                 upgradeSeconds, totalMiB / upgradeSeconds, upgradeSeconds / copySeconds);
-    std::printf("peak resident memory: %ld KiB (%ld KiB before the transfers)\n", peakResidentKiB(),
-                baselineKiB);
+    std::printf(
+        "peak resident memory: %ld KiB after the upgrade, simulator included "
+        "(%ld KiB before it; %ld KiB after the plain copy)\n",
+        upgradePeakKiB, baselineKiB, peakResidentKiB());
     return succeeded == kCameras ? 0 : 1;
 }

@@ -85,7 +85,7 @@ TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
     addCameras(3);
     fleet_.forEachCamera([](int, sim::Camera& c) {
         c.tcpFaults.progressSequence = {50, 100};
-        c.tcpFaults.progressIntervalMs = 300;
+        c.tcpFaults.progressIntervalMs = 1000;
     });
     startFleet();
     upgrade(writeFirmware("cam_v2.img"), 3);
