@@ -6,6 +6,7 @@
 
 #include "camera.h"
 #include "protocol/codes.h"
+#include "protocol/net/socket.h"
 #include "sim_io.h"
 #include "tcp_camera.h"
 
@@ -99,8 +100,13 @@ bool receiveChunks(int fd, ReceivedFile& file, const TcpFaults& faults, bool dig
 
 void reportProgress(TcpCameraServer& server, int fd, const TcpFaults& faults) {
     if (faults.progressSilent) {
+        // Holds the connection open without a word until the client closes it or the server
+        // stops; the receive time-out that drops stalled clients does not apply to silence.
         std::uint8_t ignored;
-        while (!server.stopping() && readBytes(fd, &ignored, 1)) {
+        while (!server.stopping()) {
+            const auto ready = net::waitReadable(fd, std::chrono::milliseconds(100));
+            if (ready == net::WaitResult::Error) return;
+            if (ready == net::WaitResult::Ready && !readBytes(fd, &ignored, 1)) return;
         }
         return;
     }

@@ -78,6 +78,50 @@ struct UpgradeRunner::Job {
     bool configBackup = false;
 };
 
+// A worker's session to its device. While open it is on the runner's list, so that the
+// runner's destruction can abandon a transfer running on it; closing takes it off the list
+// before the logout destroys it.
+class UpgradeRunner::Session {
+  public:
+    explicit Session(UpgradeRunner& runner) : runner_(runner) {}
+    ~Session() { close(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Logs in unless the runner is stopping; false when no session is open afterwards.
+    bool open(const DeviceInfo& device) {
+        close();
+        if (runner_.stopping()) return false;
+        ClientHandlePtr handle = loginTo(device);
+        if (!handle) return false;
+        {
+            std::lock_guard lock(runner_.upgradeLock_);
+            if (!runner_.stopping_) {
+                runner_.sessions_.push_back(handle.get());
+                handle_ = std::move(handle);
+                return true;
+            }
+        }
+        NetLib_Logout(std::move(handle));
+        return false;
+    }
+
+    void close() {
+        if (!handle_) return;
+        {
+            std::lock_guard lock(runner_.upgradeLock_);
+            std::erase(runner_.sessions_, handle_.get());
+        }
+        NetLib_Logout(std::move(handle_));
+    }
+
+    ClientHandle* get() const { return handle_.get(); }
+
+  private:
+    UpgradeRunner& runner_;
+    ClientHandlePtr handle_;
+};
+
 UpgradeRunner::UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options)
     : rows_(rows), callbacks_(std::move(callbacks)), options_(std::move(options)) {}
 
@@ -85,6 +129,8 @@ UpgradeRunner::~UpgradeRunner() {
     {
         std::lock_guard lock(upgradeLock_);
         stopping_ = true;
+        // The lock keeps every listed session alive while it is told to give up.
+        for (ClientHandle* session : sessions_) session->abandon();
     }
     idle_.notify_all();
     for (std::thread& worker : workers_) worker.join();
@@ -155,17 +201,18 @@ void UpgradeRunner::runWorker(int row, const Job& job) {
 void UpgradeRunner::serveRow(int row, const Job& job) {
     DeviceInfo device;
     if (!rows_.findSelectedDevice(row, device)) return;  // the row keeps "正在升级……"
-    ClientHandlePtr session = loginTo(device);
-    if (!session) return writeStatus(row, text::kCannotConnect);
+    Session session(*this);
+    if (!session.open(device)) return reportNoConnection(row);
     if (job.precheck) {
+        if (stopping()) return;
         const int code = TelnetPrecheck(device.ip(), options_.telnet);
         if (code != kTelnetUpgradeFlagFound) return writeStatus(row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
-        session->setProgressCallback([this, row](int percent, const char*) {
+        session.get()->setProgressCallback([this, row](int percent, const char*) {
             if (callbacks_.progress) callbacks_.progress(row, percent);
         });
-        session->setFileTag(std::move(tag));
+        session.get()->setFileTag(std::move(tag));
     };
 
     int result = 0;
@@ -174,7 +221,7 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
             return writeStatus(row, *refusal);
         prepare(std::string(kBackupTag));
         result = NetLib_SendFile(session.get(), job.path);
-        NetLib_CheckStatus(session.get());
+        if (!stopping()) NetLib_CheckStatus(session.get());
     } else {
         prepare(std::nullopt);
         result = NetLib_SendFile(session.get(), job.path);
@@ -183,15 +230,16 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
     if (result == kTransferAgain) {
         // The device asked for the file again: one more attempt over a new session, sent as
         // plain firmware.
-        NetLib_Logout(std::move(session));
+        session.close();
         pauseBeforeRetry();
-        session = loginTo(device);
-        if (!session) return writeStatus(row, text::kCannotConnect);
+        if (!session.open(device)) return reportNoConnection(row);
         prepare(std::nullopt);
         result = NetLib_SendFile(session.get(), job.path);
     }
-    NetLib_Logout(std::move(session));
+    session.close();
     writeStatus(row, transferOutcome(result));
+    // A device that took the whole file is restarted even while the runner stops: the
+    // restart is one short exchange and completes the upgrade.
     if (result == kTransferDone) restartDevice(row);
 }
 
@@ -208,6 +256,16 @@ void UpgradeRunner::pauseBeforeRetry() {
     if (options_.pause) return options_.pause(options_.retryPause);
     std::unique_lock lock(upgradeLock_);
     idle_.wait_for(lock, options_.retryPause, [this] { return stopping_; });
+}
+
+bool UpgradeRunner::stopping() const {
+    std::lock_guard lock(upgradeLock_);
+    return stopping_;
+}
+
+// A session refused because the runner stops is no connection failure; the row is left as is.
+void UpgradeRunner::reportNoConnection(int row) {
+    if (!stopping()) writeStatus(row, text::kCannotConnect);
 }
 
 void UpgradeRunner::workerFinished() {

@@ -13,6 +13,8 @@
 
 namespace tandrel {
 
+class ClientHandle;
+
 struct UpgradeCallbacks {
     // A transfer's progress in percent for one row; called on that row's worker thread.
     std::function<void(int row, int percent)> progress;
@@ -37,7 +39,10 @@ enum class UpgradeStart { Started, Refused };
 class UpgradeRunner {
   public:
     UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});
-    ~UpgradeRunner();  // cuts a retry pause short and joins every worker
+    // Tells every running transfer to give up (its data connection is shut down), cuts a retry
+    // pause short and skips the steps not yet begun, then joins every worker: closing the
+    // window waits for at most a login or one control exchange, not a silent device.
+    ~UpgradeRunner();
     UpgradeRunner(const UpgradeRunner&) = delete;
     UpgradeRunner& operator=(const UpgradeRunner&) = delete;
 
@@ -52,10 +57,13 @@ class UpgradeRunner {
 
   private:
     struct Job;
+    class Session;
     void runWorker(int row, const Job& job);
     void serveRow(int row, const Job& job);
     void restartDevice(int row);
     void pauseBeforeRetry();
+    bool stopping() const;
+    void reportNoConnection(int row);
     void workerFinished();
     void writeStatus(int row, const std::string& text);
 
@@ -67,7 +75,8 @@ class UpgradeRunner {
     mutable std::condition_variable idle_;
     int runningUpgrades_ = 0;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;  // touched only by start() and the destructor
+    std::vector<ClientHandle*> sessions_;  // the workers' open sessions, for the destructor
+    std::vector<std::thread> workers_;     // touched only by start() and the destructor
 };
 
 }  // namespace tandrel

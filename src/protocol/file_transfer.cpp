@@ -181,6 +181,8 @@ int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {
     for (;;) {
         if (handle.active() == 0) return kSessionInactive;
         const auto ready = net::waitReadable(fd, timing.wait);
+        // An abandoning thread clears the flag, then shuts the connection down to wake us.
+        if (handle.active() == 0) return kSessionInactive;
         if (ready == net::WaitResult::Error) return kTransferFailed;
         if (ready == net::WaitResult::Timeout) {
             if (++silentWaits > timing.maxSilentWaits) return kDeviceSilent;
@@ -206,10 +208,12 @@ int NetLib_SendFile(ClientHandle* handle, const std::string& path) {
     BusyScope busy(session->idle);
     if (path.empty()) return kTransferFailed;
     net::Socket socket = connectData(*session);
-    if (!socket || !presentKey(socket.fd(), session->dataKey)) return kTransferFailed;
+    if (!socket) return kTransferFailed;
+    // Listed before the first exchange, so that an abandoning thread can wake every wait on it.
+    DataConnection connection(*session, std::move(socket));
+    if (!presentKey(connection.fd(), session->dataKey)) return kTransferFailed;
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) return kTransferFailed;
-    DataConnection connection(*session, std::move(socket));
 
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) != 0) return kTransferFailed;

@@ -33,6 +33,10 @@ class ClientHandle {
     bool loggedIn() const;
     int active() const;
     void setActive(int value);
+    // Tells a transfer running on another thread to give up at once: clears the active flag
+    // and shuts the open data connections down, which wakes any wait on them. Safe from any
+    // thread while the handle lives; the session stays logged in.
+    void abandon();
 
     // Set by the caller directly before NetLib_SendFile. The callback runs on the thread
     // that calls NetLib_SendFile; the tag goes to the callback and into the trailer record

@@ -98,6 +98,10 @@ int ClientHandle::active() const {
 void ClientHandle::setActive(int value) {
     active_ = value;
 }
+void ClientHandle::abandon() {
+    active_ = 0;
+    if (session_) session_->shutDownDataConnections();
+}
 void ClientHandle::setProgressCallback(ProgressCallback callback) {
     progressCallback_ = std::move(callback);
 }

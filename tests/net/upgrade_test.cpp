@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -193,6 +194,27 @@ TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
 INSTANTIATE_TEST_SUITE_P(Answers, RetryAfterBusy,
                          ::testing::Values(RetryCase{1, "升级成功", 1},
                                            RetryCase{2, "升级失败 Error code: 2", 0}));
+
+// Closing the window destroys the runner: a device that never reports progress must not hold
+// the destructor for the transfer's whole silence limit. The bound is a hang guard.
+TEST_F(Upgrade, DestroyingTheRunnerAbandonsASilentTransfer) {
+    addCameras(1);
+    fleet_.withCamera(0, [](sim::Camera& c) { c.tcpFaults.progressSilent = true; });
+    startFleet();
+    rows_ = std::make_unique<WorkingSet>(std::vector<std::optional<DeviceInfo>>{camera(0).record});
+    runner_ = std::make_unique<UpgradeRunner>(*rows_, UpgradeCallbacks{});
+    ASSERT_EQ(runner_->start(writeFirmware("fw.img")), UpgradeStart::Started);
+    ASSERT_TRUE(waitFor([&] {
+        const auto files = tcpLog(0).files;
+        return !files.empty() && files[0].complete;
+    }));
+
+    const auto before = std::chrono::steady_clock::now();
+    runner_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+    EXPECT_NE(status(0), "升级成功");
+    EXPECT_EQ(tcpLog(0).restarts, 0);
+}
 
 class ConfigBackup : public Upgrade {
   protected:
