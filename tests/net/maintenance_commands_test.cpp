@@ -33,6 +33,9 @@ struct BroadcastCase {
     const char* operation;
     const char* question;
     bool exclamation;
+    friend void PrintTo(const BroadcastCase& c, std::ostream* os) {
+        *os << "command 0x" << std::hex << std::uppercase << c.code;
+    }
 };
 
 class BroadcastCommands : public OneShotCommands,

@@ -135,6 +135,7 @@ struct ConsoleCase {
     const char* name;
     void (*fault)(sim::TcpFaults&);
     const char* expected;
+    friend void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TelnetPrecheckFiles : public Upgrade, public ::testing::WithParamInterface<ConsoleCase> {};
@@ -173,6 +174,9 @@ struct RetryCase {
     int busyAnswers;
     const char* expected;
     int files;
+    friend void PrintTo(const RetryCase& c, std::ostream* os) {
+        *os << "busyAnswer " << c.busyAnswers;
+    }
 };
 
 class RetryAfterBusy : public Upgrade, public ::testing::WithParamInterface<RetryCase> {};
