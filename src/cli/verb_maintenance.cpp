@@ -88,28 +88,38 @@ int printMd5(VerbContext& context, const std::string& file) {
     return 0;
 }
 
-const VerbRegistrar kFactoryReset(oneShotVerb("factory-reset", "恢复出厂设置",
+const VerbRegistrar kFactoryReset(oneShotVerb("factory-reset",
+                                              "Factory reset (恢复出厂设置) every selected camera",
                                               OneShotCommand::FactoryReset));
-const VerbRegistrar kIpReset(oneShotVerb("ip-reset", "IP复位", OneShotCommand::IpReset));
-const VerbRegistrar kFactoryIpReset(oneShotVerb("factory-ip-reset", "恢复出厂+IP复位",
+const VerbRegistrar kIpReset(oneShotVerb("ip-reset",
+                                         "Reset the address (IP复位) of every selected camera",
+                                         OneShotCommand::IpReset));
+const VerbRegistrar kFactoryIpReset(oneShotVerb("factory-ip-reset",
+                                                "Factory reset and address reset (恢复出厂+IP复位)",
                                                 OneShotCommand::FactoryAndIpReset));
-const VerbRegistrar kSyncTime(oneShotVerb("sync-time", "同步电脑时间到设备",
+const VerbRegistrar kSyncTime(oneShotVerb("sync-time",
+                                          "Set every selected camera's clock to this PC's time",
                                           OneShotCommand::TimeSync));
-const VerbRegistrar kReboot(oneShotVerb("reboot", "重启设备", OneShotCommand::Reboot));
+const VerbRegistrar kReboot(oneShotVerb("reboot", "Reboot (重启设备) every selected camera",
+                                        OneShotCommand::Reboot));
 
-const VerbRegistrar kUpgrade(fileVerb("upgrade", "设备升级：把固件文件发给选中的设备", runUpgrade));
-const VerbRegistrar kConfigImport(fileVerb("config-import", "导入配置文件",
-                                           [](VerbContext& context, const std::string& file) {
-                                               runConfigImport(context.rows, file);
-                                               return statusFromRows(context.rows, "导入成功");
-                                           }));
-const VerbRegistrar kConfigVerify(fileVerb("config-verify", "校验参数",
-                                           [](VerbContext& context, const std::string& file) {
-                                               runConfigVerify(context.rows, file);
-                                               return statusFromRows(context.rows, "一致");
-                                           }));
+const VerbRegistrar kUpgrade(fileVerb("upgrade",
+                                      "Send a firmware file to every selected camera at once",
+                                      runUpgrade));
+const VerbRegistrar kConfigImport(
+    fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
+             [](VerbContext& context, const std::string& file) {
+                 runConfigImport(context.rows, file);
+                 return statusFromRows(context.rows, "导入成功");
+             }));
+const VerbRegistrar kConfigVerify(
+    fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
+             [](VerbContext& context, const std::string& file) {
+                 runConfigVerify(context.rows, file);
+                 return statusFromRows(context.rows, "一致");
+             }));
 const VerbRegistrar kMd5([] {
-    Verb verb = fileVerb("md5", "文件的MD5摘要", printMd5);
+    Verb verb = fileVerb("md5", "Print a file's MD5 digest (no search)", printMd5);
     verb.needsWorkingSet = false;
     verb.printsSelectedList = false;
     return verb;
