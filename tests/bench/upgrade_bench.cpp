@@ -15,7 +15,7 @@
 
 #include "fleet.h"
 #include "maintenance/upgrade_runner.h"
-#include "maintenance_fakes.h"
+#include "memory_rows.h"
 #include "protocol/net/socket.h"
 #include "protocol/netlib_udp.h"
 
@@ -117,7 +117,7 @@ int main() {
     }
     const long baselineKiB = peakResidentKiB();
 
-    test::WorkingSet rows(std::move(devices));
+    test::MemoryRows rows(std::move(devices));
     const auto start = Clock::now();
     double upgradeSeconds = 0;
     {

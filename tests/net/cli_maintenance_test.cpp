@@ -3,33 +3,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "cli_app.h"
+#include "cli_runner.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"
 
 using namespace tandrel;
+using tandrel::test::CliResult;
 using tandrel::test::FleetTest;
+using tandrel::test::runCli;
 using ::testing::HasSubstr;
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult runCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "tandrel-cli");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    std::ostringstream out, err;
-    std::istringstream in;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), out, err, in, false);
-    return {status, out.str(), err.str()};
-}
 
 // The commands a camera received, leaving out the searches every CLI run starts with.
 std::vector<std::uint32_t> receivedCommands(sim::UdpResponder& responder, int camera) {

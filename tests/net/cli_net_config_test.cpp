@@ -3,32 +3,17 @@
 
 #include <sstream>
 
-#include "cli_app.h"
+#include "cli_runner.h"
 #include "protocol/codes.h"
 #include "sim_fixture.h"
 
 using namespace tandrel;
+using tandrel::test::CliResult;
 using tandrel::test::FleetTest;
+using tandrel::test::runCli;
 using ::testing::HasSubstr;
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the CLI in-process without a terminal, so nothing ever waits for an answer.
-CliResult runCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "tandrel-cli");
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    std::ostringstream out, err;
-    std::istringstream in;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), out, err, in, false);
-    return {status, out.str(), err.str()};
-}
 
 // Column `column` of every row of the printed selected list (the header line left out).
 std::vector<std::string> printedColumn(const std::string& out, int column) {

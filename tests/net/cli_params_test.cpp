@@ -4,32 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "cli_app.h"
+#include "cli_runner.h"
 #include "protocol/codes.h"
 #include "sim_fixture.h"
 
 namespace tandrel {
 namespace {
 
+using test::CliResult;
+using test::runCli;
 using ::testing::HasSubstr;
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult runCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "tandrel-cli");
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    std::ostringstream out, err;
-    std::istringstream in;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), out, err, in, false);
-    return {status, out.str(), err.str()};
-}
 
 // Two cameras; the second refuses every login and holds {"a":2} as its JSON parameters.
 class CliParamsTest : public test::FleetTest {

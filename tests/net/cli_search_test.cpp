@@ -4,13 +4,15 @@
 
 #include <sstream>
 
-#include "cli_app.h"
+#include "cli_runner.h"
 #include "protocol/udp_socket.h"
 #include "sim_fixture.h"
 #include "verbs.h"
 
 using namespace tandrel;
+using tandrel::test::CliResult;
 using tandrel::test::FleetTest;
+using tandrel::test::runCli;
 using ::testing::HasSubstr;
 
 namespace {
@@ -48,22 +50,6 @@ const cli::VerbRegistrar probeVerb(cli::Verb{
         };
     },
 });
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult runCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "tandrel-cli");
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    std::ostringstream out, err;
-    std::istringstream in;
-    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), out, err, in, false);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;

@@ -5,7 +5,7 @@
 
 #include "maintenance/config_block.h"
 #include "maintenance/config_transfer.h"
-#include "maintenance_fakes.h"
+#include "memory_rows.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"
 
@@ -33,10 +33,10 @@ class ConfigTransfer : public FleetTest {
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    WorkingSet rowsFor(int count) {
+    MemoryRows rowsFor(int count) {
         std::vector<std::optional<DeviceInfo>> devices;
         for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
-        return WorkingSet(std::move(devices));
+        return MemoryRows(std::move(devices));
     }
 
     std::string path_;
@@ -50,7 +50,7 @@ TEST_F(ConfigTransfer, ImportWritesTheImageAndCarriesOnPastAnUnreachableDevice) 
     ASSERT_EQ(image.size(), kConfigBlockSize);
     image[300] ^= 0xFF;
     writeFile(image);
-    WorkingSet rows = rowsFor(3);
+    MemoryRows rows = rowsFor(3);
     runConfigImport(rows, path_);
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "导入配置文件")));
     EXPECT_EQ(rows.column(kColumnStatus),
@@ -65,7 +65,7 @@ TEST_F(ConfigTransfer, WrongMarkerFailsImportAndVerify) {
     std::vector<std::uint8_t> image = deviceBlock(0);
     image[16180] = 16183 & 0xFF;
     writeFile(image);
-    WorkingSet rows = rowsFor(1);
+    MemoryRows rows = rowsFor(1);
     runConfigImport(rows, path_);
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "导入失败");
     EXPECT_TRUE(fleet_.tcp(0)->log().paramWrites.empty());
@@ -80,7 +80,7 @@ TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {
     writeFile(image);
     fleet_.withCamera(1, [](sim::Camera& c) { c.params[4115][320] ^= 1; });
     fleet_.withCamera(2, [](sim::Camera& c) { c.params[4115][240] ^= 1; });  // cleared range
-    WorkingSet rows = rowsFor(3);
+    MemoryRows rows = rowsFor(3);
     runConfigVerify(rows, path_);
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "校验参数")));
     EXPECT_EQ(rows.column(kColumnStatus),
@@ -90,7 +90,7 @@ TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {
 TEST_F(ConfigTransfer, MissingFileOrOverlongPathTouchesNoDevice) {
     addCameras(1);
     startFleet();
-    WorkingSet rows = rowsFor(1);
+    MemoryRows rows = rowsFor(1);
     runConfigVerify(rows, path_);
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：无法打开文件");
     runConfigImport(rows, "/tmp/" + std::string(260, 'a') + ".cfg");

@@ -66,6 +66,7 @@ struct TaggedCase {
     std::uint32_t announced;
     std::size_t chunks;
     std::uint32_t trailerIndex;
+    friend void PrintTo(const TaggedCase& c, std::ostream* os) { *os << c.size << " bytes"; }
 };
 
 class TaggedTransfer : public FileTransfer, public ::testing::WithParamInterface<TaggedCase> {};

@@ -8,6 +8,12 @@
 using namespace tandrel;
 using namespace tandrel::test;
 
+namespace tandrel {
+void PrintTo(IcmpSocketKind kind, std::ostream* os) {
+    *os << (kind == IcmpSocketKind::Raw ? "Raw" : "Datagram");
+}
+}  // namespace tandrel
+
 // Peer namespace answers 10.77.0.2 and .3; .1 is this namespace's own end; the rest of the
 // /24 is unassigned, so ARP for it goes unanswered.
 class IpProbeOnVeth : public ::testing::TestWithParam<IcmpSocketKind> {

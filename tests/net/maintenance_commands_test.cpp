@@ -4,6 +4,7 @@
 
 #include "maintenance/one_shot_commands.h"
 #include "maintenance_fakes.h"
+#include "memory_rows.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"
 
@@ -32,6 +33,9 @@ struct BroadcastCase {
     const char* operation;
     const char* question;
     bool exclamation;
+    friend void PrintTo(const BroadcastCase& c, std::ostream* os) {
+        *os << "command 0x" << std::hex << std::uppercase << c.code;
+    }
 };
 
 class BroadcastCommands : public OneShotCommands,
@@ -40,7 +44,7 @@ class BroadcastCommands : public OneShotCommands,
 TEST_P(BroadcastCommands, ConfirmedCommandCarriesTheRecordToEveryDevice) {
     addCameras(2);
     startFleet(false);
-    WorkingSet rows(records(2));
+    MemoryRows rows(records(2));
     AnsweringPrompter yes(true);
     runOneShotCommand(GetParam().command, rows, yes, kAdapter, fixedClock);
 
@@ -80,7 +84,7 @@ TEST_F(OneShotCommands, TimeSyncSetsTheDeviceClockAndNothingElse) {
     addCameras(1);
     startFleet(false);
     const DeviceInfo before = camera(0).record;
-    WorkingSet rows(records(1));
+    MemoryRows rows(records(1));
     AnsweringPrompter yes(true);
     runOneShotCommand(OneShotCommand::TimeSync, rows, yes, kAdapter, fixedClock);
     const std::array<std::int32_t, 6> expected{2024, 6, 11, 9, 8, 7};
@@ -91,14 +95,14 @@ TEST_F(OneShotCommands, TimeSyncSetsTheDeviceClockAndNothingElse) {
 TEST_F(OneShotCommands, DeclinedOrEmptyWorkingSetSendsNothing) {
     addCameras(1);
     startFleet();
-    WorkingSet rows(records(1));
+    MemoryRows rows(records(1));
     rows.setCellText(0, kColumnStatus, "旧状态");
     AnsweringPrompter no(false);
     for (auto command : {OneShotCommand::Reboot, OneShotCommand::FactoryReset}) {
         runOneShotCommand(command, rows, no, kAdapter);
         EXPECT_EQ(rows.cellText(0, kColumnPreview), oneShotCommandInfo(command).operationText);
     }
-    WorkingSet empty({});
+    MemoryRows empty({});
     AnsweringPrompter yes(true);
     runOneShotCommand(OneShotCommand::Reboot, empty, yes, kAdapter);
     EXPECT_EQ(yes.questions.size(), 1u);
@@ -115,7 +119,7 @@ TEST_F(OneShotCommands, FactoryResetStopsAtTheFirstUnreachableDevice) {
     addCameras(3);
     fleet_.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
     startFleet();
-    WorkingSet rows(records(3));
+    MemoryRows rows(records(3));
     for (int row = 0; row < 3; ++row) rows.setCellText(row, kColumnStatus, "旧状态");
     AnsweringPrompter yes(true);
     runOneShotCommand(OneShotCommand::FactoryReset, rows, yes, kAdapter);

@@ -153,6 +153,7 @@ TEST_F(Session, ReplyFaultsFailTheRequest) {
 struct BreakingFault {
     const char* name;
     void (*apply)(sim::TcpFaults&);
+    friend void PrintTo(const BreakingFault& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenConnection : public SimCameraTest,
@@ -194,6 +195,7 @@ struct LoginCase {
     std::string user;
     bool loggedIn;
     int attemptsSeen;  // login requests the camera received
+    friend void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void noFault(sim::TcpFaults&) {}

@@ -10,6 +10,7 @@ struct ConsoleCase {
     const char* name;
     void (*faults)(sim::TcpFaults&);
     int code;
+    friend void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SimTelnet : public testing::SimCameraTest, public ::testing::WithParamInterface<ConsoleCase> {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "maintenance/upgrade_runner.h"
-#include "maintenance_fakes.h"
+#include "memory_rows.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"
 
@@ -48,7 +48,7 @@ class Upgrade : public FleetTest {
         runner_.reset();
         std::vector<std::optional<DeviceInfo>> devices;
         for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
-        rows_ = std::make_unique<WorkingSet>(std::move(devices));
+        rows_ = std::make_unique<MemoryRows>(std::move(devices));
         UpgradeCallbacks callbacks;
         callbacks.progress = [this](int row, int percent) {
             std::lock_guard lock(eventsMutex_);
@@ -72,7 +72,7 @@ class Upgrade : public FleetTest {
 
     std::filesystem::path folder_;
     UpgradeOptions options_;
-    std::unique_ptr<WorkingSet> rows_;
+    std::unique_ptr<MemoryRows> rows_;
     std::unique_ptr<UpgradeRunner> runner_;
     UpgradeStart started_ = UpgradeStart::Refused;
     std::mutex eventsMutex_;
@@ -136,6 +136,7 @@ struct ConsoleCase {
     const char* name;
     void (*fault)(sim::TcpFaults&);
     const char* expected;
+    friend void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TelnetPrecheckFiles : public Upgrade, public ::testing::WithParamInterface<ConsoleCase> {};
@@ -174,6 +175,9 @@ struct RetryCase {
     int busyAnswers;
     const char* expected;
     int files;
+    friend void PrintTo(const RetryCase& c, std::ostream* os) {
+        *os << "busyAnswer " << c.busyAnswers;
+    }
 };
 
 class RetryAfterBusy : public Upgrade, public ::testing::WithParamInterface<RetryCase> {};

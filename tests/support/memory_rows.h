@@ -13,6 +13,13 @@
 
 namespace tandrel::test {
 
+// The texts of one column, top row first.
+inline std::vector<std::string> columnTexts(const SelectedRows& rows, int column) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < rows.rowCount(); ++row) texts.push_back(rows.cellText(row, column));
+    return texts;
+}
+
 // An in-memory selected list: one optional device record per row (none: the row's record is
 // gone), the cells, and every cell write in order. Safe to use from a worker thread.
 class MemoryRows : public SelectedRows {
@@ -47,9 +54,12 @@ class MemoryRows : public SelectedRows {
         std::lock_guard lock(mutex_);
         return writes_;
     }
-    std::vector<std::string> column(int column) const {
+    std::vector<std::string> column(int column) const { return columnTexts(*this, column); }
+    // Every text written into any column of the row, in order.
+    std::vector<std::string> history(int row) const {
         std::vector<std::string> texts;
-        for (int row = 0; row < rowCount(); ++row) texts.push_back(cellText(row, column));
+        for (const Write& write : writes())
+            if (write.row == row) texts.push_back(write.text);
         return texts;
     }
 

@@ -17,6 +17,7 @@
 #include "app/text_helpers.h"
 #include "maintenance/device_requests.h"
 #include "maintenance/ip_probe.h"
+#include "memory_rows.h"
 
 namespace tandrel::test {
 
@@ -45,11 +46,7 @@ class DeviceRows : public SelectedRows {
         out = records_.at(static_cast<std::size_t>(row));
         return true;
     }
-    std::vector<std::string> column(int column) const {
-        std::vector<std::string> texts;
-        for (int row = 0; row < rowCount(); ++row) texts.push_back(cellText(row, column));
-        return texts;
-    }
+    std::vector<std::string> column(int column) const { return columnTexts(*this, column); }
 
   private:
     std::vector<std::array<std::string, 8>> cells_;

@@ -29,6 +29,7 @@ struct PreviewCase {
     bool sameIp;
     std::set<std::string> inUse;
     std::vector<std::string> expected;
+    friend void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class IpPreview : public ::testing::TestWithParam<PreviewCase> {};
@@ -182,6 +183,7 @@ struct ConflictCase {
     std::vector<std::string> statuses;
     int prompts;
     int sends;
+    friend void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class IpApplyConflicts : public ::testing::TestWithParam<ConflictCase> {};

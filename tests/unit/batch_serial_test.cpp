@@ -29,6 +29,7 @@ struct SerialCase {
     const char* start;
     SerialStart split;
     std::vector<std::string> preview;
+    friend void PrintTo(const SerialCase& c, std::ostream* os) { *os << '"' << c.start << '"'; }
 };
 
 class SerialPreview : public ::testing::TestWithParam<SerialCase> {};

@@ -8,6 +8,7 @@ struct CommandCase {
     const char* name;
     const char* command;
     const char* expected;
+    friend void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrowserCommandLine : public ::testing::TestWithParam<CommandCase> {};

@@ -27,6 +27,7 @@ struct VerifyCase {
     const char* name;
     std::function<void(ConfigBlock& file, ConfigBlock& device)> change;
     const char* expected;
+    friend void PrintTo(const VerifyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConfigVerifyTable : public ::testing::TestWithParam<VerifyCase> {};

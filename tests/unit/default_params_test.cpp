@@ -21,6 +21,13 @@ struct CompareCase {
     std::string device;
     bool match;
     std::string message;
+    // Both texts on one line, so the case reads as a test name.
+    friend void PrintTo(const CompareCase& c, std::ostream* os) {
+        std::string text = c.file + " vs " + c.device;
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, "\\n");
+        *os << text;
+    }
 };
 
 class CompareDefaultsTest : public ::testing::TestWithParam<CompareCase> {};

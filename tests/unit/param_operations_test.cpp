@@ -131,6 +131,9 @@ struct SetCase {
     std::size_t offset;
     std::vector<std::uint8_t> written;  // the field's bytes after the write, little-endian
     std::vector<std::string> calls;     // what the device receives after the login
+    friend void PrintTo(const SetCase& c, std::ostream* os) {
+        *os << "entry " << c.entry << " value " << c.valueIndex;
+    }
 };
 
 class ParamSetTest : public ::testing::TestWithParam<SetCase> {};
@@ -179,6 +182,10 @@ struct QueryCase {
     int entry;
     std::vector<std::uint8_t> field;  // the field's bytes as the device holds them
     std::string text;
+    friend void PrintTo(const QueryCase& c, std::ostream* os) {
+        *os << "entry " << c.entry << " field";
+        for (const std::uint8_t byte : c.field) *os << ' ' << int(byte);
+    }
 };
 
 class ParamQueryTest : public ::testing::TestWithParam<QueryCase> {};

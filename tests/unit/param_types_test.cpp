@@ -9,6 +9,7 @@ struct TypeRow {
     std::uint32_t type;
     int slot;  // -1: not accepted at all
     bool writable;
+    friend void PrintTo(const TypeRow& r, std::ostream* os) { *os << "type " << r.type; }
 };
 
 class ParamTypeRow : public ::testing::TestWithParam<TypeRow> {};

@@ -11,6 +11,9 @@ struct Route {
     std::uint32_t cmd;
     std::uint32_t subCmd;
     int slot;
+    friend void PrintTo(const Route& r, std::ostream* os) {
+        *os << "cmd 0x" << std::hex << std::uppercase << r.cmd << " sub 0x" << r.subCmd;
+    }
 };
 
 int route(std::uint32_t cmd, std::uint32_t subCmd, std::set<int> waiting = {}) {

@@ -31,7 +31,20 @@ struct SplitCase {
     std::string path, base, extension;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.path; }
+// Quoted, with bytes outside printable ASCII as \xNN: a bare trailing backslash or a raw GBK
+// byte would garble the listed test name.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << '"';
+    for (const unsigned char byte : c.path) {
+        if (byte >= 0x20 && byte < 0x7F) {
+            *os << byte;
+        } else {
+            const char* digits = "0123456789ABCDEF";
+            *os << "\\x" << digits[byte >> 4] << digits[byte & 0xF];
+        }
+    }
+    *os << '"';
+}
 
 class SplitFileNameTest : public ::testing::TestWithParam<SplitCase> {};
 

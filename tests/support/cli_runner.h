@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_app.h"
+
+namespace tandrel::test {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the CLI in-process without a terminal, so nothing ever waits for an answer.
+inline CliResult runCli(std::vector<std::string> args) {
+    args.insert(args.begin(), "tandrel-cli");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    std::ostringstream out, err;
+    std::istringstream in;
+    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), out, err, in, false);
+    return {status, out.str(), err.str()};
+}
+
+}  // namespace tandrel::test
