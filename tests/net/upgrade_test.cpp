@@ -205,7 +205,7 @@ TEST_F(Upgrade, DestroyingTheRunnerAbandonsASilentTransfer) {
     addCameras(1);
     fleet_.withCamera(0, [](sim::Camera& c) { c.tcpFaults.progressSilent = true; });
     startFleet();
-    rows_ = std::make_unique<WorkingSet>(std::vector<std::optional<DeviceInfo>>{camera(0).record});
+    rows_ = std::make_unique<MemoryRows>(std::vector<std::optional<DeviceInfo>>{camera(0).record});
     runner_ = std::make_unique<UpgradeRunner>(*rows_, UpgradeCallbacks{});
     ASSERT_EQ(runner_->start(writeFirmware("fw.img")), UpgradeStart::Started);
     ASSERT_TRUE(waitFor([&] {
