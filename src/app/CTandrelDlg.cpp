@@ -92,6 +92,16 @@ CTandrelDlg::~CTandrelDlg() {
     QSettings settings;
     settings.beginGroup(kSection);
     settings.setValue(kTabSetting, m_tabs->currentIndex());
+    // The pages' workers write to m_rows and read this window's state. Deleting the pages
+    // here stops and joins those workers while everything they use still exists, whatever
+    // order Qt would otherwise destroy this window's children in.
+    for (TabPage*& page : m_pages) {
+        delete page;
+        page = nullptr;
+    }
+    m_netPage = nullptr;
+    m_updatePage = nullptr;
+    m_paramPage = nullptr;
 }
 
 QString CTandrelDlg::versionText(unsigned patch, unsigned tweak) {

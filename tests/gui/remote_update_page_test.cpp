@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <fstream>
 #include <memory>
 
@@ -49,6 +50,7 @@ class RemoteUpdatePageTest : public QObject {
     void md5ChoiceShowsTheDigestOnlyForLowerCase();
     void menuUpgradeShowsProgressAndBringsTheButtonBack();
     void verifyButtonComparesTheConfiguration();
+    void closingDuringASilentUpgradeIsPrompt();  // last: closes the window
 
   private:
     CRemoteUpdateDlg* page() { return window_->remoteUpdatePage(); }
@@ -162,6 +164,24 @@ void RemoteUpdatePageTest::verifyButtonComparesTheConfiguration() {
     page()->button(1056)->click();
     QCOMPARE(window_->selectedList()->cellText(0, 6), QStringLiteral("校验参数"));
     QTRY_COMPARE(window_->selectedList()->cellText(0, 7), QStringLiteral("不匹配(NETWORK)"));
+}
+
+// The window closes while a device that never reports progress holds the transfer: the
+// close must not wait out the transfer's silence limit. The bound is a hang guard.
+void RemoteUpdatePageTest::closingDuringASilentUpgradeIsPrompt() {
+    fleet_.withCamera(1, [](tandrel::sim::Camera& c) { c.tcpFaults.progressSilent = true; });
+    const QString firmware = writeFile(QStringLiteral("silent.img"), QByteArray(50000, 'x'));
+    page()->setFileChooser([&](QWidget*, const QString&, const QString&) { return firmware; });
+    focusDevice(1);
+    window_->runMenuCommand(32779);
+    QCOMPARE(page()->runningUpgrades(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !fleet_.tcp(1)->log().files.empty() && fleet_.tcp(1)->log().files.back().complete, 10000);
+
+    const auto before = std::chrono::steady_clock::now();
+    window_.reset();
+    QVERIFY(std::chrono::steady_clock::now() - before < std::chrono::seconds(10));
+    QCOMPARE(fleet_.tcp(1)->log().restarts, 0);
 }
 
 QTEST_MAIN(RemoteUpdatePageTest)
