@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/CTandrelApp.h"
@@ -27,10 +28,12 @@
 #include "fleet.h"
 #include "maintenance/CRemoteUpdateDlg.h"
 #include "modal_answerer.h"
+#include "protocol/netlib_udp.h"
 #include "resources/ReportListView.h"
 #include "resources/TabControl.h"
 #include "tabs/CNetConfigDlg.h"
 #include "tabs/CParamSettingDlg.h"
+#include "udp_responder.h"
 #include "version.h"
 
 namespace {
@@ -405,6 +408,48 @@ class MainWindowTest : public QObject {
         QVERIFY(finished.wait(kSearchTimeoutMs));
         QCOMPARE(status()->text(), QString("状态：获取完成"));
         QCOMPARE(devices()->rowCount(), kCameras);
+    }
+
+    // A second interface, made in this test's namespace (a veth pair: the dummy kind is not
+    // available everywhere): choosing it in the adapter box moves the client's local address
+    // there, and the next search leaves from it.
+    void chosenAdapterCarriesTheSearch() {
+        if (std::system("ip link add tveth0 type veth peer name tveth1 && "
+                        "ip addr add 10.77.0.1/24 dev tveth0 && ip link set tveth1 up && "
+                        "ip link set tveth0 up") != 0)
+            QSKIP("cannot add a network interface here (no privileges?)");
+        // Whatever the outcome, later tests get the shared window's adapter back.
+        const auto restore = qScopeGuard([this] {
+            std::system("ip link del tveth0");
+            tandrel::setLocalAddress(m_window->GetLocalAdapterIp());
+        });
+        auto window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
+        window->show();
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        auto* adapters = window->findChild<QComboBox*>("1001");
+        int dummy = -1;
+        int loopback = -1;
+        for (int i = 0; i < adapters->count(); ++i) {
+            if (adapters->itemText(i).contains("10.77.0.1")) dummy = i;
+            if (adapters->itemText(i).contains("127.0.0.1")) loopback = i;
+        }
+        QVERIFY(dummy >= 0 && loopback >= 0);
+        adapters->setCurrentIndex(loopback);
+        QCOMPARE(tandrel::localAddress(), std::string("127.0.0.1"));
+        adapters->setCurrentIndex(dummy);
+        QCOMPARE(tandrel::localAddress(), std::string("10.77.0.1"));
+
+        m_fleet.udp()->clearLog();
+        QTest::mouseClick(window->findChild<QPushButton*>("1003"), Qt::LeftButton);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        QStringList discoverySources;
+        for (const auto& entry : m_fleet.udp()->log())
+            if (entry.everyCamera) discoverySources << QString::fromStdString(entry.source);
+        QVERIFY(!discoverySources.isEmpty());
+        for (const QString& source : discoverySources)
+            QVERIFY2(source.startsWith("10.77.0.1:"), qPrintable(source));
+        QCOMPARE(window->deviceList()->rowCount(), kCameras);
     }
 
     void closingDuringASearchIsSafe() {
