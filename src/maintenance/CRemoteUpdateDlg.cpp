@@ -57,8 +57,8 @@ CRemoteUpdateDlg::CRemoteUpdateDlg(QWidget* tabControl)
 }
 
 CRemoteUpdateDlg::~CRemoteUpdateDlg() {
-    // Running workers end on their own (every step is bounded); wait for them before the
-    // widgets go away, then store the paths.
+    // The runner tells running transfers to give up and joins its workers, before the
+    // widgets they post to go away; then the paths are stored.
     m_upgrade.reset();
     savePaths();
 }
