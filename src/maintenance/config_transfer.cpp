@@ -1,8 +1,10 @@
 #include "maintenance/config_transfer.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
+#include "app/device_login.h"
 #include "maintenance/config_block.h"
 #include "maintenance/maintenance_texts.h"
 #include "maintenance/page_files.h"
@@ -14,11 +16,6 @@ namespace {
 
 void writeColumn(SelectedRows& rows, int column, const std::string& text) {
     for (int row = 0; row < rows.rowCount(); ++row) rows.setCellText(row, column, text);
-}
-
-ClientHandlePtr loginTo(const DeviceInfo& device) {
-    return NetLib_Login(device.ip(), device.port(), device.rawText(DeviceInfo::kNetmask),
-                        device.rawText(DeviceInfo::kGateway));
 }
 
 // The text that stops the operation for every row before any device is contacted.
@@ -36,6 +33,25 @@ std::string verifyDevice(ClientHandle* session, const ConfigBlock& fileBlock) {
     return compareConfigBlocks(fileBlock, deviceBlock);
 }
 
+// Walks the rows in order: marks each with `progressText`, logs into its device and writes the
+// text `work` returns for the session as the row's status. A row without a record keeps the
+// mark; one whose device cannot be reached says so and the walk goes on.
+void forEachDeviceSession(SelectedRows& rows, const char* progressText,
+                          const std::function<std::string(ClientHandle*)>& work) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        rows.setCellText(row, kColumnStatus, progressText);
+        DeviceInfo device;
+        if (!rows.findSelectedDevice(row, device)) continue;
+        ClientHandlePtr session = loginToDevice(device);
+        if (!session) {
+            rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
+            continue;
+        }
+        rows.setCellText(row, kColumnStatus, work(session.get()));
+        NetLib_Logout(std::move(session));
+    }
+}
+
 }  // namespace
 
 void runConfigImport(SelectedRows& rows, const std::string& path) {
@@ -44,21 +60,11 @@ void runConfigImport(SelectedRows& rows, const std::string& path) {
         writeColumn(rows, kColumnStatus, *refusal);
         return;
     }
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        rows.setCellText(row, kColumnStatus, maintenance_text::kImporting);
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
-        ClientHandlePtr session = loginTo(device);
-        if (!session) {
-            rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
-            continue;
-        }
-        const int result = NetLib_ImportConfig(session.get(), path);
-        rows.setCellText(
-            row, kColumnStatus,
-            result == 0 ? maintenance_text::kImportSucceeded : maintenance_text::kImportFailed);
-        NetLib_Logout(std::move(session));
-    }
+    forEachDeviceSession(rows, maintenance_text::kImporting, [&](ClientHandle* session) {
+        return std::string(NetLib_ImportConfig(session, path) == 0
+                               ? maintenance_text::kImportSucceeded
+                               : maintenance_text::kImportFailed);
+    });
 }
 
 void runConfigVerify(SelectedRows& rows, const std::string& path) {
@@ -73,18 +79,8 @@ void runConfigVerify(SelectedRows& rows, const std::string& path) {
     // A shorter file leaves the rest of the block zero.
     ConfigBlock fileBlock{};
     std::copy(bytes->begin(), bytes->end(), fileBlock.begin());
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        rows.setCellText(row, kColumnStatus, maintenance_text::kVerifying);
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
-        ClientHandlePtr session = loginTo(device);
-        if (!session) {
-            rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
-            continue;
-        }
-        rows.setCellText(row, kColumnStatus, verifyDevice(session.get(), fileBlock));
-        NetLib_Logout(std::move(session));
-    }
+    forEachDeviceSession(rows, maintenance_text::kVerifying,
+                         [&](ClientHandle* session) { return verifyDevice(session, fileBlock); });
 }
 
 }  // namespace tandrel

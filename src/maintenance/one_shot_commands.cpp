@@ -1,5 +1,6 @@
 #include "maintenance/one_shot_commands.h"
 
+#include "app/device_login.h"
 #include "maintenance/maintenance_texts.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
@@ -43,9 +44,7 @@ void runFactoryReset(SelectedRows& rows) {
     for (int row = 0; row < rows.rowCount(); ++row) {
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) continue;
-        ClientHandlePtr session =
-            NetLib_Login(device.ip(), device.port(), device.rawText(DeviceInfo::kNetmask),
-                         device.rawText(DeviceInfo::kGateway));
+        ClientHandlePtr session = loginToDevice(device);
         if (!session) {
             rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
             return;

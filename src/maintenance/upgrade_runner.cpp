@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/device_login.h"
 #include "app/text_codec.h"
 #include "app/text_helpers.h"
 #include "maintenance/maintenance_texts.h"
@@ -25,11 +26,6 @@ constexpr const char* kPrecheckPrefix = "959C39_";
 constexpr const char* kBackupTag = "backfile.cfg";
 constexpr int kTransferDone = 100;
 constexpr int kTransferAgain = 2;
-
-ClientHandlePtr loginTo(const DeviceInfo& device) {
-    return NetLib_Login(device.ip(), device.port(), device.rawText(DeviceInfo::kNetmask),
-                        device.rawText(DeviceInfo::kGateway));
-}
 
 std::string textAt(const std::uint8_t* bytes, std::size_t size) {
     const auto* start = reinterpret_cast<const char*>(bytes);
@@ -92,7 +88,7 @@ class UpgradeRunner::Session {
     bool open(const DeviceInfo& device) {
         close();
         if (runner_.stopping()) return false;
-        ClientHandlePtr handle = loginTo(device);
+        ClientHandlePtr handle = loginToDevice(device);
         if (!handle) return false;
         {
             std::lock_guard lock(runner_.upgradeLock_);
@@ -246,7 +242,7 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
 void UpgradeRunner::restartDevice(int row) {
     DeviceInfo device;
     if (!rows_.findSelectedDevice(row, device)) return;
-    ClientHandlePtr session = loginTo(device);
+    ClientHandlePtr session = loginToDevice(device);
     if (!session) return;
     NetLib_Restart(session.get());
     NetLib_Logout(std::move(session));

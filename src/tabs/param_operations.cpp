@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/device_login.h"
 #include "protocol/netlib_tcp.h"
 
 namespace tandrel {
@@ -33,11 +34,7 @@ class NetLibSession final : public ParamSession {
 class NetLibConnector final : public ParamConnector {
   public:
     std::unique_ptr<ParamSession> login(const DeviceInfo& device) override {
-        // The record's netmask text travels in the password slot and its gateway text in the
-        // user-name slot; the devices expect their login that way.
-        ClientHandlePtr handle = NetLib_Login(device.rawText(DeviceInfo::kIp), device.port(),
-                                              device.rawText(DeviceInfo::kNetmask),
-                                              device.rawText(DeviceInfo::kGateway));
+        ClientHandlePtr handle = loginToDevice(device);
         if (!handle) return nullptr;
         return std::make_unique<NetLibSession>(std::move(handle));
     }
