@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/device_info.h"
+#include "protocol/device_info.h"
 #include "tcp_faults.h"
 #include "udp_faults.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/device_info.h"
+#include "protocol/device_info.h"
 #include "protocol/net/socket.h"
 #include "protocol/packet_header.h"
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <optional>
 
-#include "app/adapter_list.h"
-#include "app/search_loop.h"
+#include "core/search/adapter_list.h"
+#include "core/search/search_loop.h"
 #include "cli_output.h"
 #include "cli_prompter.h"
 #include "cli_rows.h"

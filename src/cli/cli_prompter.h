@@ -4,7 +4,7 @@
 #include <mutex>
 #include <ostream>
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 
 namespace tandrel::cli {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/list_columns.h"
-#include "app/selected_rows.h"
+#include "core/list_columns.h"
+#include "core/selected_rows.h"
 
 namespace tandrel::cli {
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <mutex>
 
-#include "maintenance/config_transfer.h"
-#include "maintenance/one_shot_commands.h"
-#include "maintenance/page_files.h"
-#include "maintenance/upgrade_runner.h"
+#include "core/maintenance/config_transfer.h"
+#include "core/maintenance/one_shot_commands.h"
+#include "core/maintenance/page_files.h"
+#include "core/maintenance/upgrade_runner.h"
 #include "verbs.h"
 
 // The maintenance page's functions as CLI verbs: the five one-shot commands, the firmware

@@ -1,9 +1,9 @@
 #include <memory>
 #include <string>
 
-#include "tabs/default_params_run.h"
-#include "tabs/param_run.h"
-#include "tabs/param_table.h"
+#include "core/params/default_params_run.h"
+#include "core/params/param_run.h"
+#include "core/params/param_table.h"
 #include "verbs.h"
 
 namespace tandrel::cli {

@@ -1,4 +1,4 @@
-#include "app/list_columns.h"
+#include "core/list_columns.h"
 #include "cli_output.h"
 #include "verbs.h"
 

@@ -7,9 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/device_info.h"
-#include "app/prompter.h"
-#include "app/selected_rows.h"
+#include "protocol/device_info.h"
+#include "core/prompter.h"
+#include "core/selected_rows.h"
 
 namespace tandrel::cli {
 

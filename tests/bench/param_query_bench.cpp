@@ -9,7 +9,7 @@
 #include "camera.h"
 #include "fleet.h"
 #include "memory_rows.h"
-#include "tabs/param_run.h"
+#include "core/params/param_run.h"
 
 int main(int argc, char** argv) {
     using namespace tandrel;

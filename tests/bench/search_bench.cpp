@@ -14,8 +14,8 @@
 #include <set>
 #include <string>
 
-#include "app/adapter_list.h"
-#include "app/search_loop.h"
+#include "core/search/adapter_list.h"
+#include "core/search/search_loop.h"
 #include "fleet.h"
 #include "udp_responder.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fleet.h"
-#include "maintenance/upgrade_runner.h"
+#include "core/maintenance/upgrade_runner.h"
 #include "memory_rows.h"
 #include "protocol/net/socket.h"
 #include "protocol/netlib_udp.h"

@@ -12,16 +12,16 @@
 #include <functional>
 #include <memory>
 
-#include "app/CTandrelDlg.h"
-#include "app/selected_rows.h"
+#include "gui/app/CTandrelDlg.h"
+#include "core/selected_rows.h"
 #include "fleet.h"
-#include "maintenance/CIPConflictDlg.h"
-#include "maintenance/CRClickSetIPDlg.h"
-#include "maintenance/CRClickSetSN.h"
+#include "gui/dialogs/CIPConflictDlg.h"
+#include "gui/dialogs/CRClickSetIPDlg.h"
+#include "gui/dialogs/CRClickSetSN.h"
 #include "protocol/codes.h"
-#include "resources/IpAddressEdit.h"
-#include "resources/ReportListView.h"
-#include "tabs/CNetConfigDlg.h"
+#include "gui/widgets/IpAddressEdit.h"
+#include "gui/widgets/ReportListView.h"
+#include "gui/pages/CNetConfigDlg.h"
 #include "udp_responder.h"
 
 namespace {

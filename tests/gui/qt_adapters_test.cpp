@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/CTandrelApp.h"
-#include "app/ModalTask.h"
-#include "app/QtPrompter.h"
-#include "app/QtSelectedRows.h"
+#include "gui/app/CTandrelApp.h"
+#include "gui/bridge/ModalTask.h"
+#include "gui/bridge/QtPrompter.h"
+#include "gui/bridge/QtSelectedRows.h"
 #include "modal_answerer.h"
-#include "resources/ReportListView.h"
+#include "gui/widgets/ReportListView.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <memory>
 
-#include "app/CTandrelDlg.h"
+#include "gui/app/CTandrelDlg.h"
 #include "fleet.h"
-#include "maintenance/CRemoteUpdateDlg.h"
-#include "maintenance/UpgradeProgressDelegate.h"
-#include "resources/ReportListView.h"
-#include "resources/TabControl.h"
+#include "gui/pages/CRemoteUpdateDlg.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
+#include "gui/widgets/ReportListView.h"
+#include "gui/widgets/TabControl.h"
 #include "tcp_camera.h"
 #include "udp_responder.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/adapter_list.h"
+#include "core/search/adapter_list.h"
 
 using tandrel::Adapter;
 using tandrel::listAdapters;

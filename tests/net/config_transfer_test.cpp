@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "maintenance/config_block.h"
-#include "maintenance/config_transfer.h"
+#include "core/maintenance/config_block.h"
+#include "core/maintenance/config_transfer.h"
 #include "memory_rows.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"

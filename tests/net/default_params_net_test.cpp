@@ -8,8 +8,8 @@
 #include "memory_rows.h"
 #include "protocol/codes.h"
 #include "sim_fixture.h"
-#include "tabs/default_params_file.h"
-#include "tabs/default_params_run.h"
+#include "core/params/default_params_file.h"
+#include "core/params/default_params_run.h"
 
 namespace tandrel {
 namespace {

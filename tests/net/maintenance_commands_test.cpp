@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "maintenance/one_shot_commands.h"
+#include "core/maintenance/one_shot_commands.h"
 #include "maintenance_fakes.h"
 #include "memory_rows.h"
 #include "sim_fixture.h"

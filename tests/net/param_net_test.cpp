@@ -10,8 +10,8 @@
 #include "memory_rows.h"
 #include "protocol/packet_header.h"
 #include "sim_fixture.h"
-#include "tabs/param_run.h"
-#include "tabs/param_table.h"
+#include "core/params/param_run.h"
+#include "core/params/param_table.h"
 #include "tcp_camera.h"
 
 namespace tandrel {

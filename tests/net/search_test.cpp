@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
-#include "app/list_columns.h"
-#include "app/search_loop.h"
+#include "core/list_columns.h"
+#include "core/search/search_loop.h"
 #include "protocol/udp_socket.h"
 #include "sim_fixture.h"
 #include "udp_peer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "maintenance/telnet_precheck.h"
+#include "core/maintenance/telnet_precheck.h"
 #include "tcp_test_support.h"
 
 namespace tandrel {

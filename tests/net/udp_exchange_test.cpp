@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "app/device_info.h"
+#include "protocol/device_info.h"
 #include "protocol/codes.h"
 #include "protocol/packet_header.h"
 #include "protocol/udp_socket.h"

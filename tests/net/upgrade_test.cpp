@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "maintenance/upgrade_runner.h"
+#include "core/maintenance/upgrade_runner.h"
 #include "memory_rows.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 
 namespace tandrel::test {
 

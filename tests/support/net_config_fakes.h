@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
-#include "app/selected_rows.h"
-#include "app/text_helpers.h"
-#include "maintenance/device_requests.h"
-#include "maintenance/ip_probe.h"
+#include "core/prompter.h"
+#include "core/selected_rows.h"
+#include "core/text_helpers.h"
+#include "core/netconfig/device_requests.h"
+#include "core/netconfig/ip_probe.h"
 #include "memory_rows.h"
 
 namespace tandrel::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/browser_command.h"
+#include "core/search/browser_command.h"
 
 using namespace tandrel;
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "maintenance/config_block.h"
+#include "core/maintenance/config_block.h"
 
 using namespace tandrel;
 

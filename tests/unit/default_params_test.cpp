@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "memory_rows.h"
-#include "tabs/default_params_compare.h"
-#include "tabs/default_params_file.h"
-#include "tabs/default_params_run.h"
+#include "core/params/default_params_compare.h"
+#include "core/params/default_params_file.h"
+#include "core/params/default_params_run.h"
 
 namespace tandrel {
 namespace {

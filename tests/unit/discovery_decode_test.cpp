@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "app/list_columns.h"
-#include "app/search_loop.h"
+#include "core/list_columns.h"
+#include "core/search/search_loop.h"
 #include "protocol/packet_header.h"
 
 using namespace tandrel;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "maintenance/page_files.h"
+#include "core/maintenance/page_files.h"
 
 using namespace tandrel;
 

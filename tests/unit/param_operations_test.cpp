@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "memory_rows.h"
-#include "tabs/param_operations.h"
-#include "tabs/param_run.h"
-#include "tabs/param_table.h"
+#include "core/params/param_operations.h"
+#include "core/params/param_run.h"
+#include "core/params/param_table.h"
 
 namespace tandrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tabs/param_run_queue.h"
+#include "core/params/param_run_queue.h"
 
 namespace tandrel {
 namespace {

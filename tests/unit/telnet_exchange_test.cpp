@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "maintenance/telnet_precheck.h"
+#include "core/maintenance/telnet_precheck.h"
 #include "protocol/net/socket.h"
 
 using namespace tandrel;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/device_info.h"
-#include "app/text_helpers.h"
+#include "protocol/device_info.h"
+#include "core/text_helpers.h"
 
 using namespace tandrel;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "maintenance/one_shot_commands.h"
+#include "core/maintenance/one_shot_commands.h"
 
 using namespace tandrel;
 

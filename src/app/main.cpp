@@ -1,6 +1,0 @@
-#include "app/CTandrelApp.h"
-
-int main(int argc, char** argv) {
-    CTandrelApp app(argc, argv);
-    return app.InitInstance();
-}

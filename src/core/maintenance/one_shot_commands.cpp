@@ -1,0 +1,94 @@
+#include "core/maintenance/one_shot_commands.h"
+
+#include "core/device_login.h"
+#include "core/maintenance/maintenance_texts.h"
+#include "protocol/codes.h"
+#include "protocol/netlib_tcp.h"
+#include "protocol/netlib_udp.h"
+
+namespace tandrel {
+namespace {
+
+const std::array<OneShotCommandInfo, 5> kCommands{{
+    {OneShotCommand::FactoryReset, "恢复出厂设置", "您确定要把选中的设备恢复出厂设置吗？", false,
+     0},
+    {OneShotCommand::IpReset, "IP复位", "您确定要把选中的设备恢复成默认IP地址吗？", false,
+     udp::kResetIp},
+    {OneShotCommand::FactoryAndIpReset, "恢复出厂+IP复位",
+     "您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？\r\n\r\n"
+     "！！！仅新设备有效，部分旧设备不支持该功能！！！",
+     true, udp::kFactoryAndIpReset},
+    {OneShotCommand::TimeSync, "同步电脑时间到设备",
+     "您确定要把选中的设备的时间同步成电脑的时间吗？", false, udp::kSetTime},
+    {OneShotCommand::Reboot, "重启设备", "您确定要把选中的设备重新启动吗？", false, udp::kReboot},
+}};
+
+void writeOperationText(SelectedRows& rows, const char* text) {
+    for (int row = 0; row < rows.rowCount(); ++row) rows.setCellText(row, kColumnPreview, text);
+}
+
+void runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
+                  const std::string& adapterAddress, std::time_t (*now)()) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        DeviceInfo device;
+        if (!rows.findSelectedDevice(row, device)) continue;
+        const DeviceInfo payload =
+            info.command == OneShotCommand::TimeSync ? makeTimeSyncRecord(device, now()) : device;
+        // Nothing answers these commands, so every attempt counts as sent.
+        NetLib_UdpCommand(adapterAddress, info.udpCode, payload.bytes());
+        rows.setCellText(row, kColumnStatus, maintenance_text::kSuccess);
+    }
+}
+
+void runFactoryReset(SelectedRows& rows) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        DeviceInfo device;
+        if (!rows.findSelectedDevice(row, device)) continue;
+        ClientHandlePtr session = loginToDevice(device);
+        if (!session) {
+            rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
+            return;
+        }
+        const int sent = NetLib_FactoryReset(session.get());
+        // The reset is not acknowledged: release the session (and its receive thread) at once
+        // instead of waiting for a device that is about to go away.
+        NetLib_Logout(std::move(session));
+        rows.setCellText(row, kColumnStatus,
+                         sent == 0 ? maintenance_text::kSuccess : maintenance_text::kFailed);
+    }
+}
+
+}  // namespace
+
+const OneShotCommandInfo& oneShotCommandInfo(OneShotCommand command) {
+    return kCommands[static_cast<std::size_t>(command)];
+}
+
+std::array<std::int32_t, 6> localTimeFields(std::time_t now) {
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
+        return {0, 0, 0, -1, -1, -1};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
+    DeviceInfo record = device;
+    const auto fields = localTimeFields(now);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        record.writeInt(DeviceInfo::kVersion.offset + 4 * i, fields[i]);
+    return record;
+}
+
+void runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
+                       const std::string& adapterAddress, std::time_t (*now)()) {
+    const OneShotCommandInfo& info = oneShotCommandInfo(command);
+    writeOperationText(rows, info.operationText);
+    if (!prompter.confirm(info.confirmation, info.exclamation)) return;
+    if (command == OneShotCommand::FactoryReset)
+        runFactoryReset(rows);
+    else
+        runBroadcast(info, rows, adapterAddress, now);
+}
+
+}  // namespace tandrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "protocol/device_info.h"
+#include "core/prompter.h"
+#include "core/selected_rows.h"
+
+namespace tandrel {
+
+// The five one-shot commands of the maintenance page, in the order of their buttons.
+enum class OneShotCommand { FactoryReset, IpReset, FactoryAndIpReset, TimeSync, Reboot };
+
+struct OneShotCommandInfo {
+    OneShotCommand command;
+    const char* operationText;  // button caption and column 6
+    const char* confirmation;
+    bool exclamation;       // the confirmation box carries the exclamation icon
+    std::uint32_t udpCode;  // 0 for the factory reset, which goes over a TCP session
+};
+
+const OneShotCommandInfo& oneShotCommandInfo(OneShotCommand command);
+
+// The device clock fields sent by the time sync: year, month (1..12), day, hour, minute,
+// second of the PC's local time at `now`; 0, 0, 0, -1, -1, -1 when it cannot be worked out.
+std::array<std::int32_t, 6> localTimeFields(std::time_t now);
+
+// The record with the six time fields written over the version field (offset 148).
+DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now);
+
+// Runs one command over the working set: column 6 gets the operation text, the user confirms,
+// then every row with a record is served first to last. The broadcasts mark every row they
+// sent "成功"; the factory reset logs into each device and stops at the first one that cannot
+// be reached. `adapterAddress` is the chosen adapter's address the broadcasts leave from.
+// `now` reads the clock for the time sync, once per row at the moment of sending.
+void runOneShotCommand(
+    OneShotCommand command, SelectedRows& rows, Prompter& prompter,
+    const std::string& adapterAddress, std::time_t (*now)() = [] { return std::time(nullptr); });
+
+}  // namespace tandrel

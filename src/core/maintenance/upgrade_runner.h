@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/selected_rows.h"
+#include "core/maintenance/telnet_precheck.h"
+
+namespace tandrel {
+
+class ClientHandle;
+
+struct UpgradeCallbacks {
+    // A transfer's progress in percent for one row; called on that row's worker thread.
+    std::function<void(int row, int percent)> progress;
+    // Called once the last running worker has finished (runningUpgrades back at 0), on that
+    // worker's thread with the upgrade lock held: it must not call back into the runner.
+    std::function<void()> allFinished;
+};
+
+struct UpgradeOptions {
+    std::chrono::milliseconds retryPause{10000};
+    // Replaces the retry pause, e.g. in tests; by default the pause is a wait that the
+    // runner's destruction cuts short.
+    std::function<void(std::chrono::milliseconds)> pause;
+    TelnetLimits telnet;
+};
+
+enum class UpgradeStart { Started, Refused };
+
+// The firmware upgrade: one worker thread per row of the working set, all at once, each with
+// its own session to its device. Every column-7 write goes through `rows`, which must accept
+// calls from any thread.
+class UpgradeRunner {
+  public:
+    UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});
+    // Tells every running transfer to give up (its data connection is shut down), cuts a retry
+    // pause short and skips the steps not yet begun, then joins every worker: closing the
+    // window waits for at most a login or one control exchange, not a silent device.
+    ~UpgradeRunner();
+    UpgradeRunner(const UpgradeRunner&) = delete;
+    UpgradeRunner& operator=(const UpgradeRunner&) = delete;
+
+    // The upgrade start for the file at `path` (UTF-8). Refused, with the reason in column 7
+    // of every row, when the file is missing, its path does not fit, or a configuration file
+    // is larger than the backup check reads.
+    UpgradeStart start(const std::string& path);
+
+    int runningUpgrades() const;
+    // Waits until no worker runs; false when `limit` passed first.
+    bool waitUntilIdle(std::chrono::milliseconds limit) const;
+
+  private:
+    struct Job;
+    class Session;
+    void runWorker(int row, const Job& job);
+    void serveRow(int row, const Job& job);
+    void restartDevice(int row);
+    void pauseBeforeRetry();
+    bool stopping() const;
+    void reportNoConnection(int row);
+    void workerFinished();
+    void writeStatus(int row, const std::string& text);
+
+    SelectedRows& rows_;
+    const UpgradeCallbacks callbacks_;
+    const UpgradeOptions options_;
+
+    mutable std::mutex upgradeLock_;
+    mutable std::condition_variable idle_;
+    int runningUpgrades_ = 0;
+    bool stopping_ = false;
+    std::vector<ClientHandle*> sessions_;  // the workers' open sessions, for the destructor
+    std::vector<std::thread> workers_;     // touched only by start() and the destructor
+};
+
+}  // namespace tandrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "protocol/device_info.h"
+
+namespace tandrel {
+
+// Status texts of the network configuration operations.
+inline constexpr const char* kStatusSuccess = "成功";
+inline constexpr const char* kStatusSuccessDespiteConflict = "成功（但该IP已被占用）";
+inline constexpr const char* kStatusNotSet = "未设置";
+inline constexpr const char* kStatusFailed = "失败";
+inline constexpr const char* kBadIpText = "IP地址不正确";
+
+// A new or start address is refused when it is 255.255.255.255 or when both its first and its
+// last octets are 0 (0.5.6.7 and 10.0.0.0 pass, 0.0.0.0 and 0.5.6.0 do not).
+bool isAcceptableNewIp(std::uint32_t address);
+
+// Mask, gateway and DHCP flag that every set-IP request of one run carries.
+struct NetworkSettings {
+    std::uint32_t netmask = 0;
+    std::uint32_t gateway = 0;
+    bool dhcp = false;
+};
+
+// Writes the four set-IP fields into a copy of a discovered record; every other byte stays as
+// discovery delivered it. False (record unchanged) when the new address text does not fit.
+bool fillSetIpRequest(DeviceInfo& record, const std::string& newIp,
+                      const NetworkSettings& settings);
+
+// Serial numbers live in a 64-byte field with its NUL: at most 63 GBK bytes.
+inline constexpr std::size_t kMaxSerialBytes = DeviceInfo::kSerial.width - 1;
+bool serialFits(std::string_view utf8);
+std::string serialTooLongMessage(std::string_view utf8);
+
+// Where the operations send their records; the network by default, a recorder in unit tests.
+class RecordSender {
+  public:
+    virtual ~RecordSender() = default;
+    virtual int setNetwork(const std::string& adapterAddress, const DeviceInfo& record) = 0;
+    virtual int command(const std::string& adapterAddress, std::uint32_t cmd,
+                        const DeviceInfo& record) = 0;
+};
+
+RecordSender& networkRecordSender();
+
+}  // namespace tandrel

@@ -1,0 +1,110 @@
+#include "core/netconfig/ip_probe.h"
+
+#include <atomic>
+
+namespace tandrel {
+namespace {
+
+std::atomic<IcmpSocketKind> g_socketKind{IcmpSocketKind::Auto};
+
+class SystemAddressProbe final : public AddressProbe {
+  public:
+    void clearCache() override { ClearIpProbeCache(); }
+    bool inUse(std::uint32_t address) override { return ProbeIpInUse(address); }
+    void probeAhead(const std::vector<std::uint32_t>& addresses) override {
+        ProbeIpsAhead(addresses);
+    }
+    void probeUntilFree(std::uint32_t start, int count) override { ProbeUntilFree(start, count); }
+};
+
+}  // namespace
+
+std::optional<bool> IpProbeCache::find(std::uint32_t address) const {
+    std::lock_guard lock(mutex_);
+    const auto it = inUse_.find(address);
+    if (it == inUse_.end()) return std::nullopt;
+    return it->second;
+}
+
+void IpProbeCache::store(std::uint32_t address, bool inUse) {
+    std::lock_guard lock(mutex_);
+    inUse_[address] = inUse;
+}
+
+void IpProbeCache::clear() {
+    std::lock_guard lock(mutex_);
+    inUse_.clear();
+}
+
+std::size_t IpProbeCache::size() const {
+    std::lock_guard lock(mutex_);
+    return inUse_.size();
+}
+
+IpProbeCache& ipProbeCache() {
+    static IpProbeCache cache;
+    return cache;
+}
+
+void ClearIpProbeCache() {
+    ipProbeCache().clear();
+}
+
+void setIcmpSocketKind(IcmpSocketKind kind) {
+    g_socketKind = kind;
+}
+
+std::uint64_t IpProbesSent() {
+    return EchoSweep::requestsSent();
+}
+
+bool ProbeIpInUse(std::uint32_t address) {
+    if (const auto cached = ipProbeCache().find(address)) return *cached;
+    ProbeIpsAhead({address});
+    return ipProbeCache().find(address).value_or(false);
+}
+
+void ProbeIpsAhead(const std::vector<std::uint32_t>& addresses) {
+    EchoSweep sweep(g_socketKind, kProbeWait);
+    for (const std::uint32_t address : addresses)
+        if (!ipProbeCache().find(address)) sweep.start(address);
+    sweep.run([](std::uint32_t address, bool inUse) { ipProbeCache().store(address, inUse); });
+}
+
+void ProbeUntilFree(std::uint32_t start, int count) {
+    if (count <= 0) return;
+    EchoSweep sweep(g_socketKind, kProbeWait);
+    // The walk takes candidates start, start+1, ... (wrapping at 2^32); `next` is the first one
+    // not yet looked at. Every address in flight may still turn out free, so a further address
+    // is needed only while the free ones found plus those in flight stay below `count`.
+    std::uint32_t next = start;
+    int found = 0;
+    int inFlight = 0;
+    std::uint64_t examined = 0;
+    auto fill = [&] {
+        while (found + inFlight < count && examined < (std::uint64_t{1} << 32)) {
+            const std::uint32_t candidate = next++;
+            ++examined;
+            if (const auto cached = ipProbeCache().find(candidate)) {
+                if (!*cached) ++found;
+                continue;
+            }
+            sweep.start(candidate);
+            ++inFlight;
+        }
+    };
+    fill();
+    sweep.run([&](std::uint32_t address, bool inUse) {
+        ipProbeCache().store(address, inUse);
+        --inFlight;
+        if (!inUse) ++found;
+        fill();
+    });
+}
+
+AddressProbe& systemAddressProbe() {
+    static SystemAddressProbe probe;
+    return probe;
+}
+
+}  // namespace tandrel

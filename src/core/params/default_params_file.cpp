@@ -1,0 +1,62 @@
+#include "core/params/default_params_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace tandrel {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Size by seeking to the end, as the file's own length; -1 when the stream cannot seek.
+long fileSize(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long size = std::ftell(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+}  // namespace
+
+std::string defaultsTooLargeText(std::size_t maxText) {
+    return "失败，原因：文件过大（最多" + std::to_string(maxText) + "字节）";
+}
+
+std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string& path,
+                                                              std::size_t maxText) {
+    // A folder opens fine for reading on this platform, but it is no file to import.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return DefaultsFileError{kDefaultsTextCannotOpen};
+    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) return DefaultsFileError{kDefaultsTextCannotOpen};
+    const long size = fileSize(file.get());
+    if (size < 0) return DefaultsFileError{kDefaultsTextShortRead};
+
+    // Read in pieces and stop at the first NUL, so a large file whose text is short costs no
+    // memory, and a long text is refused once it passes maxText.
+    std::string text;
+    char buffer[8192];
+    std::size_t total = 0;
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        total += got;
+        const char* end = std::find(buffer, buffer + got, '\0');
+        text.append(buffer, static_cast<std::size_t>(end - buffer));
+        if (text.size() > maxText) return DefaultsFileError{defaultsTooLargeText(maxText)};
+        if (end != buffer + got) return text;
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(file.get()) || total < static_cast<std::size_t>(size)) {
+        return DefaultsFileError{kDefaultsTextShortRead};
+    }
+    return text;
+}
+
+}  // namespace tandrel

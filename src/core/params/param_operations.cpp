@@ -1,0 +1,91 @@
+#include "core/params/param_operations.h"
+
+#include <vector>
+
+#include "core/device_login.h"
+#include "protocol/netlib_tcp.h"
+
+namespace tandrel {
+
+namespace {
+
+class NetLibSession final : public ParamSession {
+  public:
+    explicit NetLibSession(ClientHandlePtr handle) : handle_(std::move(handle)) {}
+    ~NetLibSession() override { NetLib_Logout(std::move(handle_)); }
+    NetLibSession(const NetLibSession&) = delete;
+    NetLibSession& operator=(const NetLibSession&) = delete;
+
+    int getParam(std::uint32_t type, std::uint8_t* record, std::size_t size) override {
+        return NetLib_GetParam(handle_.get(), type, record, size);
+    }
+    int checkParam(std::uint32_t type, const std::uint8_t* record) override {
+        return NetLib_CheckParam(handle_.get(), type, record);
+    }
+    int setParam(std::uint32_t type, const std::uint8_t* record, std::size_t size) override {
+        return NetLib_SetParam(handle_.get(), type, record, size);
+    }
+    int restart() override { return NetLib_Restart(handle_.get()); }
+
+  private:
+    ClientHandlePtr handle_;
+};
+
+class NetLibConnector final : public ParamConnector {
+  public:
+    std::unique_ptr<ParamSession> login(const DeviceInfo& device) override {
+        ClientHandlePtr handle = loginToDevice(device);
+        if (!handle) return nullptr;
+        return std::make_unique<NetLibSession>(std::move(handle));
+    }
+};
+
+ParamOutcome failed(const char* text) {
+    return {text, false};
+}
+
+}  // namespace
+
+ParamConnector& netLibConnector() {
+    static NetLibConnector connector;
+    return connector;
+}
+
+ParamOutcome setParameter(const ParamEntry& entry, const DeviceInfo& device, int valueIndex,
+                          ParamConnector& connector) {
+    const std::optional<std::uint32_t> value = setValueFor(entry, valueIndex);
+    if (!value) return failed(kParamTextFailed);
+
+    std::unique_ptr<ParamSession> session = connector.login(device);
+    if (!session) return failed(kParamTextNoConnection);
+
+    std::vector<std::uint8_t> record(entry.size, 0);
+    if (session->getParam(entry.type, record.data(), record.size()) != 0) {
+        return failed(kParamTextUnknown);
+    }
+    writeParamField(entry, record, *value);
+    if (entry.checkBeforeWrite && session->checkParam(entry.type, record.data()) < 0) {
+        return failed(kParamTextUnknown);
+    }
+    if (session->setParam(entry.type, record.data(), record.size()) != 0) {
+        return failed(kParamTextUnknown);
+    }
+    if (entry.restartAfterWrite) session->restart();
+    return {kParamTextOk, true};
+}
+
+ParamOutcome queryParameter(const ParamEntry& entry, const DeviceInfo& device,
+                            ParamConnector& connector) {
+    std::unique_ptr<ParamSession> session = connector.login(device);
+    if (!session) return failed(kParamTextNoConnection);
+
+    std::vector<std::uint8_t> record(entry.size, 0);
+    if (session->getParam(entry.type, record.data(), record.size()) != 0) {
+        return failed(kParamTextUnknown);
+    }
+    const std::optional<std::string_view> text = queryTextFor(entry, readParamField(entry, record));
+    if (!text) return failed(kParamTextUnknown);
+    return {std::string(*text), true};
+}
+
+}  // namespace tandrel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "protocol/device_info.h"
+#include "core/params/param_table.h"
+
+// The set and query operations of one parameter on one device. They reach the device through
+// a ParamConnector, so the field logic runs against a scripted device in tests and against
+// NetLib sessions in the tool.
+namespace tandrel {
+
+inline constexpr const char* kParamTextOk = "成功";
+inline constexpr const char* kParamTextFailed = "失败";
+inline constexpr const char* kParamTextNoConnection = "失败，原因：无法连接设备";
+inline constexpr const char* kParamTextUnknown = "失败:原因未知!";
+
+// One logged-in session. Destroying it logs out.
+class ParamSession {
+  public:
+    virtual ~ParamSession() = default;
+    // Each returns 0 on success, as the NetLib calls they stand for.
+    virtual int getParam(std::uint32_t type, std::uint8_t* record, std::size_t size) = 0;
+    virtual int checkParam(std::uint32_t type, const std::uint8_t* record) = 0;
+    virtual int setParam(std::uint32_t type, const std::uint8_t* record, std::size_t size) = 0;
+    virtual int restart() = 0;
+};
+
+class ParamConnector {
+  public:
+    virtual ~ParamConnector() = default;
+    // Logs into the device of the record; nullptr when it cannot be reached or refuses.
+    virtual std::unique_ptr<ParamSession> login(const DeviceInfo& device) = 0;
+};
+
+// Logs in with the record's ip, port, netmask (as password) and gateway (as user name) through
+// NetLib_Login, and uses NetLib_GetParam / CheckParam / SetParam / Restart / Logout.
+ParamConnector& netLibConnector();
+
+struct ParamOutcome {
+    std::string text;  // the status column text
+    bool ok = false;
+};
+
+// Sets the entry's field to the value of `valueIndex` (-1: nothing chosen): login, read the
+// record, change the one field, check it (when the entry asks for it), write it, restart
+// after a successful write (when the entry asks for it), logout.
+ParamOutcome setParameter(const ParamEntry& entry, const DeviceInfo& device, int valueIndex,
+                          ParamConnector& connector);
+
+// Reads the entry's record and shows its field through the entry's query mapping.
+ParamOutcome queryParameter(const ParamEntry& entry, const DeviceInfo& device,
+                            ParamConnector& connector);
+
+}  // namespace tandrel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "core/selected_rows.h"
+#include "core/params/param_operations.h"
+
+// A set or query run of one parameter over the working set, one device after the other.
+namespace tandrel {
+
+// The value index chosen for a set, asked anew for every device (-1: nothing chosen). The GUI
+// answers from the value combo's state on the UI thread; the CLI from its argument.
+using ValueChoice = std::function<int()>;
+
+struct ParamRunResult {
+    int rows = 0;    // rows the run went through
+    int failed = 0;  // rows whose status is a failure
+};
+
+// Column 6 of every row first shows "设置 \"name\"" (or "查询 \"name\""); then per row column 7
+// shows "设置中……" ("查询中……") and, once the device is done, the outcome. The row count is
+// taken once at the start. A stop request ends the run before its next row.
+ParamRunResult runParamSet(SelectedRows& rows, int entryIndex, const ValueChoice& valueChoice,
+                           ParamConnector& connector, std::stop_token stop = {});
+ParamRunResult runParamQuery(SelectedRows& rows, int entryIndex, ParamConnector& connector,
+                             std::stop_token stop = {});
+
+// The column 6 text of a run: the verb, a space and the quoted parameter name.
+std::string paramRunPreview(bool isSet, const ParamEntry& entry);
+
+}  // namespace tandrel

@@ -1,0 +1,47 @@
+#include "gui/app/CTandrelApp.h"
+
+#include <QFileInfo>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "gui/app/CTandrelDlg.h"
+#include "gui/templates/DialogBuilder.h"
+
+namespace {
+
+// TANDREL_SCREENSHOT=FILE: once the first search has finished, save a picture of the window to
+// FILE and close it. Used by the demo script to show the tool on the simulated network.
+void arrangeScreenshot(CTandrelDlg& window) {
+    const QString file = qEnvironmentVariable("TANDREL_SCREENSHOT");
+    if (file.isEmpty()) return;
+    QObject::connect(
+        &window, &CTandrelDlg::searchFinished, &window,
+        [&window, file] {
+            QTimer::singleShot(300, &window, [&window, file] {
+                const bool saved = window.grab().save(file);
+                window.done(saved ? 0 : 1);
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
+}  // namespace
+
+CTandrelApp::CTandrelApp(int& argc, char** argv) : QApplication(argc, argv) {
+    configure();
+}
+
+void CTandrelApp::configure() {
+    QCoreApplication::setOrganizationName(QStringLiteral("MorviaTandrel"));
+    QCoreApplication::setApplicationName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
+    setFont(DialogBuilder::dialogFont());
+}
+
+int CTandrelApp::InitInstance() {
+    CTandrelDlg window;
+    arrangeScreenshot(window);
+    window.show();
+    return window.exec();
+}

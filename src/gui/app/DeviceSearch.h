@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "protocol/device_info.h"
+
+// One device search at a time on a thread of its own. Every new record and the end of the
+// search are handed to the thread that owns this object (the UI thread) by queued calls; once
+// this object is gone nothing more arrives. Destroying it stops a running search and waits for
+// the thread, which notices the stop within a fraction of a second.
+class DeviceSearch : public QObject {
+    Q_OBJECT
+  public:
+    explicit DeviceSearch(QObject* parent = nullptr);
+    ~DeviceSearch() override;
+
+    bool isRunning() const { return m_running; }
+    // Starts a search bound to bindAddress; false while one is running.
+    bool start(const std::string& bindAddress);
+
+  signals:
+    void deviceFound(const tandrel::DeviceInfo& record);
+    void finished(bool bindFailed);
+
+  private:
+    void onThreadDone(bool bindFailed);
+
+    bool m_running = false;  // the search-running mark; UI thread only
+    std::thread m_thread;
+    std::shared_ptr<std::atomic<bool>> m_stop;
+};

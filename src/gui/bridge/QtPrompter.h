@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "core/prompter.h"
+
+// Shows the operations' questions as dialogs over the main window, always on the UI thread: a
+// worker that asks blocks until the answer; the UI thread asks directly.
+class QtPrompter : public QObject, public tandrel::Prompter {
+    Q_OBJECT
+  public:
+    // The IP-conflict prompt; true for "是", `remember` set from its check box.
+    using ConflictPrompt = std::function<bool(QWidget* parent, const QString& oldIp,
+                                              const QString& newIp, bool& remember)>;
+
+    explicit QtPrompter(QWidget* window);
+
+    bool confirm(const std::string& text, bool exclamation) override;
+    bool askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) override;
+    void message(const std::string& text) override;
+
+    // Replaces the plain conflict question by a dialog of its own.
+    void setConflictPrompt(ConflictPrompt prompt) { m_conflictPrompt = std::move(prompt); }
+
+  private:
+    void onUiThread(const std::function<void()>& ask);
+    bool defaultConflictPrompt(const QString& oldIp, const QString& newIp, bool& remember);
+
+    QPointer<QWidget> m_window;
+    ConflictPrompt m_conflictPrompt;
+};

@@ -1,0 +1,76 @@
+#include "gui/dialogs/CRClickSetIPDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "gui/app/CTandrelDlg.h"
+#include "gui/bridge/ModalTask.h"
+#include "core/netconfig/device_requests.h"
+#include "core/netconfig/ip_probe.h"
+#include "core/netconfig/single_device.h"
+#include "gui/templates/DialogBuilder.h"
+#include "gui/widgets/IpAddressEdit.h"
+
+CRClickSetIPDlg::CRClickSetIPDlg(CTandrelDlg* main, std::uint32_t currentIp)
+    : QDialog(main), m_main(main) {
+    DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetIpDialog), this);
+    const std::uint32_t subnet = currentIp & 0xFFFFFF00u;
+    ipControl(1011)->setAddress(currentIp);
+    ipControl(1123)->setAddress(subnet | 30);
+    ipControl(1013)->setAddress(0xFFFFFF00u);
+    ipControl(1014)->setAddress(subnet | 1);
+    errorLine()->clear();
+    setWindowTitle(QStringLiteral("设置IP地址"));
+
+    connect(ipControl(1123), &IpAddressEdit::fieldChanged, errorLine(), &QLabel::clear);
+    connect(DialogBuilder::control<QPushButton>(this, 1), &QPushButton::clicked, this,
+            &CRClickSetIPDlg::OnOK);
+    connect(DialogBuilder::control<QPushButton>(this, 2), &QPushButton::clicked, this,
+            &QDialog::reject);
+}
+
+IpAddressEdit* CRClickSetIPDlg::ipControl(int id) const {
+    return DialogBuilder::control<IpAddressEdit>(this, id);
+}
+
+QLabel* CRClickSetIPDlg::errorLine() const {
+    return DialogBuilder::control<QLabel>(this, 1124);
+}
+
+void CRClickSetIPDlg::OnOK() {
+    const std::uint32_t newIp = ipControl(1123)->address();
+    if (!tandrel::isAcceptableNewIp(newIp)) {
+        errorLine()->setText(QString::fromUtf8(tandrel::kBadIpText));
+        return;
+    }
+    if (m_main->selectedRowCount() != 1) {
+        errorLine()->setText(QString::fromUtf8(tandrel::kStatusFailed));
+        return;
+    }
+    const tandrel::NetworkSettings settings{
+        ipControl(1013)->address(), ipControl(1014)->address(),
+        DialogBuilder::control<QCheckBox>(this, 1009)->isChecked()};
+    const std::string adapter = m_main->GetLocalAdapterIp();
+    auto result = tandrel::SingleIpResult::NoRecord;
+    // The probe and the set-IP reply wait on the network; the window stays painted meanwhile.
+    ModalTask::run(this, QStringLiteral("正在设置IP地址…"), [&] {
+        result = tandrel::confirmSingleIpChange(
+            m_main->selectedRows(), tandrel::systemAddressProbe(), m_main->prompter(),
+            tandrel::networkRecordSender(), newIp, settings, adapter);
+    });
+    switch (result) {
+        case tandrel::SingleIpResult::BadAddress:
+            errorLine()->setText(QString::fromUtf8(tandrel::kBadIpText));
+            break;
+        case tandrel::SingleIpResult::NotOneRow:
+            errorLine()->setText(QString::fromUtf8(tandrel::kStatusFailed));
+            break;
+        case tandrel::SingleIpResult::NoRecord:
+        case tandrel::SingleIpResult::Declined:
+            break;
+        case tandrel::SingleIpResult::Sent:
+            accept();
+            break;
+    }
+}

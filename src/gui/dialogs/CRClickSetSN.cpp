@@ -1,0 +1,33 @@
+#include "gui/dialogs/CRClickSetSN.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/app/CTandrelDlg.h"
+#include "core/netconfig/device_requests.h"
+#include "core/netconfig/single_device.h"
+#include "gui/templates/DialogBuilder.h"
+
+CRClickSetSN::CRClickSetSN(CTandrelDlg* main, const QString& currentSerial)
+    : QDialog(main), m_main(main) {
+    DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetSerialDialog), this);
+    edit(1126)->setText(currentSerial);
+    edit(1127)->clear();
+    setWindowTitle(QStringLiteral("设置SN号"));
+    connect(DialogBuilder::control<QPushButton>(this, 1), &QPushButton::clicked, this,
+            &CRClickSetSN::OnOK);
+    connect(DialogBuilder::control<QPushButton>(this, 2), &QPushButton::clicked, this,
+            &QDialog::reject);
+}
+
+QLineEdit* CRClickSetSN::edit(int id) const {
+    return DialogBuilder::control<QLineEdit>(this, id);
+}
+
+void CRClickSetSN::OnOK() {
+    // The serial broadcast does not wait for an answer, so it runs right here.
+    const auto result = tandrel::confirmSingleSerialChange(
+        m_main->selectedRows(), m_main->prompter(), tandrel::networkRecordSender(),
+        edit(1127)->text().toStdString(), m_main->GetLocalAdapterIp());
+    if (result == tandrel::SingleSerialResult::Sent) accept();
+}

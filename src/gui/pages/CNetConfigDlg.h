@@ -1,0 +1,30 @@
+#pragma once
+
+#include "gui/pages/TabPage.h"
+
+class IpAddressEdit;
+
+// Tab "网络配置": consecutive IP addresses and serial numbers for the selected devices, each
+// with a preview and an apply step.
+class CNetConfigDlg : public TabPage {
+    Q_OBJECT
+  public:
+    explicit CNetConfigDlg(QWidget* tabControl);
+
+    // Previews (1016, 1137) follow the selection; the apply buttons (1015, 1138) only come on
+    // after a preview, so every change of the selection turns them off.
+    void EnableCommands(bool any) override;
+
+    // Context-menu commands, run on a selected list of exactly one row.
+    void OnMenuSetIp();
+    void OnMenuSetSerial();
+
+    IpAddressEdit* ipControl(int id) const;
+
+  private slots:
+    void OnPreviewIp();
+    void OnApplyIp();
+    void OnPreviewSerial();
+    void OnApplySerial();
+    void OnStartIpChanged();
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "gui/pages/TabPage.h"
+
+namespace tandrel {
+class ParamRunQueue;
+}
+
+// Tab "参数设置": set or query one device parameter on every selected device, and import or
+// verify a file of default parameters.
+//
+// Set and query runs go to one worker that runs them in click order: a second click while a
+// run works waits for it, so a query clicked after a set reads what the set wrote and no device
+// is asked by two runs at once. The worker never touches a widget: the value combo's choice is
+// published by the UI thread whenever it changes, and the worker reads it per device.
+class CParamSettingDlg : public TabPage {
+    Q_OBJECT
+  public:
+    explicit CParamSettingDlg(QWidget* tabControl);
+    // Stops a run before its next device and waits for it, then stores the path.
+    ~CParamSettingDlg() override;
+
+    // 设置 / 查询 (1143, 1144) follow the selection; 导入 / 校验 (1045, 1046) also need a path.
+    void EnableCommands(bool any) override;
+
+    // Shows parameter k in 1139 and its values in 1140, the first one chosen.
+    void SelectParameter(int k);
+    int shownParameter() const { return m_shownParameter; }
+    // True when no set or query run works or waits.
+    bool runsIdle() const;
+
+  private slots:
+    void OnParameterChanged(int index);
+    void OnSet();
+    void OnQuery();
+    void OnBrowse();
+    void OnImport();
+    void OnVerify();
+    void OnPathChanged();
+
+  private:
+    void loadPath();
+    void savePath() const;
+    std::string pathForFiles() const;
+
+    int m_shownParameter = 0;
+    // The value combo's current index as the UI thread last saw it; -1 for none.
+    std::shared_ptr<std::atomic<int>> m_valueChoice = std::make_shared<std::atomic<int>>(-1);
+    std::unique_ptr<tandrel::ParamRunQueue> m_runs;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "gui/pages/TabPage.h"
+#include "core/maintenance/one_shot_commands.h"
+#include "core/maintenance/upgrade_runner.h"
+
+class UpgradeProgressDelegate;
+
+// Tab "设备升级": firmware upgrade, configuration import and verification, and the five
+// one-shot commands (factory reset, IP reset, both, time sync, reboot).
+class CRemoteUpdateDlg : public TabPage {
+    Q_OBJECT
+  public:
+    // Shows a file-open dialog for an existing file; the chosen path, or empty on cancel.
+    using FileChooser =
+        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+
+    explicit CRemoteUpdateDlg(QWidget* tabControl);
+    ~CRemoteUpdateDlg() override;
+
+    // 1046..1050 follow the selection; 1043 also needs an upgrade path (1038), 1045 and 1056
+    // a configuration path (1040).
+    void EnableCommands(bool any) override;
+
+    // The one-shot commands: buttons 1046, 1047, 1050, 1048, 1049 and the context menu.
+    void OnFactoryReset();
+    void OnIpReset();
+    void OnFactoryIpReset();
+    void OnSyncTime();
+    void OnReboot();
+    // Context menu "升级设备": choose a file, then start the upgrade.
+    void OnMenuUpgrade();
+
+    // For tests: the file dialog, and the upgrade's retry pause and telnet limits. Set before
+    // the first upgrade starts.
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setUpgradeOptions(tandrel::UpgradeOptions options) {
+        m_upgradeOptions = std::move(options);
+    }
+    int runningUpgrades() const;
+
+  signals:
+    // The last worker of the running upgrades has finished and button 1043 is back.
+    void upgradesFinished();
+
+  private slots:
+    void OnBrowseUpgrade();
+    void OnUpgrade();
+    void OnBrowseConfig();
+    void OnImportConfig();
+    void OnVerifyConfig();
+    void OnUpgradePathChanged();
+    void OnConfigPathChanged();
+
+  private:
+    void loadPaths();
+    void savePaths() const;
+    void runOneShot(tandrel::OneShotCommand command);
+    void showProgress(int row, int percent);
+    void onUpgradesFinished();
+    void prepareProgressCells();
+
+    FileChooser m_chooseFile;
+    tandrel::UpgradeOptions m_upgradeOptions;
+    UpgradeProgressDelegate* m_progressDelegate = nullptr;
+    // Declared last: destroyed first, so its workers are joined while the page still exists.
+    std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
+};

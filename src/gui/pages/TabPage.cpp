@@ -1,0 +1,48 @@
+#include "gui/pages/TabPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/app/CTandrelDlg.h"
+
+TabPage::TabPage(int templateId, QWidget* tabControl) : QWidget(tabControl) {
+    DialogBuilder::build(tandrel::res::dialogTemplate(templateId), this);
+    // Buttons of a page never react to Enter; the key is swallowed below.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+}
+
+QPushButton* TabPage::button(int id) const {
+    return control<QPushButton>(id);
+}
+QLineEdit* TabPage::edit(int id) const {
+    return control<QLineEdit>(id);
+}
+QLabel* TabPage::label(int id) const {
+    return control<QLabel>(id);
+}
+QCheckBox* TabPage::checkBox(int id) const {
+    return control<QCheckBox>(id);
+}
+QComboBox* TabPage::comboBox(int id) const {
+    return control<QComboBox>(id);
+}
+
+void TabPage::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+int TabPage::selectedRowCount() const {
+    return m_main ? m_main->selectedRowCount() : 0;
+}
