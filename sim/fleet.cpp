@@ -7,7 +7,9 @@ namespace tandrel::sim {
 
 Fleet::Fleet() = default;
 
-Fleet::~Fleet() { stop(); }
+Fleet::~Fleet() {
+    stop();
+}
 
 int Fleet::add(Camera camera) {
     std::unique_lock lock(mutex_);
@@ -70,8 +72,9 @@ void Fleet::forEachCamera(const std::function<void(int, Camera&)>& fn) {
 
 TcpCameraServer* Fleet::tcp(int index) {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(index) < tcp_.size() ? tcp_[static_cast<std::size_t>(index)].get()
-                                                         : nullptr;
+    return static_cast<std::size_t>(index) < tcp_.size()
+               ? tcp_[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 }  // namespace tandrel::sim

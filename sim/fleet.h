@@ -16,7 +16,7 @@ class TcpCameraServer;
 // all of them, and per camera its TCP ports. Camera state is shared with the serving threads
 // and guarded by one mutex; use withCamera() to read or change it.
 class Fleet {
-public:
+  public:
     Fleet();
     ~Fleet();
     Fleet(const Fleet&) = delete;
@@ -35,7 +35,7 @@ public:
     UdpResponder* udp() { return udp_.get(); }
     TcpCameraServer* tcp(int index);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Camera> cameras_;
     std::unique_ptr<UdpResponder> udp_;

@@ -8,11 +8,11 @@
 #include <map>
 #include <optional>
 
-#include "core/search/adapter_list.h"
-#include "core/search/search_loop.h"
 #include "cli_output.h"
 #include "cli_prompter.h"
 #include "cli_rows.h"
+#include "core/search/adapter_list.h"
+#include "core/search/search_loop.h"
 #include "protocol/netlib_udp.h"
 #include "verbs.h"
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/text_helpers.h"
+#include "core/netconfig/batch_ip.h"
+#include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/single_device.h"
-#include "core/netconfig/batch_ip.h"
-#include "core/netconfig/batch_serial.h"
+#include "core/text_helpers.h"
 #include "verbs.h"
 
 namespace tandrel::cli {

@@ -1,5 +1,5 @@
-#include "core/list_columns.h"
 #include "cli_output.h"
+#include "core/list_columns.h"
 #include "verbs.h"
 
 namespace tandrel::cli {

@@ -7,9 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "protocol/device_info.h"
 #include "core/prompter.h"
 #include "core/selected_rows.h"
+#include "protocol/device_info.h"
 
 namespace tandrel::cli {
 

@@ -7,7 +7,7 @@ namespace tandrel {
 // Questions an operation asks its user. The GUI shows dialogs on the UI thread (and blocks the
 // asking worker until the answer); the CLI asks on its terminal or answers from its flags.
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     // Yes/No box with the application's title; true for Yes.
     virtual bool confirm(const std::string& text, bool exclamation) = 0;

@@ -16,7 +16,7 @@ inline constexpr int kColumnStatus = 7;   // 状态
 // device record behind each row. The GUI's adapter may be called from any thread; its cell
 // writes arrive on the UI thread in the order they were made. Texts are UTF-8.
 class SelectedRows {
-public:
+  public:
     virtual ~SelectedRows() = default;
     virtual int rowCount() const = 0;
     virtual std::string cellText(int row, int column) const = 0;

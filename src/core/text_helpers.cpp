@@ -5,7 +5,9 @@
 namespace tandrel {
 namespace {
 
-bool isGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isGbkLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
 
 // Position of the last occurrence of any of the ASCII characters in `targets`, scanning by
 // GBK characters; npos when there is none.

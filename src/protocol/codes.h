@@ -39,13 +39,13 @@ inline constexpr std::uint32_t kType16436Reply = 0x4034;
 }  // namespace tcp
 
 namespace param {
-inline constexpr std::uint32_t kVideoStandard = 4096;   // 144 bytes
-inline constexpr std::uint32_t kNetwork = 4098;         // 202 bytes
-inline constexpr std::uint32_t kImage = 4101;           // 24 bytes
-inline constexpr std::uint32_t kMainStream = 4102;      // 16 bytes
-inline constexpr std::uint32_t kSubStream = 4103;       // 18 bytes
-inline constexpr std::uint32_t kOsd = 4105;             // 210 bytes
-inline constexpr std::uint32_t kConfigImage = 4115;     // 16184 bytes
+inline constexpr std::uint32_t kVideoStandard = 4096;      // 144 bytes
+inline constexpr std::uint32_t kNetwork = 4098;            // 202 bytes
+inline constexpr std::uint32_t kImage = 4101;              // 24 bytes
+inline constexpr std::uint32_t kMainStream = 4102;         // 16 bytes
+inline constexpr std::uint32_t kSubStream = 4103;          // 18 bytes
+inline constexpr std::uint32_t kOsd = 4105;                // 210 bytes
+inline constexpr std::uint32_t kConfigImage = 4115;        // 16184 bytes
 inline constexpr std::uint32_t kDeviceDescription = 4116;  // 448 bytes
 }  // namespace param
 

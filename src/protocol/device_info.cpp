@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "protocol/text_codec.h"
 #include "protocol/packet_header.h"
+#include "protocol/text_codec.h"
 
 namespace tandrel {
 
@@ -20,7 +20,9 @@ std::string DeviceInfo::rawText(Field field) const {
     return std::string(begin, end);
 }
 
-std::string DeviceInfo::text(Field field) const { return gbkToUtf8(rawText(field)); }
+std::string DeviceInfo::text(Field field) const {
+    return gbkToUtf8(rawText(field));
+}
 
 bool DeviceInfo::setRawText(Field field, std::string_view gbk) {
     if (gbk.size() + 1 > field.width) return false;

@@ -14,7 +14,7 @@ namespace tandrel {
 // return GBK bytes, the plain ones UTF-8. Setters never write past their field and keep the
 // bytes after the new terminating NUL.
 class DeviceInfo {
-public:
+  public:
     struct Field {
         std::size_t offset;
         std::size_t width;
@@ -47,7 +47,9 @@ public:
     void setHttpPort(std::int32_t v) { writeInt(12, v); }
     void setDhcp(std::int32_t v) { writeInt(80, v); }
     // The port shown in the 服务端口 column: altServicePort when nonzero, else port.
-    std::int32_t servicePortShown() const { return altServicePort() != 0 ? altServicePort() : port(); }
+    std::int32_t servicePortShown() const {
+        return altServicePort() != 0 ? altServicePort() : port();
+    }
 
     std::string gateway() const { return text(kGateway); }
     std::string netmask() const { return text(kNetmask); }
@@ -73,7 +75,7 @@ public:
 
     bool operator==(const DeviceInfo&) const = default;
 
-private:
+  private:
     DeviceRecordBytes bytes_;
 };
 

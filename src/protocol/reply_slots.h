@@ -3,9 +3,9 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <vector>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "protocol/message.h"
 

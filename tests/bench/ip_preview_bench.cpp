@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/netconfig/batch_ip.h"
 #include "core/netconfig/ip_probe.h"
 #include "net_config_fakes.h"
-#include "core/netconfig/batch_ip.h"
 #include "veth_peer.h"
 
 using namespace tandrel;

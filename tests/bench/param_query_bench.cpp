@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "camera.h"
+#include "core/params/param_run.h"
 #include "fleet.h"
 #include "memory_rows.h"
-#include "core/params/param_run.h"
 
 int main(int argc, char** argv) {
     using namespace tandrel;

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "fleet.h"
 #include "core/maintenance/upgrade_runner.h"
+#include "fleet.h"
 #include "memory_rows.h"
 #include "protocol/net/socket.h"
 #include "protocol/netlib_udp.h"

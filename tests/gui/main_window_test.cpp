@@ -22,17 +22,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fleet.h"
 #include "gui/app/CTandrelApp.h"
 #include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/QtSelectedRows.h"
-#include "fleet.h"
-#include "gui/pages/CRemoteUpdateDlg.h"
-#include "modal_answerer.h"
-#include "protocol/netlib_udp.h"
-#include "gui/widgets/ReportListView.h"
-#include "gui/widgets/TabControl.h"
 #include "gui/pages/CNetConfigDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
+#include "gui/pages/CRemoteUpdateDlg.h"
+#include "gui/widgets/ReportListView.h"
+#include "gui/widgets/TabControl.h"
+#include "modal_answerer.h"
+#include "protocol/netlib_udp.h"
 #include "udp_responder.h"
 #include "version.h"
 

@@ -12,16 +12,16 @@
 #include <functional>
 #include <memory>
 
-#include "gui/app/CTandrelDlg.h"
 #include "core/selected_rows.h"
 #include "fleet.h"
+#include "gui/app/CTandrelDlg.h"
 #include "gui/dialogs/CIPConflictDlg.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
-#include "protocol/codes.h"
+#include "gui/pages/CNetConfigDlg.h"
 #include "gui/widgets/IpAddressEdit.h"
 #include "gui/widgets/ReportListView.h"
-#include "gui/pages/CNetConfigDlg.h"
+#include "protocol/codes.h"
 #include "udp_responder.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/app/CTandrelDlg.h"
 #include "camera.h"
 #include "fleet.h"
-#include "gui/widgets/ReportListView.h"
+#include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
+#include "gui/widgets/ReportListView.h"
 #include "tcp_camera.h"
 
 // The parameter page inside a real main window, against simulated cameras in the test's own

@@ -13,8 +13,8 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
-#include "modal_answerer.h"
 #include "gui/widgets/ReportListView.h"
+#include "modal_answerer.h"
 
 namespace {
 

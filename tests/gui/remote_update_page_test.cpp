@@ -11,12 +11,12 @@
 #include <fstream>
 #include <memory>
 
-#include "gui/app/CTandrelDlg.h"
 #include "fleet.h"
+#include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
-#include "gui/widgets/UpgradeProgressDelegate.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
 #include "tcp_camera.h"
 #include "udp_responder.h"
 

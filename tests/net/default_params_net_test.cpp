@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/params/default_params_file.h"
+#include "core/params/default_params_run.h"
 #include "memory_rows.h"
 #include "protocol/codes.h"
 #include "sim_fixture.h"
-#include "core/params/default_params_file.h"
-#include "core/params/default_params_run.h"
 
 namespace tandrel {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/netconfig/batch_ip.h"
+#include "core/netconfig/batch_serial.h"
 #include "core/netconfig/single_device.h"
 #include "net_config_fakes.h"
 #include "sim_fixture.h"
-#include "core/netconfig/batch_ip.h"
-#include "core/netconfig/batch_serial.h"
 
 using namespace tandrel;
 using namespace tandrel::test;

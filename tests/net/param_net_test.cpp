@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "camera.h"
+#include "core/params/param_run.h"
+#include "core/params/param_table.h"
 #include "fleet.h"
 #include "memory_rows.h"
 #include "protocol/packet_header.h"
 #include "sim_fixture.h"
-#include "core/params/param_run.h"
-#include "core/params/param_table.h"
 #include "tcp_camera.h"
 
 namespace tandrel {

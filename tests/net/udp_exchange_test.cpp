@@ -4,8 +4,8 @@
 #include <cstring>
 #include <set>
 
-#include "protocol/device_info.h"
 #include "protocol/codes.h"
+#include "protocol/device_info.h"
 #include "protocol/packet_header.h"
 #include "protocol/udp_socket.h"
 #include "sim_fixture.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/device_info.h"
 #include "core/prompter.h"
 #include "core/selected_rows.h"
+#include "protocol/device_info.h"
 
 namespace tandrel::test {
 

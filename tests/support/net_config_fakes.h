@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/netconfig/device_requests.h"
+#include "core/netconfig/ip_probe.h"
 #include "core/prompter.h"
 #include "core/selected_rows.h"
 #include "core/text_helpers.h"
-#include "core/netconfig/device_requests.h"
-#include "core/netconfig/ip_probe.h"
 #include "memory_rows.h"
 
 namespace tandrel::test {

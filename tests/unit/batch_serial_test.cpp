@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/netconfig/batch_serial.h"
 #include "core/netconfig/single_device.h"
 #include "net_config_fakes.h"
-#include "core/netconfig/batch_serial.h"
 
 using namespace tandrel;
 using namespace tandrel::test;

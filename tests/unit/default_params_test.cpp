@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "memory_rows.h"
 #include "core/params/default_params_compare.h"
 #include "core/params/default_params_file.h"
 #include "core/params/default_params_run.h"
+#include "memory_rows.h"
 
 namespace tandrel {
 namespace {

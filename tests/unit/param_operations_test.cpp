@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "memory_rows.h"
 #include "core/params/param_operations.h"
 #include "core/params/param_run.h"
 #include "core/params/param_table.h"
+#include "memory_rows.h"
 
 namespace tandrel {
 namespace {

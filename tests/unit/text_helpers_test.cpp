@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "protocol/device_info.h"
 #include "core/text_helpers.h"
+#include "protocol/device_info.h"
 
 using namespace tandrel;
 

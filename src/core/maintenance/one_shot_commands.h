@@ -5,9 +5,9 @@
 #include <ctime>
 #include <string>
 
-#include "protocol/device_info.h"
 #include "core/prompter.h"
 #include "core/selected_rows.h"
+#include "protocol/device_info.h"
 
 namespace tandrel {
 

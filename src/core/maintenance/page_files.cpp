@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "protocol/text_codec.h"
 #include "core/maintenance/maintenance_texts.h"
+#include "protocol/text_codec.h"
 
 namespace tandrel {
 

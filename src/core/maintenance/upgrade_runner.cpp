@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "core/device_login.h"
-#include "protocol/text_codec.h"
-#include "core/text_helpers.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/text_helpers.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
+#include "protocol/text_codec.h"
 
 namespace tandrel {
 namespace {

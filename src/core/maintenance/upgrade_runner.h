@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/selected_rows.h"
 #include "core/maintenance/telnet_precheck.h"
+#include "core/selected_rows.h"
 
 namespace tandrel {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "core/text_helpers.h"
 #include "core/netconfig/ip_conflict.h"
+#include "core/text_helpers.h"
 
 namespace tandrel {
 namespace {

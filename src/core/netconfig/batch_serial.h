@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/netconfig/device_requests.h"
 #include "core/prompter.h"
 #include "core/selected_rows.h"
-#include "core/netconfig/device_requests.h"
 
 namespace tandrel {
 

@@ -1,8 +1,8 @@
 #include "core/netconfig/device_requests.h"
 
-#include "protocol/text_codec.h"
 #include "core/text_helpers.h"
 #include "protocol/netlib_udp.h"
+#include "protocol/text_codec.h"
 
 namespace tandrel {
 namespace {

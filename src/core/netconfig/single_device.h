@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/prompter.h"
-#include "core/selected_rows.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
+#include "core/prompter.h"
+#include "core/selected_rows.h"
 
 namespace tandrel {
 

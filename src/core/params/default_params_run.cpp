@@ -2,10 +2,10 @@
 
 #include <variant>
 
-#include "protocol/text_codec.h"
-#include "protocol/netlib_udp.h"
 #include "core/params/default_params_compare.h"
 #include "core/params/default_params_file.h"
+#include "protocol/netlib_udp.h"
+#include "protocol/text_codec.h"
 
 namespace tandrel {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "protocol/device_info.h"
 #include "core/params/param_table.h"
+#include "protocol/device_info.h"
 
 // The set and query operations of one parameter on one device. They reach the device through
 // a ParamConnector, so the field logic runs against a scripted device in tests and against

@@ -4,8 +4,8 @@
 #include <stop_token>
 #include <string>
 
-#include "core/selected_rows.h"
 #include "core/params/param_operations.h"
+#include "core/selected_rows.h"
 
 // A set or query run of one parameter over the working set, one device after the other.
 namespace tandrel {

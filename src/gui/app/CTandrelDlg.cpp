@@ -12,22 +12,22 @@
 #include <QToolButton>
 #include <map>
 
+#include "core/list_columns.h"
+#include "core/search/adapter_list.h"
+#include "core/search/search_loop.h"
+#include "gui/app/AppIcon.h"
 #include "gui/app/BrowserLauncher.h"
-#include "gui/dialogs/CAboutDlg.h"
 #include "gui/app/DeviceSearch.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
-#include "core/search/adapter_list.h"
-#include "core/list_columns.h"
-#include "core/search/search_loop.h"
+#include "gui/dialogs/CAboutDlg.h"
+#include "gui/pages/CNetConfigDlg.h"
+#include "gui/pages/CParamSettingDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
-#include "protocol/netlib_udp.h"
-#include "gui/app/AppIcon.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
-#include "gui/pages/CNetConfigDlg.h"
-#include "gui/pages/CParamSettingDlg.h"
+#include "protocol/netlib_udp.h"
 #include "version.h"
 
 #ifdef Q_OS_WIN

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/device_info.h"
 #include "core/selected_rows.h"
+#include "protocol/device_info.h"
 
 class ReportListView;
 

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "gui/app/CTandrelDlg.h"
-#include "gui/bridge/ModalTask.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/single_device.h"
+#include "gui/app/CTandrelDlg.h"
+#include "gui/bridge/ModalTask.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/widgets/IpAddressEdit.h"
 

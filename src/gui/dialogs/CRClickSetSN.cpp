@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/app/CTandrelDlg.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/single_device.h"
+#include "gui/app/CTandrelDlg.h"
 #include "gui/templates/DialogBuilder.h"
 
 CRClickSetSN::CRClickSetSN(CTandrelDlg* main, const QString& currentSerial)

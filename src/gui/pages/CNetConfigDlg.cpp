@@ -5,16 +5,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/app/CTandrelDlg.h"
-#include "gui/bridge/ModalTask.h"
-#include "core/text_helpers.h"
-#include "gui/dialogs/CRClickSetIPDlg.h"
-#include "gui/dialogs/CRClickSetSN.h"
-#include "core/netconfig/device_requests.h"
-#include "core/netconfig/ip_probe.h"
-#include "gui/widgets/IpAddressEdit.h"
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/batch_serial.h"
+#include "core/netconfig/device_requests.h"
+#include "core/netconfig/ip_probe.h"
+#include "core/text_helpers.h"
+#include "gui/app/CTandrelDlg.h"
+#include "gui/bridge/ModalTask.h"
+#include "gui/dialogs/CRClickSetIPDlg.h"
+#include "gui/dialogs/CRClickSetSN.h"
+#include "gui/widgets/IpAddressEdit.h"
 
 namespace {
 constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {

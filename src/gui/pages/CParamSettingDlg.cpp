@@ -9,12 +9,12 @@
 #include <QSettings>
 #include <QSignalBlocker>
 
-#include "gui/app/CTandrelDlg.h"
-#include "gui/bridge/ModalTask.h"
 #include "core/params/default_params_run.h"
 #include "core/params/param_run.h"
 #include "core/params/param_run_queue.h"
 #include "core/params/param_table.h"
+#include "gui/app/CTandrelDlg.h"
+#include "gui/bridge/ModalTask.h"
 
 namespace {
 const QString kSection = QStringLiteral("CParamSettingDlg");

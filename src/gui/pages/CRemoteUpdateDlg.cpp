@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "gui/app/CTandrelDlg.h"
-#include "gui/bridge/ModalTask.h"
-#include "gui/widgets/UpgradeProgressDelegate.h"
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/maintenance_texts.h"
+#include "gui/app/CTandrelDlg.h"
+#include "gui/bridge/ModalTask.h"
 #include "gui/widgets/ReportListView.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
 
 namespace {
 const QString kSection = QStringLiteral("CRemoteUpdateDlg");

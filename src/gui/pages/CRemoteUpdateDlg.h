@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "gui/pages/TabPage.h"
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/upgrade_runner.h"
+#include "gui/pages/TabPage.h"
 
 class UpgradeProgressDelegate;
 

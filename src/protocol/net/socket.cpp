@@ -18,9 +18,13 @@ Socket& Socket::operator=(Socket&& other) noexcept {
     return *this;
 }
 
-Socket Socket::udp() { return Socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)); }
+Socket Socket::udp() {
+    return Socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+}
 
-Socket Socket::tcp() { return Socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)); }
+Socket Socket::tcp() {
+    return Socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+}
 
 int Socket::release() {
     const int fd = fd_;
@@ -85,6 +89,8 @@ std::string addressText(in_addr address) {
     return buffer;
 }
 
-std::string lastErrorText() { return std::strerror(errno); }
+std::string lastErrorText() {
+    return std::strerror(errno);
+}
 
 }  // namespace tandrel::net

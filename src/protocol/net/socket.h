@@ -12,7 +12,7 @@ namespace tandrel::net {
 
 // Owns one socket descriptor and closes it on every path.
 class Socket {
-public:
+  public:
     Socket() = default;
     explicit Socket(int fd) : fd_(fd) {}
     Socket(const Socket&) = delete;
@@ -30,7 +30,7 @@ public:
     int release();
     void close();
 
-private:
+  private:
     int fd_ = -1;
 };
 
