@@ -12,68 +12,68 @@ Fleet::~Fleet() {
 }
 
 int Fleet::add(Camera camera) {
-    std::unique_lock lock(mutex_);
-    cameras_.push_back(std::move(camera));
-    const int index = static_cast<int>(cameras_.size()) - 1;
-    if (!started_ || !withTcp_) return index;
+    std::unique_lock lock(m_mutex);
+    m_cameras.push_back(std::move(camera));
+    const int index = static_cast<int>(m_cameras.size()) - 1;
+    if (!m_started || !m_withTcp) return index;
     lock.unlock();
     auto server = std::make_unique<TcpCameraServer>(*this, index);
     server->start();
     lock.lock();
-    tcp_.push_back(std::move(server));
+    m_tcp.push_back(std::move(server));
     return index;
 }
 
 int Fleet::size() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(cameras_.size());
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_cameras.size());
 }
 
 bool Fleet::start(bool withTcp) {
     const int count = withTcp ? size() : 0;
     {
-        std::lock_guard lock(mutex_);
-        withTcp_ = withTcp;
+        std::lock_guard lock(m_mutex);
+        m_withTcp = withTcp;
     }
-    udp_ = std::make_unique<UdpResponder>(*this);
-    bool ok = udp_->start();
+    m_udp = std::make_unique<UdpResponder>(*this);
+    bool ok = m_udp->start();
     for (int i = 0; i < count; ++i) {
         auto server = std::make_unique<TcpCameraServer>(*this, i);
         ok = server->start() && ok;
-        std::lock_guard lock(mutex_);
-        tcp_.push_back(std::move(server));
+        std::lock_guard lock(m_mutex);
+        m_tcp.push_back(std::move(server));
     }
-    std::lock_guard lock(mutex_);
-    started_ = true;
+    std::lock_guard lock(m_mutex);
+    m_started = true;
     return ok;
 }
 
 void Fleet::stop() {
-    if (udp_) udp_->stop();
+    if (m_udp) m_udp->stop();
     std::vector<std::unique_ptr<TcpCameraServer>> servers;
     {
-        std::lock_guard lock(mutex_);
-        servers.swap(tcp_);
-        started_ = false;
+        std::lock_guard lock(m_mutex);
+        servers.swap(m_tcp);
+        m_started = false;
     }
     for (auto& server : servers) server->stop();
-    udp_.reset();
+    m_udp.reset();
 }
 
 void Fleet::withCamera(int index, const std::function<void(Camera&)>& fn) {
-    std::lock_guard lock(mutex_);
-    fn(cameras_.at(static_cast<std::size_t>(index)));
+    std::lock_guard lock(m_mutex);
+    fn(m_cameras.at(static_cast<std::size_t>(index)));
 }
 
 void Fleet::forEachCamera(const std::function<void(int, Camera&)>& fn) {
-    std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < cameras_.size(); ++i) fn(static_cast<int>(i), cameras_[i]);
+    std::lock_guard lock(m_mutex);
+    for (std::size_t i = 0; i < m_cameras.size(); ++i) fn(static_cast<int>(i), m_cameras[i]);
 }
 
 TcpCameraServer* Fleet::tcp(int index) {
-    std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(index) < tcp_.size()
-               ? tcp_[static_cast<std::size_t>(index)].get()
+    std::lock_guard lock(m_mutex);
+    return static_cast<std::size_t>(index) < m_tcp.size()
+               ? m_tcp[static_cast<std::size_t>(index)].get()
                : nullptr;
 }
 

@@ -32,16 +32,16 @@ class Fleet {
     void withCamera(int index, const std::function<void(Camera&)>& fn);
     void forEachCamera(const std::function<void(int, Camera&)>& fn);
 
-    UdpResponder* udp() { return udp_.get(); }
+    UdpResponder* udp() { return m_udp.get(); }
     TcpCameraServer* tcp(int index);
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<Camera> cameras_;
-    std::unique_ptr<UdpResponder> udp_;
-    std::vector<std::unique_ptr<TcpCameraServer>> tcp_;
-    bool started_ = false;
-    bool withTcp_ = true;
+    mutable std::mutex m_mutex;
+    std::vector<Camera> m_cameras;
+    std::unique_ptr<UdpResponder> m_udp;
+    std::vector<std::unique_ptr<TcpCameraServer>> m_tcp;
+    bool m_started = false;
+    bool m_withTcp = true;
 };
 
 }  // namespace tandrel::sim

@@ -43,23 +43,23 @@ bool sendMessage(int fd, std::uint32_t cmd, std::uint32_t subCmd, std::uint8_t r
 }
 
 const std::uint8_t* BufferedReader::take(std::size_t length) {
-    if (length > buffer_.size()) return nullptr;
-    if (end_ - begin_ < length) {
-        if (buffer_.size() - begin_ < length) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-            end_ -= begin_;
-            begin_ = 0;
+    if (length > m_buffer.size()) return nullptr;
+    if (m_end - m_begin < length) {
+        if (m_buffer.size() - m_begin < length) {
+            std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_begin = 0;
         }
-        while (end_ - begin_ < length) {
-            const ssize_t n = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+        while (m_end - m_begin < length) {
+            const ssize_t n = ::recv(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end, 0);
             if (n > 0)
-                end_ += static_cast<std::size_t>(n);
+                m_end += static_cast<std::size_t>(n);
             else if (n == 0 || errno != EINTR)
                 return nullptr;
         }
     }
-    const std::uint8_t* piece = buffer_.data() + begin_;
-    begin_ += length;
+    const std::uint8_t* piece = m_buffer.data() + m_begin;
+    m_begin += length;
     return piece;
 }
 

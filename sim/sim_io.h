@@ -27,16 +27,16 @@ bool readBytes(int fd, void* data, std::size_t length);
 class BufferedReader {
   public:
     explicit BufferedReader(int fd, std::size_t capacity = 256 * 1024)
-        : fd_(fd), buffer_(capacity) {}
+        : m_fd(fd), m_buffer(capacity) {}
     // The next `length` bytes (at most the capacity), valid until the next call; null when the
     // connection ended or failed first.
     const std::uint8_t* take(std::size_t length);
 
   private:
-    int fd_;
-    std::vector<std::uint8_t> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    int m_fd;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
 };
 
 // The NUL-terminated text in a fixed field of `bytes`.

@@ -15,7 +15,7 @@
 namespace tandrel::sim {
 
 TcpCameraServer::TcpCameraServer(Fleet& fleet, int index)
-    : fleet_(fleet), index_(index), random_(std::random_device{}()) {}
+    : m_fleet(fleet), m_index(index), m_random(std::random_device{}()) {}
 
 TcpCameraServer::~TcpCameraServer() {
     stop();
@@ -34,12 +34,12 @@ bool TcpCameraServer::start() {
         faults = camera.tcpFaults;
         telnet = camera.telnetEnabled;
     });
-    wake_ = net::Socket(::eventfd(0, EFD_CLOEXEC));
-    bool ok = wake_.valid();
+    m_wake = net::Socket(::eventfd(0, EFD_CLOEXEC));
+    bool ok = m_wake.valid();
     if (!faults.noControlPort) ok = listen(address, port, Port::Control) && ok;
     ok = listen(address, static_cast<std::uint16_t>(port + 1), Port::Data) && ok;
     if (telnet && !faults.telnetRefused) ok = listen(address, kTelnetPort, Port::Telnet) && ok;
-    acceptThread_ = std::thread([this] { acceptLoop(); });
+    m_acceptThread = std::thread([this] { acceptLoop(); });
     return ok;
 }
 
@@ -53,22 +53,22 @@ bool TcpCameraServer::listen(const std::string& address, std::uint16_t port, Por
     if (::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         ::listen(socket.fd(), 64) != 0)
         return false;
-    listeners_.emplace_back(std::move(socket), role);
+    m_listeners.emplace_back(std::move(socket), role);
     return true;
 }
 
 void TcpCameraServer::acceptLoop() {
     std::vector<pollfd> fds;
-    for (const auto& [socket, role] : listeners_) fds.push_back({socket.fd(), POLLIN, 0});
-    fds.push_back({wake_.fd(), POLLIN, 0});
-    while (!stopping_) {
+    for (const auto& [socket, role] : m_listeners) fds.push_back({socket.fd(), POLLIN, 0});
+    fds.push_back({m_wake.fd(), POLLIN, 0});
+    while (!m_stopping) {
         // Blocks until a client connects or stop() writes the eventfd: no busy waiting.
         if (::poll(fds.data(), fds.size(), -1) < 0) continue;
         if (fds.back().revents != 0) break;
         for (std::size_t i = 0; i + 1 < fds.size(); ++i) {
             if ((fds[i].revents & POLLIN) == 0) continue;
             net::Socket client(::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC));
-            if (client) serve(listeners_[i].second, std::move(client));
+            if (client) serve(m_listeners[i].second, std::move(client));
         }
         reapFinished();
     }
@@ -81,8 +81,8 @@ void TcpCameraServer::serve(Port role, net::Socket socket) {
     // Answers are small and go out one by one; none should wait for a delayed ACK.
     const int one = 1;
     ::setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    std::lock_guard lock(connectionsMutex_);
-    Connection& c = connections_.emplace_back();
+    std::lock_guard lock(m_connectionsMutex);
+    Connection& c = m_connections.emplace_back();
     c.socket = std::move(socket);
     c.done = std::make_shared<std::atomic<bool>>(false);
     c.thread = std::thread([this, role, connection = &c] {
@@ -94,7 +94,7 @@ void TcpCameraServer::serve(Port role, net::Socket socket) {
         else
             serveTelnet(*this, fd);
         // Closed (not only shut down) at once, so a client still sending gets a reset.
-        std::lock_guard lock(connectionsMutex_);
+        std::lock_guard lock(m_connectionsMutex);
         connection->socket.close();
         *connection->done = true;
     });
@@ -103,10 +103,10 @@ void TcpCameraServer::serve(Port role, net::Socket socket) {
 void TcpCameraServer::reapFinished() {
     std::list<Connection> finished;
     {
-        std::lock_guard lock(connectionsMutex_);
-        for (auto it = connections_.begin(); it != connections_.end();) {
+        std::lock_guard lock(m_connectionsMutex);
+        for (auto it = m_connections.begin(); it != m_connections.end();) {
             auto next = std::next(it);
-            if (it->done->load()) finished.splice(finished.end(), connections_, it);
+            if (it->done->load()) finished.splice(finished.end(), m_connections, it);
             it = next;
         }
     }
@@ -115,62 +115,62 @@ void TcpCameraServer::reapFinished() {
 
 void TcpCameraServer::stop() {
     {
-        std::lock_guard lock(stateMutex_);  // so that no pause() misses the signal
-        stopping_ = true;
+        std::lock_guard lock(m_stateMutex);  // so that no pause() misses the signal
+        m_stopping = true;
     }
-    stopSignal_.notify_all();
-    if (wake_) {
+    m_stopSignal.notify_all();
+    if (m_wake) {
         const std::uint64_t one = 1;
-        [[maybe_unused]] const auto n = ::write(wake_.fd(), &one, sizeof one);
+        [[maybe_unused]] const auto n = ::write(m_wake.fd(), &one, sizeof one);
     }
-    if (acceptThread_.joinable()) acceptThread_.join();
-    listeners_.clear();
+    if (m_acceptThread.joinable()) m_acceptThread.join();
+    m_listeners.clear();
     {
-        std::lock_guard lock(connectionsMutex_);
-        for (auto& c : connections_)
+        std::lock_guard lock(m_connectionsMutex);
+        for (auto& c : m_connections)
             if (c.socket) ::shutdown(c.socket.fd(), SHUT_RDWR);
     }
     // No new connections arrive once the accept thread is gone, so the list is stable here;
     // the threads take the mutex only to close their own socket.
-    for (auto& c : connections_) c.thread.join();
-    std::lock_guard lock(connectionsMutex_);
-    connections_.clear();
+    for (auto& c : m_connections) c.thread.join();
+    std::lock_guard lock(m_connectionsMutex);
+    m_connections.clear();
 }
 
 TcpCameraLog TcpCameraServer::log() const {
-    std::lock_guard lock(stateMutex_);
-    return log_;
+    std::lock_guard lock(m_stateMutex);
+    return m_log;
 }
 
 void TcpCameraServer::withCamera(const std::function<void(Camera&)>& fn) {
-    fleet_.withCamera(index_, fn);
+    m_fleet.withCamera(m_index, fn);
 }
 
 void TcpCameraServer::record(const std::function<void(TcpCameraLog&)>& fn) {
-    std::lock_guard lock(stateMutex_);
-    fn(log_);
+    std::lock_guard lock(m_stateMutex);
+    fn(m_log);
 }
 
 std::uint32_t TcpCameraServer::issueKey() {
-    std::lock_guard lock(stateMutex_);
-    const std::uint32_t key = random_();
-    keys_.insert(key);
+    std::lock_guard lock(m_stateMutex);
+    const std::uint32_t key = m_random();
+    m_keys.insert(key);
     return key;
 }
 
 bool TcpCameraServer::keyIssued(std::uint32_t key) const {
-    std::lock_guard lock(stateMutex_);
-    return keys_.count(key) != 0;
+    std::lock_guard lock(m_stateMutex);
+    return m_keys.count(key) != 0;
 }
 
 int TcpCameraServer::takeBusyAnswer() {
-    std::lock_guard lock(stateMutex_);
-    return busyAnswers_++;
+    std::lock_guard lock(m_stateMutex);
+    return m_busyAnswers++;
 }
 
 bool TcpCameraServer::pause(std::chrono::milliseconds duration) {
-    std::unique_lock lock(stateMutex_);
-    return !stopSignal_.wait_for(lock, duration, [this] { return stopping_.load(); });
+    std::unique_lock lock(m_stateMutex);
+    return !m_stopSignal.wait_for(lock, duration, [this] { return m_stopping.load(); });
 }
 
 }  // namespace tandrel::sim

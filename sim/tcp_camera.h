@@ -74,8 +74,8 @@ class TcpCameraServer {
     TcpCameraLog log() const;
     // Received files get a CRC-32 unless this is switched off (benchmarks measure the client,
     // not the camera's checksum speed).
-    void setDigestFiles(bool on) { digestFiles_ = on; }
-    bool digestFiles() const { return digestFiles_.load(); }
+    void setDigestFiles(bool on) { m_digestFiles = on; }
+    bool digestFiles() const { return m_digestFiles.load(); }
 
     // Used by the connection handlers.
     void withCamera(const std::function<void(Camera&)>& fn);
@@ -85,7 +85,7 @@ class TcpCameraServer {
     int takeBusyAnswer();  // counts the file-begin answers of 2 given so far
     // Sleeps unless the server stops first; false when it is stopping.
     bool pause(std::chrono::milliseconds duration);
-    bool stopping() const { return stopping_.load(); }
+    bool stopping() const { return m_stopping.load(); }
 
   private:
     enum class Port { Control, Data, Telnet };
@@ -100,23 +100,23 @@ class TcpCameraServer {
     void serve(Port role, net::Socket socket);
     void reapFinished();
 
-    Fleet& fleet_;
-    const int index_;
-    std::vector<std::pair<net::Socket, Port>> listeners_;
-    net::Socket wake_;  // eventfd that ends the accept loop
-    std::thread acceptThread_;
-    std::atomic<bool> stopping_{false};
-    std::atomic<bool> digestFiles_{true};
+    Fleet& m_fleet;
+    const int m_index;
+    std::vector<std::pair<net::Socket, Port>> m_listeners;
+    net::Socket m_wake;  // eventfd that ends the accept loop
+    std::thread m_acceptThread;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_digestFiles{true};
 
-    std::mutex connectionsMutex_;
-    std::list<Connection> connections_;
+    std::mutex m_connectionsMutex;
+    std::list<Connection> m_connections;
 
-    mutable std::mutex stateMutex_;
-    std::condition_variable stopSignal_;
-    TcpCameraLog log_;
-    std::set<std::uint32_t> keys_;
-    std::mt19937 random_;
-    int busyAnswers_ = 0;
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_stopSignal;
+    TcpCameraLog m_log;
+    std::set<std::uint32_t> m_keys;
+    std::mt19937 m_random;
+    int m_busyAnswers = 0;
 };
 
 // Connection handlers, one per port.

@@ -110,53 +110,53 @@ std::string UdpLogEntry::jsonText() const {
     return std::string(text, datagram.size() - kHeaderSize - kJsonBlock);
 }
 
-UdpResponder::UdpResponder(Fleet& fleet) : fleet_(fleet) {}
+UdpResponder::UdpResponder(Fleet& fleet) : m_fleet(fleet) {}
 
 UdpResponder::~UdpResponder() {
     stop();
 }
 
 bool UdpResponder::start() {
-    if (running_) return true;
-    socket_ = net::Socket::udp();
-    if (!socket_) return false;
+    if (m_running) return true;
+    m_socket = net::Socket::udp();
+    if (!m_socket) return false;
     const int on = 1;
-    ::setsockopt(socket_.fd(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    ::setsockopt(m_socket.fd(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
     const sockaddr_in any = net::makeAddress(in_addr{htonl(INADDR_ANY)}, kDevicePort);
-    if (::bind(socket_.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
-        socket_.close();
+    if (::bind(m_socket.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        m_socket.close();
         return false;
     }
-    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd_ < 0) {
-        socket_.close();
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0) {
+        m_socket.close();
         return false;
     }
-    running_ = true;
-    thread_ = std::thread([this] { run(); });
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
     return true;
 }
 
 void UdpResponder::stop() {
-    if (!running_.exchange(false)) return;
+    if (!m_running.exchange(false)) return;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
-    thread_.join();
-    ::close(wakeFd_);
-    wakeFd_ = -1;
-    socket_.close();
-    queue_.clear();
+    [[maybe_unused]] const auto written = ::write(m_wakeFd, &one, sizeof one);
+    m_thread.join();
+    ::close(m_wakeFd);
+    m_wakeFd = -1;
+    m_socket.close();
+    m_queue.clear();
 }
 
 std::vector<UdpLogEntry> UdpResponder::log() const {
-    std::lock_guard lock(logMutex_);
-    return log_;
+    std::lock_guard lock(m_logMutex);
+    return m_log;
 }
 
 std::vector<UdpLogEntry> UdpResponder::log(int camera) const {
-    std::lock_guard lock(logMutex_);
+    std::lock_guard lock(m_logMutex);
     std::vector<UdpLogEntry> entries;
-    for (const auto& entry : log_) {
+    for (const auto& entry : m_log) {
         if (entry.everyCamera ||
             std::find(entry.cameras.begin(), entry.cameras.end(), camera) != entry.cameras.end())
             entries.push_back(entry);
@@ -165,26 +165,27 @@ std::vector<UdpLogEntry> UdpResponder::log(int camera) const {
 }
 
 void UdpResponder::clearLog() {
-    std::lock_guard lock(logMutex_);
-    log_.clear();
+    std::lock_guard lock(m_logMutex);
+    m_log.clear();
 }
 
 void UdpResponder::setLogSink(std::function<void(const UdpLogEntry&)> sink) {
-    std::lock_guard lock(logMutex_);
-    sink_ = std::move(sink);
+    std::lock_guard lock(m_logMutex);
+    m_sink = std::move(sink);
 }
 
 void UdpResponder::run() {
     using namespace std::chrono_literals;
-    while (running_) {
+    while (m_running) {
         std::chrono::nanoseconds left = 1s;
-        if (!queue_.empty())
-            left = std::clamp<std::chrono::nanoseconds>(queue_.front().due - Clock::now(), 0ns, 1s);
+        if (!m_queue.empty())
+            left =
+                std::clamp<std::chrono::nanoseconds>(m_queue.front().due - Clock::now(), 0ns, 1s);
         const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
                                static_cast<long>(left.count() % 1'000'000'000)};
-        pollfd fds[2] = {{socket_.fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        pollfd fds[2] = {{m_socket.fd(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         const int ready = ::ppoll(fds, 2, &timeout, nullptr);
-        if (!running_) break;
+        if (!m_running) break;
         if (ready > 0 && (fds[0].revents & POLLIN)) receiveAll();
         sendDue();
     }
@@ -195,7 +196,7 @@ void UdpResponder::receiveAll() {
     for (int budget = 256; budget > 0; --budget) {
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        const ssize_t n = ::recvfrom(socket_.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+        const ssize_t n = ::recvfrom(m_socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                                      reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n < 0) return;
         handle(buffer.data(), static_cast<std::size_t>(n), from);
@@ -236,9 +237,9 @@ void UdpResponder::handle(const std::uint8_t* data, std::size_t size, const sock
     }
     std::function<void(const UdpLogEntry&)> sink;
     {
-        std::lock_guard lock(logMutex_);
-        log_.push_back(entry);
-        sink = sink_;
+        std::lock_guard lock(m_logMutex);
+        m_log.push_back(entry);
+        sink = m_sink;
     }
     if (sink) sink(entry);
 }
@@ -250,12 +251,12 @@ void UdpResponder::answerDiscovery(const sockaddr_in& from) {
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Answer> answers;
-    fleet_.forEachCamera([&](int, Camera& camera) {
+    m_fleet.forEachCamera([&](int, Camera& camera) {
         if (camera.udpFaults.silent) return;
         answers.push_back(
             {camera.address, camera.udpFaults, discoveryAnswer(camera.record, camera.udpFaults)});
     });
-    const auto spacing = spacing_.load();
+    const auto spacing = m_spacing.load();
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const Answer& answer = answers[i];
         const auto delay = answer.faults.answerDelay + spacing * static_cast<long>(i);
@@ -274,7 +275,7 @@ std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const Devic
     std::vector<int> matched;
     std::vector<Ack> acks;
     const std::string mac = record.rawText(DeviceInfo::kMac);
-    fleet_.forEachCamera([&](int index, Camera& camera) {
+    m_fleet.forEachCamera([&](int index, Camera& camera) {
         if (camera.record.rawText(DeviceInfo::kMac) != mac) return;
         matched.push_back(index);
         if (camera.udpFaults.silent) return;
@@ -330,7 +331,7 @@ std::vector<int> UdpResponder::answerJson(std::uint32_t cmd, const std::uint8_t*
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Answer> answers;
-    fleet_.forEachCamera([&](int index, Camera& camera) {
+    m_fleet.forEachCamera([&](int index, Camera& camera) {
         if (camera.record.rawText(DeviceInfo::kMac) != mac) return;
         matched.push_back(index);
         if (camera.udpFaults.silent) return;
@@ -350,8 +351,8 @@ void UdpResponder::schedule(Clock::duration delay, int repeat, const sockaddr_in
     const auto due = Clock::now() + delay;
     const auto address = net::parseIpv4(source);
     for (int i = 0; i < std::max(repeat, 0); ++i) {
-        queue_.push_back({due, to, address, bytes});
-        std::push_heap(queue_.begin(), queue_.end(),
+        m_queue.push_back({due, to, address, bytes});
+        std::push_heap(m_queue.begin(), m_queue.end(),
                        [](const auto& a, const auto& b) { return later(a, b); });
     }
 }
@@ -359,10 +360,10 @@ void UdpResponder::schedule(Clock::duration delay, int repeat, const sockaddr_in
 void UdpResponder::sendDue() {
     const auto now = Clock::now();
     const auto cmp = [](const auto& a, const auto& b) { return later(a, b); };
-    while (!queue_.empty() && queue_.front().due <= now) {
-        std::pop_heap(queue_.begin(), queue_.end(), cmp);
-        Outgoing out = std::move(queue_.back());
-        queue_.pop_back();
+    while (!m_queue.empty() && m_queue.front().due <= now) {
+        std::pop_heap(m_queue.begin(), m_queue.end(), cmp);
+        Outgoing out = std::move(m_queue.back());
+        m_queue.pop_back();
 
         iovec iov{out.bytes.data(), out.bytes.size()};
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
@@ -383,10 +384,10 @@ void UdpResponder::sendDue() {
             info.ipi_spec_dst = *out.source;
             std::memcpy(CMSG_DATA(header), &info, sizeof info);
         }
-        if (::sendmsg(socket_.fd(), &message, MSG_NOSIGNAL) < 0 && out.source) {
+        if (::sendmsg(m_socket.fd(), &message, MSG_NOSIGNAL) < 0 && out.source) {
             message.msg_control = nullptr;
             message.msg_controllen = 0;
-            ::sendmsg(socket_.fd(), &message, MSG_NOSIGNAL);
+            ::sendmsg(m_socket.fd(), &message, MSG_NOSIGNAL);
         }
     }
 }

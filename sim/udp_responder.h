@@ -51,7 +51,7 @@ class UdpResponder {
     void stop();
 
     // Gap between the discovery answers of consecutive cameras.
-    void setReplySpacing(std::chrono::microseconds spacing) { spacing_ = spacing; }
+    void setReplySpacing(std::chrono::microseconds spacing) { m_spacing = spacing; }
 
     std::vector<UdpLogEntry> log() const;            // everything received, in order
     std::vector<UdpLogEntry> log(int camera) const;  // what reached one camera
@@ -79,17 +79,17 @@ class UdpResponder {
     void schedule(std::chrono::steady_clock::duration delay, int repeat, const sockaddr_in& to,
                   const std::string& source, std::vector<std::uint8_t> bytes);
 
-    Fleet& fleet_;
-    net::Socket socket_;
-    int wakeFd_ = -1;
-    std::atomic<bool> running_{false};
-    std::atomic<std::chrono::microseconds> spacing_{std::chrono::microseconds(40)};
-    std::thread thread_;
-    std::vector<Outgoing> queue_;  // serving thread only; kept as a min-heap on `due`
+    Fleet& m_fleet;
+    net::Socket m_socket;
+    int m_wakeFd = -1;
+    std::atomic<bool> m_running{false};
+    std::atomic<std::chrono::microseconds> m_spacing{std::chrono::microseconds(40)};
+    std::thread m_thread;
+    std::vector<Outgoing> m_queue;  // serving thread only; kept as a min-heap on `due`
 
-    mutable std::mutex logMutex_;
-    std::vector<UdpLogEntry> log_;
-    std::function<void(const UdpLogEntry&)> sink_;
+    mutable std::mutex m_logMutex;
+    std::vector<UdpLogEntry> m_log;
+    std::function<void(const UdpLogEntry&)> m_sink;
 };
 
 }  // namespace tandrel::sim

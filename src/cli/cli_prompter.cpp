@@ -5,20 +5,20 @@
 namespace tandrel::cli {
 
 CliPrompter::CliPrompter(std::istream& in, std::ostream& err, bool interactive, bool assumeYes)
-    : in_(in), err_(err), interactive_(interactive), assumeYes_(assumeYes) {}
+    : m_in(in), m_err(err), m_interactive(interactive), m_assumeYes(assumeYes) {}
 
 bool CliPrompter::ask(const std::string& question) {
-    err_ << question << " [y/N] " << std::flush;
+    m_err << question << " [y/N] " << std::flush;
     std::string answer;
-    if (!std::getline(in_, answer)) return false;
+    if (!std::getline(m_in, answer)) return false;
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "是";
 }
 
 bool CliPrompter::confirm(const std::string& text, bool) {
-    std::lock_guard lock(mutex_);
-    if (assumeYes_) return true;
-    if (!interactive_) {
-        err_ << text << "\n(no terminal to confirm on: nothing sent; use --yes)\n";
+    std::lock_guard lock(m_mutex);
+    if (m_assumeYes) return true;
+    if (!m_interactive) {
+        m_err << text << "\n(no terminal to confirm on: nothing sent; use --yes)\n";
         return false;
     }
     return ask(text);
@@ -26,13 +26,13 @@ bool CliPrompter::confirm(const std::string& text, bool) {
 
 bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& newIp,
                                 bool& remember) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     remember = false;
     const std::string text = "原IP地址：" + oldIp + "  新IP地址：" + newIp +
                              "\n新设置的IP地址被占用，是否仍要继续设置？";
-    if (assumeYes_) return true;
-    if (!interactive_) {
-        err_ << text << "\n(no terminal to answer on: skipped)\n";
+    if (m_assumeYes) return true;
+    if (!m_interactive) {
+        m_err << text << "\n(no terminal to answer on: skipped)\n";
         return false;
     }
     const bool proceed = ask(text);
@@ -41,8 +41,8 @@ bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& new
 }
 
 void CliPrompter::message(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    err_ << text << '\n';
+    std::lock_guard lock(m_mutex);
+    m_err << text << '\n';
 }
 
 }  // namespace tandrel::cli

@@ -22,11 +22,11 @@ class CliPrompter : public Prompter {
   private:
     bool ask(const std::string& question);
 
-    std::istream& in_;
-    std::ostream& err_;
-    const bool interactive_;
-    const bool assumeYes_;
-    std::mutex mutex_;  // operations may ask from worker threads; one question at a time
+    std::istream& m_in;
+    std::ostream& m_err;
+    const bool m_interactive;
+    const bool m_assumeYes;
+    std::mutex m_mutex;  // operations may ask from worker threads; one question at a time
 };
 
 }  // namespace tandrel::cli

@@ -25,9 +25,9 @@ class CliRows : public SelectedRows {
     std::vector<SelectedListRow> snapshot() const;
 
   private:
-    const std::vector<DeviceInfo> devices_;
-    mutable std::mutex mutex_;
-    std::vector<SelectedListRow> rows_;
+    const std::vector<DeviceInfo> m_devices;
+    mutable std::mutex m_mutex;
+    std::vector<SelectedListRow> m_rows;
 };
 
 }  // namespace tandrel::cli

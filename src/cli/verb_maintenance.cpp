@@ -16,27 +16,27 @@ namespace {
 // Serialises the upgrade workers' calls into the CLI's working set.
 class LockedRows : public SelectedRows {
   public:
-    explicit LockedRows(SelectedRows& rows) : rows_(rows) {}
+    explicit LockedRows(SelectedRows& rows) : m_rows(rows) {}
     int rowCount() const override {
-        std::lock_guard lock(mutex_);
-        return rows_.rowCount();
+        std::lock_guard lock(m_mutex);
+        return m_rows.rowCount();
     }
     std::string cellText(int row, int column) const override {
-        std::lock_guard lock(mutex_);
-        return rows_.cellText(row, column);
+        std::lock_guard lock(m_mutex);
+        return m_rows.cellText(row, column);
     }
     void setCellText(int row, int column, const std::string& text) override {
-        std::lock_guard lock(mutex_);
-        rows_.setCellText(row, column, text);
+        std::lock_guard lock(m_mutex);
+        m_rows.setCellText(row, column, text);
     }
     bool findSelectedDevice(int row, DeviceInfo& out) const override {
-        std::lock_guard lock(mutex_);
-        return rows_.findSelectedDevice(row, out);
+        std::lock_guard lock(m_mutex);
+        return m_rows.findSelectedDevice(row, out);
     }
 
   private:
-    SelectedRows& rows_;
-    mutable std::mutex mutex_;
+    SelectedRows& m_rows;
+    mutable std::mutex m_mutex;
 };
 
 // 0 when every row ended with the verb's success text, 1 otherwise.

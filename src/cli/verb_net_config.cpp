@@ -21,21 +21,21 @@ enum class ConflictPolicy { Ask, Continue, Skip };
 class ConflictPolicyPrompter final : public Prompter {
   public:
     ConflictPolicyPrompter(Prompter& inner, ConflictPolicy policy)
-        : inner_(inner), policy_(policy) {}
+        : m_inner(inner), m_policy(policy) {}
     bool confirm(const std::string& text, bool exclamation) override {
-        return inner_.confirm(text, exclamation);
+        return m_inner.confirm(text, exclamation);
     }
     bool askIpConflict(const std::string& oldIp, const std::string& newIp,
                        bool& remember) override {
-        if (policy_ == ConflictPolicy::Ask) return inner_.askIpConflict(oldIp, newIp, remember);
+        if (m_policy == ConflictPolicy::Ask) return m_inner.askIpConflict(oldIp, newIp, remember);
         remember = true;
-        return policy_ == ConflictPolicy::Continue;
+        return m_policy == ConflictPolicy::Continue;
     }
-    void message(const std::string& text) override { inner_.message(text); }
+    void message(const std::string& text) override { m_inner.message(text); }
 
   private:
-    Prompter& inner_;
-    ConflictPolicy policy_;
+    Prompter& m_inner;
+    ConflictPolicy m_policy;
 };
 
 struct SetIpOptions {

@@ -29,13 +29,13 @@ class DeviceInfo {
     static constexpr Field kSerial{196, 64};
     static constexpr Field kVersionDate{260, 212};
 
-    DeviceInfo() : bytes_{} {}
-    explicit DeviceInfo(const DeviceRecordBytes& bytes) : bytes_(bytes) {}
+    DeviceInfo() : m_bytes{} {}
+    explicit DeviceInfo(const DeviceRecordBytes& bytes) : m_bytes(bytes) {}
     // Zero-filled record with the first min(size, 472) bytes copied in.
     static DeviceInfo fromPayload(const std::uint8_t* data, std::size_t size);
 
-    const DeviceRecordBytes& bytes() const { return bytes_; }
-    DeviceRecordBytes& bytes() { return bytes_; }
+    const DeviceRecordBytes& bytes() const { return m_bytes; }
+    DeviceRecordBytes& bytes() { return m_bytes; }
 
     std::int32_t port() const { return readInt(0); }
     std::int32_t altServicePort() const { return readInt(4); }
@@ -76,7 +76,7 @@ class DeviceInfo {
     bool operator==(const DeviceInfo&) const = default;
 
   private:
-    DeviceRecordBytes bytes_;
+    DeviceRecordBytes m_bytes;
 };
 
 }  // namespace tandrel

@@ -4,29 +4,29 @@ namespace tandrel {
 
 void Event::set() {
     {
-        std::lock_guard lock(mutex_);
-        signalled_ = true;
+        std::lock_guard lock(m_mutex);
+        m_signalled = true;
     }
-    if (mode_ == Reset::Manual)
-        changed_.notify_all();
+    if (m_mode == Reset::Manual)
+        m_changed.notify_all();
     else
-        changed_.notify_one();
+        m_changed.notify_one();
 }
 
 void Event::reset() {
-    std::lock_guard lock(mutex_);
-    signalled_ = false;
+    std::lock_guard lock(m_mutex);
+    m_signalled = false;
 }
 
 bool Event::isSet() const {
-    std::lock_guard lock(mutex_);
-    return signalled_;
+    std::lock_guard lock(m_mutex);
+    return m_signalled;
 }
 
 bool Event::wait(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, timeout, [this] { return signalled_; })) return false;
-    if (mode_ == Reset::Auto) signalled_ = false;
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, timeout, [this] { return m_signalled; })) return false;
+    if (m_mode == Reset::Auto) m_signalled = false;
     return true;
 }
 

@@ -13,7 +13,7 @@ class Event {
   public:
     enum class Reset { Auto, Manual };
 
-    explicit Event(Reset mode, bool signalled = false) : mode_(mode), signalled_(signalled) {}
+    explicit Event(Reset mode, bool signalled = false) : m_mode(mode), m_signalled(signalled) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -24,10 +24,10 @@ class Event {
     bool wait(std::chrono::milliseconds timeout);
 
   private:
-    const Reset mode_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool signalled_;
+    const Reset m_mode;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_signalled;
 };
 
 }  // namespace tandrel

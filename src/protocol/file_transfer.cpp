@@ -42,17 +42,17 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 class DataConnection {
   public:
     DataConnection(SessionState& session, net::Socket socket)
-        : session_(session), socket_(std::move(socket)) {
-        session_.addDataConnection(socket_.fd());
+        : m_session(session), m_socket(std::move(socket)) {
+        m_session.addDataConnection(m_socket.fd());
     }
-    ~DataConnection() { session_.removeDataConnection(socket_.fd()); }
+    ~DataConnection() { m_session.removeDataConnection(m_socket.fd()); }
     DataConnection(const DataConnection&) = delete;
     DataConnection& operator=(const DataConnection&) = delete;
-    int fd() const { return socket_.fd(); }
+    int fd() const { return m_socket.fd(); }
 
   private:
-    SessionState& session_;
-    net::Socket socket_;
+    SessionState& m_session;
+    net::Socket m_socket;
 };
 
 // The data connection has no time-outs of its own on the device side; ours bound every

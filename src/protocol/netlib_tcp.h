@@ -27,9 +27,9 @@ class ClientHandle {
     ClientHandle(const ClientHandle&) = delete;
     ClientHandle& operator=(const ClientHandle&) = delete;
 
-    SessionState* session() const { return session_.get(); }
-    const std::string& host() const { return host_; }
-    int port() const { return port_; }
+    SessionState* session() const { return m_session.get(); }
+    const std::string& host() const { return m_host; }
+    int port() const { return m_port; }
     bool loggedIn() const;
     int active() const;
     void setActive(int value);
@@ -43,20 +43,20 @@ class ClientHandle {
     // (cut to 15 bytes there).
     void setProgressCallback(ProgressCallback callback);
     void setFileTag(std::optional<std::string> tag);
-    const ProgressCallback& progressCallback() const { return progressCallback_; }
-    const std::optional<std::string>& fileTag() const { return fileTag_; }
+    const ProgressCallback& progressCallback() const { return m_progressCallback; }
+    const std::optional<std::string>& fileTag() const { return m_fileTag; }
 
   private:
     friend struct SessionAccess;
-    std::unique_ptr<SessionState> session_;
-    std::string host_;
-    int port_ = 0;
-    std::string password_;
-    std::string userName_;
-    std::atomic<int> loggedIn_{0};
-    std::atomic<int> active_{0};
-    ProgressCallback progressCallback_;
-    std::optional<std::string> fileTag_;
+    std::unique_ptr<SessionState> m_session;
+    std::string m_host;
+    int m_port = 0;
+    std::string m_password;
+    std::string m_userName;
+    std::atomic<int> m_loggedIn{0};
+    std::atomic<int> m_active{0};
+    ProgressCallback m_progressCallback;
+    std::optional<std::string> m_fileTag;
 };
 
 using ClientHandlePtr = std::unique_ptr<ClientHandle>;

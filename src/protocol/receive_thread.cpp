@@ -65,22 +65,22 @@ ReceiveThread::~ReceiveThread() {
 }
 
 void ReceiveThread::start(std::shared_ptr<ControlLink> link) {
-    link_ = std::move(link);
-    link_->running = true;
-    thread_ = std::thread([link = link_] { runReceiveLoop(*link); });
+    m_link = std::move(link);
+    m_link->running = true;
+    m_thread = std::thread([link = m_link] { runReceiveLoop(*link); });
 }
 
 void ReceiveThread::stop(std::chrono::milliseconds bound) {
-    if (!link_) return;
-    link_->running = false;
-    ::shutdown(link_->socket.fd(), SHUT_RDWR);
-    if (thread_.joinable()) {
-        if (link_->exited.wait(bound))
-            thread_.join();
+    if (!m_link) return;
+    m_link->running = false;
+    ::shutdown(m_link->socket.fd(), SHUT_RDWR);
+    if (m_thread.joinable()) {
+        if (m_link->exited.wait(bound))
+            m_thread.join();
         else
-            thread_.detach();
+            m_thread.detach();
     }
-    link_.reset();
+    m_link.reset();
 }
 
 }  // namespace tandrel

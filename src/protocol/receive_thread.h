@@ -40,8 +40,8 @@ class ReceiveThread {
     void stop(std::chrono::milliseconds bound);
 
   private:
-    std::shared_ptr<ControlLink> link_;
-    std::thread thread_;
+    std::shared_ptr<ControlLink> m_link;
+    std::thread m_thread;
 };
 
 }  // namespace tandrel

@@ -6,22 +6,22 @@ namespace tandrel {
 
 void ReplySlots::setWaiting(int slot, bool waiting) {
     if (!valid(slot)) return;
-    std::lock_guard lock(mutex_);
-    slots_[slot].waiting = waiting;
+    std::lock_guard lock(m_mutex);
+    m_slots[slot].waiting = waiting;
 }
 
 bool ReplySlots::isWaiting(int slot) const {
     if (!valid(slot)) return false;
-    std::lock_guard lock(mutex_);
-    return slots_[slot].waiting;
+    std::lock_guard lock(m_mutex);
+    return m_slots[slot].waiting;
 }
 
 bool ReplySlots::put(int slot, Message message) {
     if (!valid(slot)) return false;
     bool stored = false;
     {
-        std::lock_guard lock(mutex_);
-        Slot& s = slots_[slot];
+        std::lock_guard lock(m_mutex);
+        Slot& s = m_slots[slot];
         if (!s.waiting) return false;
         try {
             s.messages.push_back(std::move(message));
@@ -31,14 +31,14 @@ bool ReplySlots::put(int slot, Message message) {
         }
         s.signalled = true;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
     return stored;
 }
 
 std::optional<Message> ReplySlots::take(int slot) {
     if (!valid(slot)) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    auto& messages = slots_[slot].messages;
+    std::lock_guard lock(m_mutex);
+    auto& messages = m_slots[slot].messages;
     if (messages.empty()) return std::nullopt;
     Message newest = std::move(messages.back());
     messages.clear();
@@ -47,39 +47,39 @@ std::optional<Message> ReplySlots::take(int slot) {
 
 std::size_t ReplySlots::storedCount(int slot) const {
     if (!valid(slot)) return 0;
-    std::lock_guard lock(mutex_);
-    return slots_[slot].messages.size();
+    std::lock_guard lock(m_mutex);
+    return m_slots[slot].messages.size();
 }
 
 ReplySlots::Wake ReplySlots::wait(int slot, std::chrono::milliseconds timeout) {
     if (!valid(slot)) return Wake::Timeout;
-    std::unique_lock lock(mutex_);
-    Slot& s = slots_[slot];
-    changed_.wait_for(lock, timeout, [&] { return s.signalled || closed_; });
+    std::unique_lock lock(m_mutex);
+    Slot& s = m_slots[slot];
+    m_changed.wait_for(lock, timeout, [&] { return s.signalled || m_closed; });
     if (s.signalled) {
         s.signalled = false;
         return Wake::Signalled;
     }
-    return closed_ ? Wake::Closed : Wake::Timeout;
+    return m_closed ? Wake::Closed : Wake::Timeout;
 }
 
 void ReplySlots::clearSignal(int slot) {
     if (!valid(slot)) return;
-    std::lock_guard lock(mutex_);
-    slots_[slot].signalled = false;
+    std::lock_guard lock(m_mutex);
+    m_slots[slot].signalled = false;
 }
 
 void ReplySlots::close() {
     {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 }
 
 bool ReplySlots::closed() const {
-    std::lock_guard lock(mutex_);
-    return closed_;
+    std::lock_guard lock(m_mutex);
+    return m_closed;
 }
 
 }  // namespace tandrel

@@ -50,10 +50,10 @@ class ReplySlots {
 
     static bool valid(int slot) { return slot >= 0 && slot < kCount; }
 
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::array<Slot, kCount> slots_{};
-    bool closed_ = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::array<Slot, kCount> m_slots{};
+    bool m_closed = false;
 };
 
 }  // namespace tandrel

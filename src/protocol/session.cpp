@@ -90,63 +90,63 @@ ClientHandle::~ClientHandle() {
 }
 
 bool ClientHandle::loggedIn() const {
-    return loggedIn_.load() != 0;
+    return m_loggedIn.load() != 0;
 }
 int ClientHandle::active() const {
-    return active_.load();
+    return m_active.load();
 }
 void ClientHandle::setActive(int value) {
-    active_ = value;
+    m_active = value;
 }
 void ClientHandle::abandon() {
-    active_ = 0;
-    if (session_) session_->shutDownDataConnections();
+    m_active = 0;
+    if (m_session) m_session->shutDownDataConnections();
 }
 void ClientHandle::setProgressCallback(ProgressCallback callback) {
-    progressCallback_ = std::move(callback);
+    m_progressCallback = std::move(callback);
 }
 void ClientHandle::setFileTag(std::optional<std::string> tag) {
-    fileTag_ = std::move(tag);
+    m_fileTag = std::move(tag);
 }
 
 void SessionAccess::fill(ClientHandle& handle, std::string_view host, int port,
                          std::string_view password, std::string_view userName) {
-    handle.host_ = host;
-    handle.port_ = port;
-    handle.password_ = password;
-    handle.userName_ = userName;
+    handle.m_host = host;
+    handle.m_port = port;
+    handle.m_password = password;
+    handle.m_userName = userName;
 }
 
 void SessionAccess::attach(ClientHandle& handle, std::unique_ptr<SessionState> session) {
-    handle.session_ = std::move(session);
-    handle.loggedIn_ = 1;
+    handle.m_session = std::move(session);
+    handle.m_loggedIn = 1;
 }
 
 void SessionAccess::end(ClientHandle& handle) {
-    SessionState* session = handle.session_.get();
+    SessionState* session = handle.m_session.get();
     if (session == nullptr) return;
     SendRequest(session->controlFd(), tcp::kLogout, 0, nullptr, 0);
-    handle.active_ = 0;
+    handle.m_active = 0;
     session->shutDownDataConnections();
     session->receiver.stop(6000ms);
     session->idle.wait(10000ms);
-    handle.session_.reset();
-    handle.loggedIn_ = 0;
+    handle.m_session.reset();
+    handle.m_loggedIn = 0;
 }
 
 void SessionState::addDataConnection(int fd) {
-    std::lock_guard lock(dataMutex_);
-    dataConnections_.push_back(fd);
+    std::lock_guard lock(m_dataMutex);
+    m_dataConnections.push_back(fd);
 }
 
 void SessionState::removeDataConnection(int fd) {
-    std::lock_guard lock(dataMutex_);
-    std::erase(dataConnections_, fd);
+    std::lock_guard lock(m_dataMutex);
+    std::erase(m_dataConnections, fd);
 }
 
 void SessionState::shutDownDataConnections() {
-    std::lock_guard lock(dataMutex_);
-    for (const int fd : dataConnections_) ::shutdown(fd, SHUT_RDWR);
+    std::lock_guard lock(m_dataMutex);
+    for (const int fd : m_dataConnections) ::shutdown(fd, SHUT_RDWR);
 }
 
 void setProgressTiming(ClientHandle& handle, ProgressTiming timing) {

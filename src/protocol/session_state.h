@@ -40,20 +40,20 @@ struct SessionState {
     void shutDownDataConnections();
 
   private:
-    std::mutex dataMutex_;
-    std::vector<int> dataConnections_;
+    std::mutex m_dataMutex;
+    std::vector<int> m_dataConnections;
 };
 
 // Marks a request in progress on a session for as long as it lives.
 class BusyScope {
   public:
-    explicit BusyScope(Event& idle) : idle_(idle) { idle_.reset(); }
-    ~BusyScope() { idle_.set(); }
+    explicit BusyScope(Event& idle) : m_idle(idle) { m_idle.reset(); }
+    ~BusyScope() { m_idle.set(); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
   private:
-    Event& idle_;
+    Event& m_idle;
 };
 
 // The library's own access to a handle's private parts.

@@ -10,15 +10,15 @@ namespace {
 
 class Converter {
   public:
-    Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
+    Converter(const char* to, const char* from) : m_cd(::iconv_open(to, from)) {}
     ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd_);
+        if (m_cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(m_cd);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
     std::string convert(std::string_view in) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+        if (m_cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
         std::string out;
         std::vector<char> buffer(in.size() * 4 + 16);
         char* src = const_cast<char*>(in.data());
@@ -26,20 +26,20 @@ class Converter {
         while (srcLeft > 0) {
             char* dst = buffer.data();
             size_t dstLeft = buffer.size();
-            const size_t rc = ::iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            const size_t rc = ::iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
             out.append(buffer.data(), dst);
             if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
                 out.push_back('?');  // skip one undecodable byte and go on
                 ++src;
                 --srcLeft;
-                ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+                ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
             }
         }
         return out;
     }
 
   private:
-    iconv_t cd_;
+    iconv_t m_cd;
 };
 
 }  // namespace

@@ -21,18 +21,18 @@ class DeviceSide {
         int ready[2];
         int stop[2];
         if (::pipe(ready) != 0 || ::pipe(stop) != 0) std::exit(2);
-        pid_ = ::fork();
-        if (pid_ == 0) {
+        m_pid = ::fork();
+        if (m_pid == 0) {
             ::close(ready[0]);
             ::close(stop[1]);
-            readyFd_ = ready[1];
-            stopFd_ = stop[0];
+            m_readyFd = ready[1];
+            m_stopFd = stop[0];
             serve(*this);
             std::_Exit(0);
         }
         ::close(ready[1]);
         ::close(stop[0]);
-        stopFd_ = stop[1];
+        m_stopFd = stop[1];
         char byte = 0;
         if (::read(ready[0], &byte, 1) != 1) {
             std::fprintf(stderr, "device side failed to start\n");
@@ -41,9 +41,9 @@ class DeviceSide {
         ::close(ready[0]);
     }
     ~DeviceSide() {
-        if (pid_ > 0) {
-            ::close(stopFd_);
-            ::waitpid(pid_, nullptr, 0);
+        if (m_pid > 0) {
+            ::close(m_stopFd);
+            ::waitpid(m_pid, nullptr, 0);
         }
     }
     DeviceSide(const DeviceSide&) = delete;
@@ -51,18 +51,18 @@ class DeviceSide {
 
     void ready() {
         const char byte = 'r';
-        [[maybe_unused]] const auto n = ::write(readyFd_, &byte, 1);
+        [[maybe_unused]] const auto n = ::write(m_readyFd, &byte, 1);
     }
     void waitForParent() {
         char byte;
-        while (::read(stopFd_, &byte, 1) > 0) {
+        while (::read(m_stopFd, &byte, 1) > 0) {
         }
     }
 
   private:
-    pid_t pid_ = -1;
-    int readyFd_ = -1;
-    int stopFd_ = -1;
+    pid_t m_pid = -1;
+    int m_readyFd = -1;
+    int m_stopFd = -1;
 };
 
 // Resident and peak resident memory of this process, in KiB.

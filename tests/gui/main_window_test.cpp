@@ -44,19 +44,19 @@ constexpr int kSearchTimeoutMs = 15000;
 // A UDP socket holding 127.0.0.1:23452, so the window's search cannot bind.
 class PortBlocker {
   public:
-    PortBlocker() : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {
+    PortBlocker() : m_fd(::socket(AF_INET, SOCK_DGRAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(23452);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        m_bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
-    ~PortBlocker() { ::close(fd_); }
-    bool bound() const { return bound_; }
+    ~PortBlocker() { ::close(m_fd); }
+    bool bound() const { return m_bound; }
 
   private:
-    int fd_;
-    bool bound_ = false;
+    int m_fd;
+    bool m_bound = false;
 };
 
 QStringList column(const ReportListView* list, int column) {

@@ -36,13 +36,13 @@ class ParamSettingTest : public QObject {
     // Starts cameras (camera 1 refusing the login), opens the window, waits for its first
     // search and selects every device.
     void openWithCameras(int count);
-    CParamSettingDlg* page() const { return window_->paramSettingPage(); }
-    QString status(int row) const { return window_->selectedList()->cellText(row, 7); }
-    QString preview(int row) const { return window_->selectedList()->cellText(row, 6); }
+    CParamSettingDlg* page() const { return m_window->paramSettingPage(); }
+    QString status(int row) const { return m_window->selectedList()->cellText(row, 7); }
+    QString preview(int row) const { return m_window->selectedList()->cellText(row, 6); }
 
-    QTemporaryDir settingsDir_;
-    std::unique_ptr<tandrel::sim::Fleet> fleet_;
-    std::unique_ptr<CTandrelDlg> window_;
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<tandrel::sim::Fleet> m_fleet;
+    std::unique_ptr<CTandrelDlg> m_window;
 };
 
 void ParamSettingTest::initTestCase() {
@@ -54,13 +54,13 @@ void ParamSettingTest::initTestCase() {
 }
 
 void ParamSettingTest::init() {
-    fleet_ = std::make_unique<tandrel::sim::Fleet>();
+    m_fleet = std::make_unique<tandrel::sim::Fleet>();
 }
 
 void ParamSettingTest::cleanup() {
-    window_.reset();
-    fleet_->stop();
-    fleet_.reset();
+    m_window.reset();
+    m_fleet->stop();
+    m_fleet.reset();
     QSettings().clear();
 }
 
@@ -68,20 +68,20 @@ void ParamSettingTest::openWithCameras(int count) {
     for (int i = 0; i < count; ++i) {
         tandrel::sim::Camera camera = tandrel::sim::makeCamera(i);
         camera.tcpFaults.loginRefused = (i == 1);
-        fleet_->add(std::move(camera));
+        m_fleet->add(std::move(camera));
     }
-    QVERIFY(fleet_->start());
-    window_ = std::make_unique<CTandrelDlg>();
-    QSignalSpy finished(window_.get(), &CTandrelDlg::searchFinished);
-    window_->show();
+    QVERIFY(m_fleet->start());
+    m_window = std::make_unique<CTandrelDlg>();
+    QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
+    m_window->show();
     QVERIFY(finished.wait(10000) || finished.count() > 0);
-    QTRY_COMPARE(window_->deviceList()->rowCount(), count);
-    window_->findChild<QCheckBox*>(QStringLiteral("1004"))->click();
-    QTRY_COMPARE(window_->selectedRowCount(), count);
+    QTRY_COMPARE(m_window->deviceList()->rowCount(), count);
+    m_window->findChild<QCheckBox*>(QStringLiteral("1004"))->click();
+    QTRY_COMPARE(m_window->selectedRowCount(), count);
 }
 
 void ParamSettingTest::startsOnTheFirstParameterWithItsValues() {
-    window_ = std::make_unique<CTandrelDlg>();
+    m_window = std::make_unique<CTandrelDlg>();
     QComboBox* names = page()->comboBox(1139);
     QComboBox* values = page()->comboBox(1140);
     QCOMPARE(names->count(), 10);
@@ -101,7 +101,7 @@ void ParamSettingTest::startsOnTheFirstParameterWithItsValues() {
 }
 
 void ParamSettingTest::pickingAParameterResetsTheValueOnlyWhenItChanges() {
-    window_ = std::make_unique<CTandrelDlg>();
+    m_window = std::make_unique<CTandrelDlg>();
     QComboBox* names = page()->comboBox(1139);
     QComboBox* values = page()->comboBox(1140);
     names->setCurrentIndex(8);
@@ -131,7 +131,7 @@ void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
     for (int row = 0; row < 3; ++row) QCOMPARE(preview(row), QStringLiteral("查询 \"镜像\""));
     QCOMPARE(status(0), QStringLiteral("启用"));
     QCOMPARE(status(1), QStringLiteral("失败，原因：无法连接设备"));
-    const auto log = fleet_->tcp(0)->log();
+    const auto log = m_fleet->tcp(0)->log();
     QCOMPARE(log.paramWrites, std::vector<std::uint32_t>{4101});
     QCOMPARE(log.logins, 2);
 
@@ -144,13 +144,13 @@ void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
 }
 
 void ParamSettingTest::pathIsStoredWhenThePageCloses() {
-    window_ = std::make_unique<CTandrelDlg>();
+    m_window = std::make_unique<CTandrelDlg>();
     QVERIFY(page()->edit(1040)->text().isEmpty());
     QVERIFY(!page()->button(1045)->isEnabled());
     page()->edit(1040)->setText(QStringLiteral("/tmp/默认参数.json"));
     QVERIFY(!page()->button(1045)->isEnabled());  // still nothing selected
-    window_.reset();
-    window_ = std::make_unique<CTandrelDlg>();
+    m_window.reset();
+    m_window = std::make_unique<CTandrelDlg>();
     QCOMPARE(page()->edit(1040)->text(), QStringLiteral("/tmp/默认参数.json"));
 }
 

@@ -43,7 +43,7 @@ TEST_F(CliMaintenance, RebootIsSentOnlyWhenConfirmed) {
 
 TEST_F(CliMaintenance, UpgradeWaitsForEveryWorkerAndReportsEachRow) {
     addCameras(2);
-    fleet_.withCamera(1, [](sim::Camera& c) { c.tcpFaults.telnetNoUpgradeFlag = true; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.telnetNoUpgradeFlag = true; });
     startFleet();
     const auto path = std::filesystem::temp_directory_path() /
                       ("959C39_cli_" + std::to_string(::getpid()) + ".img");
@@ -53,8 +53,8 @@ TEST_F(CliMaintenance, UpgradeWaitsForEveryWorkerAndReportsEachRow) {
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, HasSubstr("设备升级\t升级成功"));
     EXPECT_THAT(result.out, HasSubstr("设备升级\t升级失败 Error code: 101"));
-    EXPECT_EQ(fleet_.tcp(0)->log().files.size(), 1u);
-    EXPECT_TRUE(fleet_.tcp(1)->log().files.empty());
+    EXPECT_EQ(m_fleet.tcp(0)->log().files.size(), 1u);
+    EXPECT_TRUE(m_fleet.tcp(1)->log().files.empty());
 }
 
 TEST(CliMd5, PrintsTheDigestWithoutSearching) {

@@ -22,7 +22,7 @@ class CliParamsTest : public test::FleetTest {
     void SetUp() override {
         FleetTest::SetUp();
         addCameras(2);
-        fleet_.withCamera(1, [](sim::Camera& c) {
+        m_fleet.withCamera(1, [](sim::Camera& c) {
             c.tcpFaults.loginRefused = true;
             c.json = R"({"a":2})";
         });

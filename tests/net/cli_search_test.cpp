@@ -65,7 +65,7 @@ class CliSearchTest : public FleetTest {
     void SetUp() override {
         FleetTest::SetUp();
         addCameras(3);
-        fleet_.withCamera(2, [](sim::Camera& c) {
+        m_fleet.withCamera(2, [](sim::Camera& c) {
             c.record.setText(DeviceInfo::kModel, "枪机");
             c.record.setAltServicePort(8000);
         });

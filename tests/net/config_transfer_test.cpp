@@ -18,18 +18,18 @@ class ConfigTransfer : public FleetTest {
   protected:
     void SetUp() override {
         FleetTest::SetUp();
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("config_test_" + std::to_string(::getpid()) + ".cfg"))
-                    .string();
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("config_test_" + std::to_string(::getpid()) + ".cfg"))
+                     .string();
     }
     void TearDown() override {
         FleetTest::TearDown();
-        std::filesystem::remove(path_);
+        std::filesystem::remove(m_path);
     }
 
     std::vector<std::uint8_t> deviceBlock(int index) { return camera(index).params.at(4115); }
     void writeFile(const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(path_, std::ios::binary)
+        std::ofstream(m_path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
@@ -39,19 +39,19 @@ class ConfigTransfer : public FleetTest {
         return MemoryRows(std::move(devices));
     }
 
-    std::string path_;
+    std::string m_path;
 };
 
 TEST_F(ConfigTransfer, ImportWritesTheImageAndCarriesOnPastAnUnreachableDevice) {
     addCameras(3);
-    fleet_.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
     startFleet();
     std::vector<std::uint8_t> image = deviceBlock(0);
     ASSERT_EQ(image.size(), kConfigBlockSize);
     image[300] ^= 0xFF;
     writeFile(image);
     MemoryRows rows = rowsFor(3);
-    runConfigImport(rows, path_);
+    runConfigImport(rows, m_path);
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "导入配置文件")));
     EXPECT_EQ(rows.column(kColumnStatus),
               (std::vector<std::string>{"导入成功", "失败，原因：无法连接设备", "导入成功"}));
@@ -66,10 +66,10 @@ TEST_F(ConfigTransfer, WrongMarkerFailsImportAndVerify) {
     image[16180] = 16183 & 0xFF;
     writeFile(image);
     MemoryRows rows = rowsFor(1);
-    runConfigImport(rows, path_);
+    runConfigImport(rows, m_path);
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "导入失败");
-    EXPECT_TRUE(fleet_.tcp(0)->log().paramWrites.empty());
-    runConfigVerify(rows, path_);
+    EXPECT_TRUE(m_fleet.tcp(0)->log().paramWrites.empty());
+    runConfigVerify(rows, m_path);
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "不匹配");
 }
 
@@ -78,10 +78,10 @@ TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {
     startFleet();
     const std::vector<std::uint8_t> image = deviceBlock(0);
     writeFile(image);
-    fleet_.withCamera(1, [](sim::Camera& c) { c.params[4115][320] ^= 1; });
-    fleet_.withCamera(2, [](sim::Camera& c) { c.params[4115][240] ^= 1; });  // cleared range
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.params[4115][320] ^= 1; });
+    m_fleet.withCamera(2, [](sim::Camera& c) { c.params[4115][240] ^= 1; });  // cleared range
     MemoryRows rows = rowsFor(3);
-    runConfigVerify(rows, path_);
+    runConfigVerify(rows, m_path);
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "校验参数")));
     EXPECT_EQ(rows.column(kColumnStatus),
               (std::vector<std::string>{"一致", "不匹配(NETWORK)", "一致"}));
@@ -91,11 +91,11 @@ TEST_F(ConfigTransfer, MissingFileOrOverlongPathTouchesNoDevice) {
     addCameras(1);
     startFleet();
     MemoryRows rows = rowsFor(1);
-    runConfigVerify(rows, path_);
+    runConfigVerify(rows, m_path);
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：无法打开文件");
     runConfigImport(rows, "/tmp/" + std::string(260, 'a') + ".cfg");
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：文件路径超过259个字符");
-    EXPECT_EQ(fleet_.tcp(0)->log().logins, 0);
+    EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }
 
 }  // namespace

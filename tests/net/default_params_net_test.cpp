@@ -27,23 +27,23 @@ class DefaultsNetTest : public test::FleetTest {
     void SetUp() override {
         FleetTest::SetUp();
         addCameras(3);
-        fleet_.withCamera(0, [](sim::Camera& c) { c.json = R"({"a":2,"b":{"c":"x","d":5}})"; });
-        fleet_.withCamera(1, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
-        fleet_.withCamera(2, [](sim::Camera& c) { c.json = R"({"ERROR":"busy","a":1})"; });
+        m_fleet.withCamera(0, [](sim::Camera& c) { c.json = R"({"a":2,"b":{"c":"x","d":5}})"; });
+        m_fleet.withCamera(1, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
+        m_fleet.withCamera(2, [](sim::Camera& c) { c.json = R"({"ERROR":"busy","a":1})"; });
         startFleet(false);
         std::vector<std::optional<DeviceInfo>> records;
         for (int i = 0; i < 3; ++i) records.push_back(camera(i).record);
-        rows_ = std::make_unique<test::MemoryRows>(std::move(records));
-        path_ = std::filesystem::temp_directory_path() /
-                ("tandrel_defaults_net_" + std::to_string(::getpid()) + ".json");
+        m_rows = std::make_unique<test::MemoryRows>(std::move(records));
+        m_path = std::filesystem::temp_directory_path() /
+                 ("tandrel_defaults_net_" + std::to_string(::getpid()) + ".json");
     }
     void TearDown() override {
-        std::filesystem::remove(path_);
+        std::filesystem::remove(m_path);
         FleetTest::TearDown();
     }
     std::string writeFile(const std::string& text) {
-        std::ofstream(path_, std::ios::binary) << text;
-        return path_.string();
+        std::ofstream(m_path, std::ios::binary) << text;
+        return m_path.string();
     }
     int jsonWrites() {
         int count = 0;
@@ -51,43 +51,43 @@ class DefaultsNetTest : public test::FleetTest {
         return count;
     }
 
-    std::unique_ptr<test::MemoryRows> rows_;
-    test::RecordingPrompter prompter_;
-    std::filesystem::path path_;
+    std::unique_ptr<test::MemoryRows> m_rows;
+    test::RecordingPrompter m_prompter;
+    std::filesystem::path m_path;
 };
 
 TEST_F(DefaultsNetTest, VerifyImportVerify) {
     const std::string file = writeFile(kDefaults);
 
-    verifyDefaults(*rows_, file, prompter_);
-    EXPECT_EQ(rows_->column(kColumnStatus),
+    verifyDefaults(*m_rows, file, m_prompter);
+    EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>{"不匹配 (a:2|1)", "失败", "不匹配"}));
 
-    importDefaults(*rows_, file, prompter_);
-    EXPECT_EQ(rows_->column(kColumnPreview), std::vector<std::string>(3, "默认参数导入"));
-    EXPECT_EQ(rows_->column(kColumnStatus),
+    importDefaults(*m_rows, file, m_prompter);
+    EXPECT_EQ(m_rows->column(kColumnPreview), std::vector<std::string>(3, "默认参数导入"));
+    EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>{"成功", "失败(错误代码：-8)", "失败"}));
     // The device received the file's text unchanged, comments included.
     const auto received = responder().log(0);
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.back().jsonText(), kDefaults);
 
-    verifyDefaults(*rows_, file, prompter_);
-    EXPECT_EQ(rows_->column(kColumnPreview), std::vector<std::string>(3, "校验默认参数"));
-    EXPECT_EQ(rows_->column(kColumnStatus), (std::vector<std::string>{"一致", "失败", "不匹配"}));
+    verifyDefaults(*m_rows, file, m_prompter);
+    EXPECT_EQ(m_rows->column(kColumnPreview), std::vector<std::string>(3, "校验默认参数"));
+    EXPECT_EQ(m_rows->column(kColumnStatus), (std::vector<std::string>{"一致", "失败", "不匹配"}));
 
-    EXPECT_EQ(prompter_.messages(),
+    EXPECT_EQ(m_prompter.messages(),
               (std::vector<std::string>{"有设备不一致!", "有设备设置失败!", "有设备不一致!"}));
 }
 
 TEST_F(DefaultsNetTest, FileTooLargeForOneDatagramIsNotSent) {
     const std::string big = R"({"blob":")" + std::string(kMaxImportText, 'q') + R"("})";
-    const DefaultsRunResult result = importDefaults(*rows_, writeFile(big), prompter_);
+    const DefaultsRunResult result = importDefaults(*m_rows, writeFile(big), m_prompter);
     EXPECT_EQ(result.failed, 3);
-    EXPECT_EQ(rows_->column(kColumnStatus),
+    EXPECT_EQ(m_rows->column(kColumnStatus),
               std::vector<std::string>(3, defaultsTooLargeText(kMaxImportText)));
     EXPECT_EQ(jsonWrites(), 0);
-    EXPECT_TRUE(prompter_.messages().empty());
+    EXPECT_TRUE(m_prompter.messages().empty());
 }
 
 }  // namespace

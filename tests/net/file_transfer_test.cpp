@@ -32,19 +32,19 @@ class FileTransfer : public testing::SimCameraTest {
   protected:
     void SetUp() override {
         SimCameraTest::SetUp();
-        handle_ = login();
-        ASSERT_NE(handle_, nullptr);
+        m_handle = login();
+        ASSERT_NE(m_handle, nullptr);
         // The device's silence is counted in short waits here, not in 5-s ones.
-        setProgressTiming(*handle_, ProgressTiming{std::chrono::milliseconds(20), 20});
+        setProgressTiming(*m_handle, ProgressTiming{std::chrono::milliseconds(20), 20});
     }
-    int send(const std::string& path) { return NetLib_SendFile(handle_.get(), path); }
+    int send(const std::string& path) { return NetLib_SendFile(m_handle.get(), path); }
     sim::ReceivedFile onlyFile() {
         const auto files = cameraLog().files;
         EXPECT_EQ(files.size(), 1u);
         return files.empty() ? sim::ReceivedFile{} : files.front();
     }
 
-    ClientHandlePtr handle_;
+    ClientHandlePtr m_handle;
 };
 
 TEST_F(FileTransfer, SendsNineThousandByteChunksWithIndexes) {
@@ -75,7 +75,7 @@ TEST_P(TaggedTransfer, TrailerFollowsTheChunks) {
     const TaggedCase c = GetParam();
     const auto bytes = testing::patternBytes(c.size);
     const TempFile file(bytes, "tagged.cfg");
-    handle_->setFileTag("backfile.cfg");
+    m_handle->setFileTag("backfile.cfg");
     EXPECT_EQ(send(file.path()), 100);
     const auto received = onlyFile();
     EXPECT_TRUE(received.complete) << received.error;
@@ -96,8 +96,8 @@ TEST_F(FileTransfer, ProgressReachesTheCallbackInOrder) {
     faults([](sim::TcpFaults& f) { f.progressSequence = {30, 60, 100}; });
     const TempFile file(testing::patternBytes(100));
     std::vector<std::pair<int, std::string>> seen;
-    handle_->setFileTag("fw");
-    handle_->setProgressCallback(
+    m_handle->setFileTag("fw");
+    m_handle->setProgressCallback(
         [&](int percent, const char* tag) { seen.emplace_back(percent, tag ? tag : "(none)"); });
     EXPECT_EQ(send(file.path()), 100);
     EXPECT_EQ(seen,
@@ -129,9 +129,9 @@ TEST_F(FileTransfer, ClearedActiveFlagEndsTheTransferWithSeven) {
     faults([](sim::TcpFaults& f) { f.progressSequence = {30, 60, 100}; });
     const TempFile file(testing::patternBytes(5000));
     std::vector<int> seen;
-    handle_->setProgressCallback([&](int percent, const char*) {
+    m_handle->setProgressCallback([&](int percent, const char*) {
         seen.push_back(percent);
-        handle_->setActive(0);
+        m_handle->setActive(0);
     });
     EXPECT_EQ(send(file.path()), 7);
     EXPECT_EQ(seen, std::vector<int>{30});
@@ -156,12 +156,12 @@ TEST_F(FileTransfer, UnreadableFilesFailWithoutSendingChunks) {
 
 TEST_F(FileTransfer, ActiveClearedByAnotherThreadEndsTheTransfer) {
     faults([](sim::TcpFaults& f) { f.progressSilent = true; });
-    setProgressTiming(*handle_, ProgressTiming{std::chrono::milliseconds(20), 1000});
+    setProgressTiming(*m_handle, ProgressTiming{std::chrono::milliseconds(20), 1000});
     const TempFile file(testing::patternBytes(5000));
     std::atomic<int> result{-100};
     std::thread sender([&] { result = send(file.path()); });
     ASSERT_TRUE(testing::waitFor([&] { return !cameraLog().files.empty(); }));
-    handle_->setActive(0);
+    m_handle->setActive(0);
     sender.join();
     EXPECT_EQ(result.load(), 7);
 }

@@ -19,7 +19,7 @@ void PrintTo(IcmpSocketKind kind, std::ostream* os) {
 class IpProbeOnVeth : public ::testing::TestWithParam<IcmpSocketKind> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(peer_.ok()) << "could not build the veth pair";
+        ASSERT_TRUE(m_peer.ok()) << "could not build the veth pair";
         if (GetParam() == IcmpSocketKind::Datagram && !VethPeer::allowPingSockets())
             GTEST_SKIP() << "ping sockets cannot be enabled here";
         setIcmpSocketKind(GetParam());
@@ -27,7 +27,7 @@ class IpProbeOnVeth : public ::testing::TestWithParam<IcmpSocketKind> {
     }
     void TearDown() override { setIcmpSocketKind(IcmpSocketKind::Auto); }
 
-    VethPeer peer_{"10.77.0.1/24", {"10.77.0.2/24", "10.77.0.3/24"}};
+    VethPeer m_peer{"10.77.0.1/24", {"10.77.0.2/24", "10.77.0.3/24"}};
 };
 
 TEST_P(IpProbeOnVeth, AssignedAddressesAnswerAndUnassignedOnesDoNot) {

@@ -112,12 +112,12 @@ TEST_F(OneShotCommands, DeclinedOrEmptyWorkingSetSendsNothing) {
     ASSERT_TRUE(waitFor([&] { return !responder().log(0).empty(); }));
     EXPECT_EQ(responder().log(0).size(), 1u);
     EXPECT_EQ(responder().log(0).front().cmd(), 0x4005u);
-    EXPECT_EQ(fleet_.tcp(0)->log().logins, 0);
+    EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }
 
 TEST_F(OneShotCommands, FactoryResetStopsAtTheFirstUnreachableDevice) {
     addCameras(3);
-    fleet_.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
     startFleet();
     MemoryRows rows(records(3));
     for (int row = 0; row < 3; ++row) rows.setCellText(row, kColumnStatus, "旧状态");
@@ -127,10 +127,10 @@ TEST_F(OneShotCommands, FactoryResetStopsAtTheFirstUnreachableDevice) {
     EXPECT_EQ(yes.questions.at(0).first, "您确定要把选中的设备恢复出厂设置吗？");
     EXPECT_EQ(rows.column(kColumnStatus),
               (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "旧状态"}));
-    ASSERT_TRUE(waitFor([&] { return fleet_.tcp(0)->log().factoryResets == 1; }));
-    EXPECT_TRUE(waitFor([&] { return fleet_.tcp(0)->log().logouts == 1; }));
-    EXPECT_EQ(fleet_.tcp(2)->log().logins, 0);
-    EXPECT_EQ(fleet_.tcp(2)->log().factoryResets, 0);
+    ASSERT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().factoryResets == 1; }));
+    EXPECT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().logouts == 1; }));
+    EXPECT_EQ(m_fleet.tcp(2)->log().logins, 0);
+    EXPECT_EQ(m_fleet.tcp(2)->log().factoryResets, 0);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class NetConfigOnFleet : public FleetTest {
     DeviceRows rowsForCameras(int count) {
         DeviceRows rows;
         for (int i = 0; i < count; ++i) {
-            discovered_.push_back(camera(i).record);
-            rows.addDevice(discovered_.back());
+            m_discovered.push_back(camera(i).record);
+            rows.addDevice(m_discovered.back());
         }
         return rows;
     }
@@ -43,14 +43,14 @@ class NetConfigOnFleet : public FleetTest {
         return record;
     }
 
-    EventLog log_;
-    ScriptedPrompter prompter_{log_};
-    std::vector<DeviceInfo> discovered_;
+    EventLog m_log;
+    ScriptedPrompter m_prompter{m_log};
+    std::vector<DeviceInfo> m_discovered;
 };
 
 TEST_F(NetConfigOnFleet, IpApplyChangesOnlyTheFourFieldsAndSilentDeviceStillSucceeds) {
     addCameras(2);
-    fleet_.withCamera(1, [](sim::Camera& c) { c.udpFaults.silent = true; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.udpFaults.silent = true; });
     startFleet(false);
     DeviceRows rows = rowsForCameras(2);
 
@@ -58,14 +58,14 @@ TEST_F(NetConfigOnFleet, IpApplyChangesOnlyTheFourFieldsAndSilentDeviceStillSucc
     ASSERT_TRUE(previewIpAddresses(rows, systemAddressProbe(), {ip("192.168.1.30"), true, false}));
     EXPECT_EQ(rows.column(kColumnPreview),
               (std::vector<std::string>{"192.168.1.30", "192.168.1.31"}));
-    applyIpAddresses(rows, systemAddressProbe(), prompter_, networkRecordSender(),
+    applyIpAddresses(rows, systemAddressProbe(), m_prompter, networkRecordSender(),
                      {ip("255.255.255.0"), ip("192.168.1.1"), true}, kAdapter);
     EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "成功"}));
 
     for (int i = 0; i < 2; ++i) {
         const auto sent = lastRecordSentTo(i, 0x4001);
         ASSERT_TRUE(sent) << "camera " << i;
-        for (const std::size_t offset : differingOffsets(*sent, discovered_[i]))
+        for (const std::size_t offset : differingOffsets(*sent, m_discovered[i]))
             EXPECT_TRUE(inSetIpField(offset)) << "camera " << i << " offset " << offset;
         EXPECT_EQ(sent->ip(), i == 0 ? "192.168.1.30" : "192.168.1.31");
         EXPECT_EQ(sent->netmask(), "255.255.255.0");
@@ -79,17 +79,17 @@ TEST_F(NetConfigOnFleet, SerialRequestChangesOnlyTheSerialAndKeepsOldBytesAfterT
     addCameras(3);
     startFleet(false);
     DeviceRows rows = rowsForCameras(3);
-    ASSERT_EQ(discovered_[0].serial(), "SN000001");
+    ASSERT_EQ(m_discovered[0].serial(), "SN000001");
 
-    ASSERT_TRUE(previewSerialNumbers(rows, prompter_, "AB7"));
-    ASSERT_TRUE(applySerialNumbers(rows, prompter_, networkRecordSender(), kAdapter));
+    ASSERT_TRUE(previewSerialNumbers(rows, m_prompter, "AB7"));
+    ASSERT_TRUE(applySerialNumbers(rows, m_prompter, networkRecordSender(), kAdapter));
     EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "成功", "成功"}));
 
     ASSERT_TRUE(waitFor([&] { return lastRecordSentTo(2, 0x4010).has_value(); }));
     for (int i = 0; i < 3; ++i) {
         const auto sent = lastRecordSentTo(i, 0x4010);
         ASSERT_TRUE(sent) << "camera " << i;
-        for (const std::size_t offset : differingOffsets(*sent, discovered_[i]))
+        for (const std::size_t offset : differingOffsets(*sent, m_discovered[i]))
             EXPECT_TRUE(offset >= 196 && offset < 200) << "camera " << i << " offset " << offset;
         EXPECT_EQ(sent->serial(), "AB" + std::to_string(7 + i));
     }
@@ -104,13 +104,13 @@ TEST_F(NetConfigOnFleet, SingleDeviceIpToAnAddressInUseAsksAndSendsOnYes) {
     addCameras(1);
     startFleet(false);
     DeviceRows rows = rowsForCameras(1);
-    ScriptedPrompter prompter(log_, {{true, false}});
+    ScriptedPrompter prompter(m_log, {{true, false}});
     // 127.0.0.1 is this namespace's own address, so it answers the probe.
     EXPECT_EQ(confirmSingleIpChange(rows, systemAddressProbe(), prompter, networkRecordSender(),
                                     ip("127.0.0.1"), {ip("255.0.0.0"), ip("127.0.0.254"), false},
                                     kAdapter),
               SingleIpResult::Sent);
-    EXPECT_EQ(log_, (EventLog{"ask 127.0.1.1 -> 127.0.0.1"}));
+    EXPECT_EQ(m_log, (EventLog{"ask 127.0.1.1 -> 127.0.0.1"}));
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功（但该IP已被占用）");
     const auto sent = lastRecordSentTo(0, 0x4001);
     ASSERT_TRUE(sent);

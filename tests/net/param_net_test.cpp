@@ -27,21 +27,21 @@ class ParamNetTest : public ::testing::Test {
             sim::Camera camera = sim::makeCamera(i);
             if (configure) configure(i, camera);
             records.push_back(camera.record);
-            fleet_.add(std::move(camera));
+            m_fleet.add(std::move(camera));
         }
-        rows_ = std::make_unique<test::MemoryRows>(std::move(records));
-        ASSERT_TRUE(fleet_.start());
+        m_rows = std::make_unique<test::MemoryRows>(std::move(records));
+        ASSERT_TRUE(m_fleet.start());
     }
-    void TearDown() override { fleet_.stop(); }
+    void TearDown() override { m_fleet.stop(); }
 
     std::vector<std::uint8_t> param(int camera, std::uint32_t type) {
         std::vector<std::uint8_t> bytes;
-        fleet_.withCamera(camera, [&](sim::Camera& c) { bytes = c.params[type]; });
+        m_fleet.withCamera(camera, [&](sim::Camera& c) { bytes = c.params[type]; });
         return bytes;
     }
 
-    sim::Fleet fleet_;
-    std::unique_ptr<test::MemoryRows> rows_;
+    sim::Fleet m_fleet;
+    std::unique_ptr<test::MemoryRows> m_rows;
 };
 
 // Every entry set to each of its values on a camera reads back as that value, and the write
@@ -57,17 +57,17 @@ TEST_F(ParamNetTest, EveryEntrySetsAndQueriesEachValue) {
             writeParamField(entry, expected, *setValueFor(entry, static_cast<int>(v)));
 
             runParamSet(
-                *rows_, static_cast<int>(k), [v] { return static_cast<int>(v); },
+                *m_rows, static_cast<int>(k), [v] { return static_cast<int>(v); },
                 netLibConnector());
-            EXPECT_EQ(rows_->cellText(0, kColumnStatus), "成功");
+            EXPECT_EQ(m_rows->cellText(0, kColumnStatus), "成功");
             EXPECT_EQ(param(0, entry.type), expected);
 
-            runParamQuery(*rows_, static_cast<int>(k), netLibConnector());
-            EXPECT_EQ(rows_->cellText(0, kColumnStatus), entry.values[v]);
+            runParamQuery(*m_rows, static_cast<int>(k), netLibConnector());
+            EXPECT_EQ(m_rows->cellText(0, kColumnStatus), entry.values[v]);
         }
     }
     // The camera takes the restart and the logout after our session has gone.
-    sim::TcpCameraServer& camera = *fleet_.tcp(0);
+    sim::TcpCameraServer& camera = *m_fleet.tcp(0);
     EXPECT_TRUE(test::waitFor([&] { return camera.log().logouts == camera.log().logins; }));
     EXPECT_EQ(camera.log().restarts, 2);  // after each bandwidth write, and only then
 }
@@ -76,15 +76,15 @@ TEST_F(ParamNetTest, RunGoesOnPastARefusedLogin) {
     start(3, [](int i, sim::Camera& camera) { camera.tcpFaults.loginRefused = (i == 1); });
 
     const ParamRunResult set = runParamSet(
-        *rows_, 4, [] { return 1; }, netLibConnector());
+        *m_rows, 4, [] { return 1; }, netLibConnector());
     EXPECT_EQ(set.failed, 1);
-    EXPECT_EQ(rows_->column(kColumnStatus),
+    EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "成功"}));
     EXPECT_EQ(readParamField(ParamTable()[4], param(1, 4101)), 0u);
 
-    runParamQuery(*rows_, 4, netLibConnector());
-    EXPECT_EQ(rows_->column(kColumnPreview), std::vector<std::string>(3, "查询 \"镜像\""));
-    EXPECT_EQ(rows_->column(kColumnStatus),
+    runParamQuery(*m_rows, 4, netLibConnector());
+    EXPECT_EQ(m_rows->column(kColumnPreview), std::vector<std::string>(3, "查询 \"镜像\""));
+    EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>{"启用", "失败，原因：无法连接设备", "启用"}));
 }
 
@@ -92,12 +92,12 @@ TEST_F(ParamNetTest, RefusedBandwidthWriteSendsNoRestart) {
     start(2, [](int i, sim::Camera& camera) { camera.tcpFaults.refuseWrites = (i == 0); });
 
     runParamSet(
-        *rows_, 9, [] { return 1; }, netLibConnector());
+        *m_rows, 9, [] { return 1; }, netLibConnector());
 
-    EXPECT_EQ(rows_->column(kColumnStatus), (std::vector<std::string>{"失败:原因未知!", "成功"}));
-    EXPECT_TRUE(test::waitFor([&] { return fleet_.tcp(1)->log().restarts == 1; }));
-    EXPECT_TRUE(test::waitFor([&] { return fleet_.tcp(0)->log().logouts == 1; }));
-    EXPECT_EQ(fleet_.tcp(0)->log().restarts, 0);
+    EXPECT_EQ(m_rows->column(kColumnStatus), (std::vector<std::string>{"失败:原因未知!", "成功"}));
+    EXPECT_TRUE(test::waitFor([&] { return m_fleet.tcp(1)->log().restarts == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return m_fleet.tcp(0)->log().logouts == 1; }));
+    EXPECT_EQ(m_fleet.tcp(0)->log().restarts, 0);
     EXPECT_EQ(param(1, 4098)[200], 1);
 }
 
@@ -106,8 +106,8 @@ TEST_F(ParamNetTest, QueryOfOutOfRangeValueFails) {
         camera.params[4103] = std::vector<std::uint8_t>(18, 0);
         writeLe16(camera.params[4103].data() + 6, 33);
     });
-    runParamQuery(*rows_, 2, netLibConnector());
-    EXPECT_EQ(rows_->cellText(0, kColumnStatus), "失败:原因未知!");
+    runParamQuery(*m_rows, 2, netLibConnector());
+    EXPECT_EQ(m_rows->cellText(0, kColumnStatus), "失败:原因未知!");
 }
 
 }  // namespace

@@ -25,22 +25,22 @@ class RawPeer {
     using Script = std::function<void(RawPeer& peer)>;
 
     explicit RawPeer(Script script) {
-        listener_ = net::Socket::tcp();
+        m_listener = net::Socket::tcp();
         const int one = 1;
-        ::setsockopt(listener_.fd(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(m_listener.fd(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         const sockaddr_in local = net::makeAddress(*net::parseIpv4("127.0.0.1"), kPort);
-        EXPECT_EQ(::bind(listener_.fd(), reinterpret_cast<const sockaddr*>(&local), sizeof local),
+        EXPECT_EQ(::bind(m_listener.fd(), reinterpret_cast<const sockaddr*>(&local), sizeof local),
                   0);
-        EXPECT_EQ(::listen(listener_.fd(), 1), 0);
-        thread_ = std::thread([this, script = std::move(script)] {
-            connection_ = net::Socket(::accept(listener_.fd(), nullptr, nullptr));
-            if (!connection_) return;
+        EXPECT_EQ(::listen(m_listener.fd(), 1), 0);
+        m_thread = std::thread([this, script = std::move(script)] {
+            m_connection = net::Socket(::accept(m_listener.fd(), nullptr, nullptr));
+            if (!m_connection) return;
             const timeval timeout{5, 0};
-            ::setsockopt(connection_.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            ::setsockopt(m_connection.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
             {
                 auto block = read(16 + 84);
-                std::lock_guard lock(mutex_);
-                loginBlock_ = std::move(block);
+                std::lock_guard lock(m_mutex);
+                m_loginBlock = std::move(block);
             }
             send(header(tcp::kLogin, 0, 0));
             auto key = header(tcp::kDataKey, 0, 4);
@@ -49,14 +49,14 @@ class RawPeer {
             script(*this);
             // Hold the connection until the client has gone.
             std::uint8_t byte;
-            while (::recv(connection_.fd(), &byte, 1, 0) > 0) {
+            while (::recv(m_connection.fd(), &byte, 1, 0) > 0) {
             }
         });
     }
     ~RawPeer() {
-        ::shutdown(listener_.fd(), SHUT_RDWR);
-        if (connection_) ::shutdown(connection_.fd(), SHUT_RDWR);
-        thread_.join();
+        ::shutdown(m_listener.fd(), SHUT_RDWR);
+        if (m_connection) ::shutdown(m_connection.fd(), SHUT_RDWR);
+        m_thread.join();
     }
 
     static std::vector<std::uint8_t> header(std::uint32_t cmd, std::uint32_t subCmd,
@@ -72,7 +72,7 @@ class RawPeer {
         std::vector<std::uint8_t> bytes(n);
         std::size_t got = 0;
         while (got < n) {
-            const ssize_t r = ::recv(connection_.fd(), bytes.data() + got, n - got, 0);
+            const ssize_t r = ::recv(m_connection.fd(), bytes.data() + got, n - got, 0);
             if (r <= 0) break;
             got += static_cast<std::size_t>(r);
         }
@@ -80,22 +80,22 @@ class RawPeer {
         return bytes;
     }
     void send(const std::vector<std::uint8_t>& bytes) {
-        ::send(connection_.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        ::send(m_connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }
     std::vector<std::uint8_t> loginBlock() const {
-        std::lock_guard lock(mutex_);
-        return loginBlock_;
+        std::lock_guard lock(m_mutex);
+        return m_loginBlock;
     }
-    void shutDown() { ::shutdown(connection_.fd(), SHUT_RDWR); }
+    void shutDown() { ::shutdown(m_connection.fd(), SHUT_RDWR); }
 
     static constexpr std::uint16_t kPort = 9100;
 
   private:
-    net::Socket listener_;
-    net::Socket connection_;
-    mutable std::mutex mutex_;
-    std::vector<std::uint8_t> loginBlock_;
-    std::thread thread_;
+    net::Socket m_listener;
+    net::Socket m_connection;
+    mutable std::mutex m_mutex;
+    std::vector<std::uint8_t> m_loginBlock;
+    std::thread m_thread;
 };
 
 ClientHandlePtr loginToPeer() {

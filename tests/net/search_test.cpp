@@ -18,7 +18,7 @@ class SearchTest : public FleetTest {};
 
 TEST_F(SearchTest, EveryCameraListedOnceInOrderWithItsColumns) {
     addCameras(3);
-    fleet_.withCamera(1, [](sim::Camera& c) {
+    m_fleet.withCamera(1, [](sim::Camera& c) {
         c.record.setAltServicePort(80);
         c.record.setRawText(DeviceInfo::kModel, "\xC7\xF2\xBB\xFA");  // GBK 球机
     });
@@ -54,15 +54,15 @@ TEST_F(SearchTest, NoAnswerEndsWithAnEmptyList) {
 
 TEST_F(SearchTest, DuplicatesAreJudgedByRawMacAndIpBytes) {
     addCameras(4);
-    fleet_.withCamera(1, [](sim::Camera& c) {  // same MAC as camera 0, other IP: listed
+    m_fleet.withCamera(1, [](sim::Camera& c) {  // same MAC as camera 0, other IP: listed
         c.record.setRawText(DeviceInfo::kMac, "00:12:31:00:00:01");
     });
-    fleet_.withCamera(2, [](sim::Camera& c) {  // same MAC and IP as camera 0: a duplicate
+    m_fleet.withCamera(2, [](sim::Camera& c) {  // same MAC and IP as camera 0: a duplicate
         c.record.setRawText(DeviceInfo::kMac, "00:12:31:00:00:01");
         c.record.setRawText(DeviceInfo::kIp, "127.0.1.1");
         c.record.setRawText(DeviceInfo::kModel, "OTHER");
     });
-    fleet_.withCamera(3, [](sim::Camera& c) {  // equal texts, different bytes after the NUL
+    m_fleet.withCamera(3, [](sim::Camera& c) {  // equal texts, different bytes after the NUL
         c.record.setRawText(DeviceInfo::kIp, "127.0.1.1");
         c.record.setRawText(DeviceInfo::kMac, "00:12:31:00:00:01");
         c.record.bytes()[DeviceInfo::kIp.offset + 15] = 'x';
@@ -95,7 +95,7 @@ TEST_F(SearchTest, OnlyDatagramsOfSixteenPlusDataLenUpTo472Count) {
     };
     for (const ShapeCase& shape : cases) {
         const int index = addCameras(1);
-        fleet_.withCamera(index, [&](sim::Camera& c) {
+        m_fleet.withCamera(index, [&](sim::Camera& c) {
             c.udpFaults.discoveryCmd = shape.cmd;
             c.udpFaults.discoveryDataLen = shape.dataLen;
             c.udpFaults.discoverySizeDelta = shape.sizeDelta;
@@ -133,8 +133,8 @@ TEST_F(SearchTest, DatagramsKeepTheSearchGoing) {
     // 4.5 s, which a search without those repeats would have missed (it ends 3 s after the
     // last datagram).
     addCameras(2);
-    fleet_.withCamera(0, [](sim::Camera& c) { c.udpFaults.floodCount = 4; });
-    fleet_.withCamera(
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.floodCount = 4; });
+    m_fleet.withCamera(
         1, [](sim::Camera& c) { c.udpFaults.answerDelay = std::chrono::milliseconds(4500); });
     startFleet(false);
     const SearchResult result = runSearch(kAdapter);
@@ -164,7 +164,7 @@ TEST_F(SearchTest, BindFailureIsReportedAndANewSearchCanSucceed) {
 
 TEST_F(SearchTest, StopFlagAbandonsARunningSearch) {
     addCameras(1);
-    fleet_.withCamera(0, [](sim::Camera& c) { c.udpFaults.floodCount = 60; });
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.floodCount = 60; });
     startFleet(false);
     std::atomic<bool> stop{false};
     std::atomic<int> found{0};

@@ -96,7 +96,7 @@ TEST_F(Session, CommandsWithoutReplyReturnAtOnceAndReachTheCamera) {
         return log.restarts == 1 && log.factoryResets == 1;
     }));
     // With the camera gone they still report success: nothing is awaited.
-    fleet_.stop();
+    m_fleet.stop();
     EXPECT_EQ(NetLib_Restart(handle.get()), 0);
     EXPECT_EQ(NetLib_FactoryReset(handle.get()), 0);
 }

@@ -82,7 +82,7 @@ struct AckCase {
 class SetNetworkAnswers : public UdpExchangeTest, public ::testing::WithParamInterface<AckCase> {};
 
 TEST_P(SetNetworkAnswers, OnlyAMatchingAcknowledgementCounts) {
-    fleet_.withCamera(0, [](sim::Camera& c) { GetParam().fault(c.udpFaults); });
+    m_fleet.withCamera(0, [](sim::Camera& c) { GetParam().fault(c.udpFaults); });
     startFleet(false);
     const DeviceInfo request = withNetwork(camera(0).record, "10.9.9.9");
     EXPECT_EQ(NetLib_UdpSetNetwork(kAdapter, request.bytes()), GetParam().expected);
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BindFailure,
 class JsonExchangeTest : public UdpExchangeTest {};
 
 TEST_F(JsonExchangeTest, GetJsonSendsEightyBytesAndReturnsTheText) {
-    fleet_.withCamera(1, [](sim::Camera& c) { c.json = R"({"osd":{"time":1},"name":"门口"})"; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.json = R"({"osd":{"time":1},"name":"门口"})"; });
     startFleet(false);
     const std::string mac = camera(1).record.mac();
     const auto text = NetLib_UdpGetJson(mac);
@@ -192,7 +192,7 @@ TEST_F(JsonExchangeTest, GetJsonSendsEightyBytesAndReturnsTheText) {
 }
 
 TEST_F(JsonExchangeTest, SetJsonSendsTheTextWithItsChecksumAndReturnsTheMergedAnswer) {
-    fleet_.withCamera(0, [](sim::Camera& c) { c.json = R"({"a":1,"osd":{"time":1,"date":0}})"; });
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.json = R"({"a":1,"osd":{"time":1,"date":0}})"; });
     startFleet(false);
     const std::string update = R"({"osd":{"date":1},"b":"x"})";
     const auto answer = NetLib_UdpSetJson(update, camera(0).record.mac());
@@ -224,7 +224,7 @@ TEST_F(JsonExchangeTest, LongTextsCrossPieceBoundariesBothWays) {
 }
 
 TEST_F(JsonExchangeTest, WrongChecksumFailsTheWriteButNotTheRead) {
-    fleet_.withCamera(0, [](sim::Camera& c) {
+    m_fleet.withCamera(0, [](sim::Camera& c) {
         c.json = R"({"k":2})";
         c.udpFaults.badJsonChecksum = true;
     });
@@ -236,7 +236,7 @@ TEST_F(JsonExchangeTest, WrongChecksumFailsTheWriteButNotTheRead) {
 }
 
 TEST_F(JsonExchangeTest, NoAnswerOrUnknownMacGivesNull) {
-    fleet_.withCamera(0, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
     startFleet(false);
     EXPECT_FALSE(NetLib_UdpGetJson(camera(0).record.mac()));
     EXPECT_FALSE(NetLib_UdpSetJson("{}", "00:00:00:00:00:00"));

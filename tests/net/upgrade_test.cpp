@@ -20,18 +20,18 @@ class Upgrade : public FleetTest {
   protected:
     void SetUp() override {
         FleetTest::SetUp();
-        folder_ =
+        m_folder =
             std::filesystem::temp_directory_path() / ("upgrade_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
+        std::filesystem::create_directories(m_folder);
     }
     void TearDown() override {
-        runner_.reset();
+        m_runner.reset();
         FleetTest::TearDown();
-        std::filesystem::remove_all(folder_);
+        std::filesystem::remove_all(m_folder);
     }
 
     std::string writeFile(const std::string& name, std::vector<std::uint8_t> bytes) {
-        const auto path = folder_ / name;
+        const auto path = m_folder / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -45,60 +45,60 @@ class Upgrade : public FleetTest {
 
     // Starts an upgrade of the first `count` cameras and waits for the last worker.
     void upgrade(const std::string& path, int count) {
-        runner_.reset();
+        m_runner.reset();
         std::vector<std::optional<DeviceInfo>> devices;
         for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
-        rows_ = std::make_unique<MemoryRows>(std::move(devices));
+        m_rows = std::make_unique<MemoryRows>(std::move(devices));
         UpgradeCallbacks callbacks;
         callbacks.progress = [this](int row, int percent) {
-            std::lock_guard lock(eventsMutex_);
-            events_.push_back({row, percent});
+            std::lock_guard lock(m_eventsMutex);
+            m_events.push_back({row, percent});
         };
         callbacks.allFinished = [this] {
-            finishedCalls_++;
-            statusAtFinish_ = rows_->column(kColumnStatus);
+            m_finishedCalls++;
+            m_statusAtFinish = m_rows->column(kColumnStatus);
         };
-        options_.pause = [this](std::chrono::milliseconds duration) {
-            pauses_.push_back(duration);
+        m_options.pause = [this](std::chrono::milliseconds duration) {
+            m_pauses.push_back(duration);
         };
-        options_.telnet.exchangeLimit = 500ms;
-        runner_ = std::make_unique<UpgradeRunner>(*rows_, callbacks, options_);
-        started_ = runner_->start(path);
-        ASSERT_TRUE(runner_->waitUntilIdle(60s));
+        m_options.telnet.exchangeLimit = 500ms;
+        m_runner = std::make_unique<UpgradeRunner>(*m_rows, callbacks, m_options);
+        m_started = m_runner->start(path);
+        ASSERT_TRUE(m_runner->waitUntilIdle(60s));
     }
 
-    std::string status(int row) const { return rows_->cellText(row, kColumnStatus); }
-    sim::TcpCameraLog tcpLog(int index) { return fleet_.tcp(index)->log(); }
+    std::string status(int row) const { return m_rows->cellText(row, kColumnStatus); }
+    sim::TcpCameraLog tcpLog(int index) { return m_fleet.tcp(index)->log(); }
 
-    std::filesystem::path folder_;
-    UpgradeOptions options_;
-    std::unique_ptr<MemoryRows> rows_;
-    std::unique_ptr<UpgradeRunner> runner_;
-    UpgradeStart started_ = UpgradeStart::Refused;
-    std::mutex eventsMutex_;
-    std::vector<std::pair<int, int>> events_;
-    std::atomic<int> finishedCalls_{0};
-    std::vector<std::string> statusAtFinish_;
-    std::vector<std::chrono::milliseconds> pauses_;
+    std::filesystem::path m_folder;
+    UpgradeOptions m_options;
+    std::unique_ptr<MemoryRows> m_rows;
+    std::unique_ptr<UpgradeRunner> m_runner;
+    UpgradeStart m_started = UpgradeStart::Refused;
+    std::mutex m_eventsMutex;
+    std::vector<std::pair<int, int>> m_events;
+    std::atomic<int> m_finishedCalls{0};
+    std::vector<std::string> m_statusAtFinish;
+    std::vector<std::chrono::milliseconds> m_pauses;
 };
 
 TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
     addCameras(3);
-    fleet_.forEachCamera([](int, sim::Camera& c) {
+    m_fleet.forEachCamera([](int, sim::Camera& c) {
         c.tcpFaults.progressSequence = {50, 100};
         c.tcpFaults.progressIntervalMs = 1000;
     });
     startFleet();
     upgrade(writeFirmware("cam_v2.img"), 3);
 
-    EXPECT_EQ(finishedCalls_, 1);
-    EXPECT_EQ(statusAtFinish_, (std::vector<std::string>(3, "升级成功")));
-    EXPECT_EQ(rows_->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
-    EXPECT_EQ(rows_->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
+    EXPECT_EQ(m_finishedCalls, 1);
+    EXPECT_EQ(m_statusAtFinish, (std::vector<std::string>(3, "升级成功")));
+    EXPECT_EQ(m_rows->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
+    EXPECT_EQ(m_rows->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
     // Running side by side, every device reports its half-way mark before any finishes.
-    std::lock_guard lock(eventsMutex_);
-    ASSERT_EQ(events_.size(), 6u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(events_[i].second, 50);
+    std::lock_guard lock(m_eventsMutex);
+    ASSERT_EQ(m_events.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m_events[i].second, 50);
     for (int i = 0; i < 3; ++i) {
         const auto log = tcpLog(i);
         ASSERT_EQ(log.files.size(), 1u);
@@ -119,16 +119,16 @@ TEST_F(Upgrade, SuccessRestartsTheDeviceOverAFreshSession) {
 
 TEST_F(Upgrade, MissingFileOrUnreachableDevice) {
     addCameras(2);
-    fleet_.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
     startFleet();
-    upgrade((folder_ / "missing.img").string(), 2);
-    EXPECT_EQ(started_, UpgradeStart::Refused);
-    EXPECT_EQ(rows_->column(kColumnStatus),
+    upgrade((m_folder / "missing.img").string(), 2);
+    EXPECT_EQ(m_started, UpgradeStart::Refused);
+    EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>(2, "失败，原因：无法打开文件")));
     EXPECT_EQ(tcpLog(0).logins, 0);
 
     upgrade(writeFirmware("fw.img"), 2);
-    EXPECT_EQ(rows_->column(kColumnStatus),
+    EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>{"升级成功", "失败，原因：无法连接设备"}));
 }
 
@@ -143,7 +143,7 @@ class TelnetPrecheckFiles : public Upgrade, public ::testing::WithParamInterface
 
 TEST_P(TelnetPrecheckFiles, PrefixedFileNeedsTheUpgradeFlag) {
     addCameras(1);
-    fleet_.withCamera(0, [](sim::Camera& c) { GetParam().fault(c.tcpFaults); });
+    m_fleet.withCamera(0, [](sim::Camera& c) { GetParam().fault(c.tcpFaults); });
     startFleet();
     upgrade(writeFirmware("959C39_x.img"), 1);
     EXPECT_EQ(status(0), GetParam().expected);
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Upgrade, PrecheckRunsOnlyForThePrefixAsWritten) {
     addCameras(1);
-    fleet_.withCamera(0, [](sim::Camera& c) { c.tcpFaults.telnetRefused = true; });
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.tcpFaults.telnetRefused = true; });
     startFleet();
     upgrade(writeFirmware("959c39_x.img"), 1);
     EXPECT_EQ(status(0), "升级成功");
@@ -184,12 +184,12 @@ class RetryAfterBusy : public Upgrade, public ::testing::WithParamInterface<Retr
 
 TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
     addCameras(1);
-    fleet_.withCamera(
+    m_fleet.withCamera(
         0, [](sim::Camera& c) { c.tcpFaults.fileBeginBusyAnswers = GetParam().busyAnswers; });
     startFleet();
     upgrade(writeFirmware("fw.img"), 1);
     EXPECT_EQ(status(0), GetParam().expected);
-    EXPECT_EQ(pauses_, (std::vector<std::chrono::milliseconds>{10000ms}));
+    EXPECT_EQ(m_pauses, (std::vector<std::chrono::milliseconds>{10000ms}));
     EXPECT_EQ(tcpLog(0).fileBeginRequests, 2);
     EXPECT_EQ(static_cast<int>(tcpLog(0).files.size()), GetParam().files);
     EXPECT_GE(tcpLog(0).logouts, 2);
@@ -203,18 +203,18 @@ INSTANTIATE_TEST_SUITE_P(Answers, RetryAfterBusy,
 // the destructor for the transfer's whole silence limit. The bound is a hang guard.
 TEST_F(Upgrade, DestroyingTheRunnerAbandonsASilentTransfer) {
     addCameras(1);
-    fleet_.withCamera(0, [](sim::Camera& c) { c.tcpFaults.progressSilent = true; });
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.tcpFaults.progressSilent = true; });
     startFleet();
-    rows_ = std::make_unique<MemoryRows>(std::vector<std::optional<DeviceInfo>>{camera(0).record});
-    runner_ = std::make_unique<UpgradeRunner>(*rows_, UpgradeCallbacks{});
-    ASSERT_EQ(runner_->start(writeFirmware("fw.img")), UpgradeStart::Started);
+    m_rows = std::make_unique<MemoryRows>(std::vector<std::optional<DeviceInfo>>{camera(0).record});
+    m_runner = std::make_unique<UpgradeRunner>(*m_rows, UpgradeCallbacks{});
+    ASSERT_EQ(m_runner->start(writeFirmware("fw.img")), UpgradeStart::Started);
     ASSERT_TRUE(waitFor([&] {
         const auto files = tcpLog(0).files;
         return !files.empty() && files[0].complete;
     }));
 
     const auto before = std::chrono::steady_clock::now();
-    runner_.reset();
+    m_runner.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
     EXPECT_NE(status(0), "升级成功");
     EXPECT_EQ(tcpLog(0).restarts, 0);
@@ -268,7 +268,7 @@ TEST_F(ConfigBackup, OtherKindOrOversizedFileIsNotSent) {
     EXPECT_EQ(status(0), "升级失败");
 
     upgrade(writeConfig("big.cfg", deviceKind(), 20001), 1);
-    EXPECT_EQ(started_, UpgradeStart::Refused);
+    EXPECT_EQ(m_started, UpgradeStart::Refused);
     EXPECT_EQ(status(0), "失败，原因：配置文件超过20000字节");
     EXPECT_TRUE(tcpLog(0).files.empty());
     EXPECT_EQ(tcpLog(0).logins, 1);

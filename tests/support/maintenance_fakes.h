@@ -11,14 +11,14 @@ namespace tandrel::test {
 // Answers every confirmation with a fixed choice and remembers what was asked.
 class AnsweringPrompter : public Prompter {
   public:
-    explicit AnsweringPrompter(bool answer) : answer_(answer) {}
+    explicit AnsweringPrompter(bool answer) : m_answer(answer) {}
     bool confirm(const std::string& text, bool exclamation) override {
         questions.push_back({text, exclamation});
-        return answer_;
+        return m_answer;
     }
     bool askIpConflict(const std::string&, const std::string&, bool& remember) override {
         remember = false;
-        return answer_;
+        return m_answer;
     }
     void message(const std::string& text) override { messages.push_back(text); }
 
@@ -26,7 +26,7 @@ class AnsweringPrompter : public Prompter {
     std::vector<std::string> messages;
 
   private:
-    bool answer_;
+    bool m_answer;
 };
 
 }  // namespace tandrel::test

@@ -31,28 +31,28 @@ class MemoryRows : public SelectedRows {
     };
 
     explicit MemoryRows(std::vector<std::optional<DeviceInfo>> devices)
-        : devices_(std::move(devices)) {}
+        : m_devices(std::move(devices)) {}
 
-    int rowCount() const override { return static_cast<int>(devices_.size()); }
+    int rowCount() const override { return static_cast<int>(m_devices.size()); }
     std::string cellText(int row, int column) const override {
-        std::lock_guard lock(mutex_);
-        const auto it = cells_.find({row, column});
-        return it == cells_.end() ? std::string() : it->second;
+        std::lock_guard lock(m_mutex);
+        const auto it = m_cells.find({row, column});
+        return it == m_cells.end() ? std::string() : it->second;
     }
     void setCellText(int row, int column, const std::string& text) override {
-        std::lock_guard lock(mutex_);
-        cells_[{row, column}] = text;
-        writes_.push_back({row, column, text});
+        std::lock_guard lock(m_mutex);
+        m_cells[{row, column}] = text;
+        m_writes.push_back({row, column, text});
     }
     bool findSelectedDevice(int row, DeviceInfo& out) const override {
-        if (row < 0 || row >= rowCount() || !devices_[static_cast<std::size_t>(row)]) return false;
-        out = *devices_[static_cast<std::size_t>(row)];
+        if (row < 0 || row >= rowCount() || !m_devices[static_cast<std::size_t>(row)]) return false;
+        out = *m_devices[static_cast<std::size_t>(row)];
         return true;
     }
 
     std::vector<Write> writes() const {
-        std::lock_guard lock(mutex_);
-        return writes_;
+        std::lock_guard lock(m_mutex);
+        return m_writes;
     }
     std::vector<std::string> column(int column) const { return columnTexts(*this, column); }
     // Every text written into any column of the row, in order.
@@ -64,10 +64,10 @@ class MemoryRows : public SelectedRows {
     }
 
   private:
-    std::vector<std::optional<DeviceInfo>> devices_;
-    mutable std::mutex mutex_;
-    std::map<std::pair<int, int>, std::string> cells_;
-    std::vector<Write> writes_;
+    std::vector<std::optional<DeviceInfo>> m_devices;
+    mutable std::mutex m_mutex;
+    std::map<std::pair<int, int>, std::string> m_cells;
+    std::vector<Write> m_writes;
 };
 
 // Records the message boxes; answers every question with a fixed choice.
@@ -79,17 +79,17 @@ class RecordingPrompter : public Prompter {
         return true;
     }
     void message(const std::string& text) override {
-        std::lock_guard lock(mutex_);
-        messages_.push_back(text);
+        std::lock_guard lock(m_mutex);
+        m_messages.push_back(text);
     }
     std::vector<std::string> messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
+        std::lock_guard lock(m_mutex);
+        return m_messages;
     }
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> messages_;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_messages;
 };
 
 }  // namespace tandrel::test

@@ -24,11 +24,11 @@ class ModalAnswerer : public QObject {
 
     explicit ModalAnswerer(BoxAnswer answer = clickDefault, MenuAnswer menuAnswer = closeMenu,
                            DialogAnswer dialogAnswer = reject)
-        : answer_(std::move(answer)),
-          menuAnswer_(std::move(menuAnswer)),
-          dialogAnswer_(std::move(dialogAnswer)) {
-        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-        timer_.start(20);
+        : m_answer(std::move(answer)),
+          m_menuAnswer(std::move(menuAnswer)),
+          m_dialogAnswer(std::move(dialogAnswer)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(20);
     }
 
     QStringList texts;   // text of every box seen, in order
@@ -52,7 +52,7 @@ class ModalAnswerer : public QObject {
     void poll() {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             ++menus;
-            menuAnswer_(*menu);
+            m_menuAnswer(*menu);
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -61,15 +61,15 @@ class ModalAnswerer : public QObject {
         titles << dialog->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             texts << box->text();
-            answer_(*box);
+            m_answer(*box);
         } else {
             texts << QString();
-            dialogAnswer_(*dialog);
+            m_dialogAnswer(*dialog);
         }
     }
 
-    BoxAnswer answer_;
-    MenuAnswer menuAnswer_;
-    DialogAnswer dialogAnswer_;
-    QTimer timer_;
+    BoxAnswer m_answer;
+    MenuAnswer m_menuAnswer;
+    DialogAnswer m_dialogAnswer;
+    QTimer m_timer;
 };

@@ -30,28 +30,28 @@ class DeviceRows : public SelectedRows {
         std::array<std::string, 8> cells{};
         cells[kColumnIp] = record.ip();
         cells[kColumnMac] = record.mac();
-        cells_.push_back(cells);
-        records_.push_back(record);
-        findable_.push_back(findable);
+        m_cells.push_back(cells);
+        m_records.push_back(record);
+        m_findable.push_back(findable);
     }
-    int rowCount() const override { return static_cast<int>(cells_.size()); }
+    int rowCount() const override { return static_cast<int>(m_cells.size()); }
     std::string cellText(int row, int column) const override {
-        return cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+        return m_cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     }
     void setCellText(int row, int column, const std::string& text) override {
-        cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = text;
+        m_cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = text;
     }
     bool findSelectedDevice(int row, DeviceInfo& out) const override {
-        if (!findable_.at(static_cast<std::size_t>(row))) return false;
-        out = records_.at(static_cast<std::size_t>(row));
+        if (!m_findable.at(static_cast<std::size_t>(row))) return false;
+        out = m_records.at(static_cast<std::size_t>(row));
         return true;
     }
     std::vector<std::string> column(int column) const { return columnTexts(*this, column); }
 
   private:
-    std::vector<std::array<std::string, 8>> cells_;
-    std::vector<DeviceInfo> records_;
-    std::vector<bool> findable_;
+    std::vector<std::array<std::string, 8>> m_cells;
+    std::vector<DeviceInfo> m_records;
+    std::vector<bool> m_findable;
 };
 
 inline DeviceInfo makeRecord(const std::string& ip, const std::string& mac,
@@ -77,11 +77,11 @@ inline std::uint32_t ip(const std::string& text) {
 class ScriptedProbe : public AddressProbe {
   public:
     ScriptedProbe(EventLog& log, std::set<std::string> inUse)
-        : log_(log), inUse_(std::move(inUse)) {}
-    void clearCache() override { log_.push_back("clear"); }
+        : m_log(log), m_inUse(std::move(inUse)) {}
+    void clearCache() override { m_log.push_back("clear"); }
     bool inUse(std::uint32_t address) override {
-        log_.push_back("probe " + IpToText(address));
-        return inUse_.count(IpToText(address)) > 0;
+        m_log.push_back("probe " + IpToText(address));
+        return m_inUse.count(IpToText(address)) > 0;
     }
     void probeAhead(const std::vector<std::uint32_t>& addresses) override {
         for (const std::uint32_t address : addresses) probedAhead.push_back(IpToText(address));
@@ -89,8 +89,8 @@ class ScriptedProbe : public AddressProbe {
     std::vector<std::string> probedAhead;  // kept apart from the log: it changes no decision
 
   private:
-    EventLog& log_;
-    std::set<std::string> inUse_;
+    EventLog& m_log;
+    std::set<std::string> m_inUse;
 };
 
 class ScriptedPrompter : public Prompter {
@@ -100,42 +100,42 @@ class ScriptedPrompter : public Prompter {
         bool remember;
     };
     explicit ScriptedPrompter(EventLog& log, std::deque<Answer> answers = {})
-        : log_(log), answers_(std::move(answers)) {}
+        : m_log(log), m_answers(std::move(answers)) {}
     bool confirm(const std::string& text, bool) override {
-        log_.push_back("confirm " + text);
+        m_log.push_back("confirm " + text);
         return true;
     }
     bool askIpConflict(const std::string& oldIp, const std::string& newIp,
                        bool& remember) override {
-        log_.push_back("ask " + oldIp + " -> " + newIp);
-        if (answers_.empty()) throw std::logic_error("unexpected conflict prompt");
-        const Answer answer = answers_.front();
-        answers_.pop_front();
+        m_log.push_back("ask " + oldIp + " -> " + newIp);
+        if (m_answers.empty()) throw std::logic_error("unexpected conflict prompt");
+        const Answer answer = m_answers.front();
+        m_answers.pop_front();
         remember = answer.remember;
         return answer.yes;
     }
     void message(const std::string& text) override {
-        log_.push_back("message");
+        m_log.push_back("message");
         messages.push_back(text);
     }
     std::vector<std::string> messages;
 
   private:
-    EventLog& log_;
-    std::deque<Answer> answers_;
+    EventLog& m_log;
+    std::deque<Answer> m_answers;
 };
 
 class RecordingSender : public RecordSender {
   public:
-    explicit RecordingSender(EventLog& log) : log_(log) {}
+    explicit RecordingSender(EventLog& log) : m_log(log) {}
     int setNetwork(const std::string& adapter, const DeviceInfo& record) override {
-        log_.push_back("send " + record.ip());
+        m_log.push_back("send " + record.ip());
         adapters.push_back(adapter);
         records.push_back(record);
         return -1;  // as if no device answered: the operations must not care
     }
     int command(const std::string& adapter, std::uint32_t cmd, const DeviceInfo& record) override {
-        log_.push_back("command " + std::to_string(cmd) + " " + record.serial());
+        m_log.push_back("command " + std::to_string(cmd) + " " + record.serial());
         adapters.push_back(adapter);
         records.push_back(record);
         return 0;
@@ -144,7 +144,7 @@ class RecordingSender : public RecordSender {
     std::vector<DeviceInfo> records;
 
   private:
-    EventLog& log_;
+    EventLog& m_log;
 };
 
 }  // namespace tandrel::test

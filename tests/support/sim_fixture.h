@@ -34,23 +34,23 @@ class FleetTest : public ::testing::Test {
         NetLib_Startup();
         setLocalAddress(kAdapter);
     }
-    void TearDown() override { fleet_.stop(); }
+    void TearDown() override { m_fleet.stop(); }
 
     // Adds `count` default cameras and returns the index of the first.
     int addCameras(int count) {
-        const int first = fleet_.size();
-        for (int i = 0; i < count; ++i) fleet_.add(sim::makeCamera(first + i));
+        const int first = m_fleet.size();
+        for (int i = 0; i < count; ++i) m_fleet.add(sim::makeCamera(first + i));
         return first;
     }
-    void startFleet(bool withTcp = true) { ASSERT_TRUE(fleet_.start(withTcp)); }
-    sim::UdpResponder& responder() { return *fleet_.udp(); }
+    void startFleet(bool withTcp = true) { ASSERT_TRUE(m_fleet.start(withTcp)); }
+    sim::UdpResponder& responder() { return *m_fleet.udp(); }
     sim::Camera camera(int index) {
         sim::Camera copy;
-        fleet_.withCamera(index, [&](sim::Camera& c) { copy = c; });
+        m_fleet.withCamera(index, [&](sim::Camera& c) { copy = c; });
         return copy;
     }
 
-    sim::Fleet fleet_;
+    sim::Fleet m_fleet;
 };
 
 }  // namespace tandrel::test

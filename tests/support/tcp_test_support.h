@@ -37,49 +37,49 @@ class SimCameraTest : public ::testing::Test {
     void SetUp() override {
         sim::Camera camera = sim::makeCamera(0);
         configure(camera);
-        fleet_.add(std::move(camera));
-        ASSERT_TRUE(fleet_.start());
+        m_fleet.add(std::move(camera));
+        ASSERT_TRUE(m_fleet.start());
     }
-    void TearDown() override { fleet_.stop(); }
+    void TearDown() override { m_fleet.stop(); }
 
     // Runs before the fleet starts: ports, records and faults that must be in place at once.
     virtual void configure(sim::Camera&) {}
 
     void faults(const std::function<void(sim::TcpFaults&)>& change) {
-        fleet_.withCamera(0, [&](sim::Camera& c) { change(c.tcpFaults); });
+        m_fleet.withCamera(0, [&](sim::Camera& c) { change(c.tcpFaults); });
     }
-    void withCamera(const std::function<void(sim::Camera&)>& fn) { fleet_.withCamera(0, fn); }
+    void withCamera(const std::function<void(sim::Camera&)>& fn) { m_fleet.withCamera(0, fn); }
     std::vector<std::uint8_t> param(std::uint32_t type) {
         std::vector<std::uint8_t> bytes;
         withCamera([&](sim::Camera& c) { bytes = c.params[type]; });
         return bytes;
     }
-    sim::TcpCameraLog cameraLog() { return fleet_.tcp(0)->log(); }
+    sim::TcpCameraLog cameraLog() { return m_fleet.tcp(0)->log(); }
 
     ClientHandlePtr login() { return NetLib_Login(kAddress, kPort, "", "admin"); }
 
     static constexpr const char* kAddress = "127.0.1.1";
     static constexpr int kPort = 9060;
-    sim::Fleet fleet_;
+    sim::Fleet m_fleet;
 };
 
 // A file in the test's temporary folder, removed at the end of the test.
 class TempFile {
   public:
     explicit TempFile(const std::vector<std::uint8_t>& bytes, const std::string& name = "data.bin")
-        : path_(std::filesystem::temp_directory_path() /
-                (std::to_string(::getpid()) + "-" + name)) {
-        std::FILE* f = std::fopen(path_.c_str(), "wb");
+        : m_path(std::filesystem::temp_directory_path() /
+                 (std::to_string(::getpid()) + "-" + name)) {
+        std::FILE* f = std::fopen(m_path.c_str(), "wb");
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    ~TempFile() { std::filesystem::remove(path_); }
+    ~TempFile() { std::filesystem::remove(m_path); }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    std::string path() const { return path_.string(); }
+    std::string path() const { return m_path.string(); }
 
   private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
 };
 
 inline std::vector<std::uint8_t> patternBytes(std::size_t size, unsigned seed = 7) {

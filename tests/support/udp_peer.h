@@ -25,58 +25,58 @@ class UdpPeer {
     using Bytes = std::vector<std::uint8_t>;
     using Script = std::function<std::vector<Bytes>(const Bytes& request)>;
 
-    explicit UdpPeer(Script script) : script_(std::move(script)) {
-        socket_ = net::Socket::udp();
+    explicit UdpPeer(Script script) : m_script(std::move(script)) {
+        m_socket = net::Socket::udp();
         const sockaddr_in any = net::makeAddress(in_addr{htonl(INADDR_ANY)}, kDevicePort);
-        bound_ = socket_ &&
-                 ::bind(socket_.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) == 0;
-        wake_ = ::eventfd(0, EFD_CLOEXEC);
-        if (bound_) thread_ = std::thread([this] { run(); });
+        m_bound = m_socket &&
+                  ::bind(m_socket.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) == 0;
+        m_wake = ::eventfd(0, EFD_CLOEXEC);
+        if (m_bound) m_thread = std::thread([this] { run(); });
     }
     ~UdpPeer() {
         const std::uint64_t one = 1;
-        [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
-        if (thread_.joinable()) thread_.join();
-        ::close(wake_);
+        [[maybe_unused]] auto n = ::write(m_wake, &one, sizeof one);
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_wake);
     }
     UdpPeer(const UdpPeer&) = delete;
     UdpPeer& operator=(const UdpPeer&) = delete;
 
-    bool bound() const { return bound_; }
+    bool bound() const { return m_bound; }
     std::vector<Bytes> received() const {
-        std::lock_guard lock(mutex_);
-        return received_;
+        std::lock_guard lock(m_mutex);
+        return m_received;
     }
 
   private:
     void run() {
         Bytes buffer(65536);
         for (;;) {
-            pollfd fds[2] = {{socket_.fd(), POLLIN, 0}, {wake_, POLLIN, 0}};
+            pollfd fds[2] = {{m_socket.fd(), POLLIN, 0}, {m_wake, POLLIN, 0}};
             if (::poll(fds, 2, -1) <= 0 || (fds[1].revents & POLLIN)) return;
             sockaddr_in from{};
             socklen_t length = sizeof from;
-            const ssize_t n = ::recvfrom(socket_.fd(), buffer.data(), buffer.size(), 0,
+            const ssize_t n = ::recvfrom(m_socket.fd(), buffer.data(), buffer.size(), 0,
                                          reinterpret_cast<sockaddr*>(&from), &length);
             if (n < 0) continue;
             const Bytes request(buffer.begin(), buffer.begin() + n);
             {
-                std::lock_guard lock(mutex_);
-                received_.push_back(request);
+                std::lock_guard lock(m_mutex);
+                m_received.push_back(request);
             }
-            for (const Bytes& reply : script_(request))
-                ::sendto(socket_.fd(), reply.data(), reply.size(), 0,
+            for (const Bytes& reply : m_script(request))
+                ::sendto(m_socket.fd(), reply.data(), reply.size(), 0,
                          reinterpret_cast<const sockaddr*>(&from), sizeof from);
         }
     }
 
-    Script script_;
-    net::Socket socket_;
-    bool bound_ = false;
-    int wake_ = -1;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::vector<Bytes> received_;
+    Script m_script;
+    net::Socket m_socket;
+    bool m_bound = false;
+    int m_wake = -1;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::vector<Bytes> m_received;
 };
 
 }  // namespace tandrel::test

@@ -29,8 +29,8 @@ class VethPeer {
         if (!run("test \"$(ip -o link show | grep -vc ': lo:')\" = 0")) return;
         int ready[2];
         if (::pipe(ready) != 0) return;
-        child_ = ::fork();
-        if (child_ == 0) {
+        m_child = ::fork();
+        if (m_child == 0) {
             ::close(ready[0]);
             const char ok = ::unshare(CLONE_NEWNET) == 0 ? '1' : '0';
             [[maybe_unused]] const auto written = ::write(ready[1], &ok, 1);
@@ -43,7 +43,7 @@ class VethPeer {
         ::close(ready[0]);
         if (ok != '1') return;
 
-        const std::string pid = std::to_string(child_);
+        const std::string pid = std::to_string(m_child);
         const std::string inPeer = "nsenter --net=/proc/" + pid + "/ns/net ";
         std::ostringstream script;
         script << "set -e; ip link add tnv0 type veth peer name tnv1; ip link set tnv1 netns "
@@ -51,13 +51,13 @@ class VethPeer {
                << inPeer << "ip link set lo up; " << inPeer << "ip link set tnv1 up";
         for (const std::string& cidr : peerCidrs)
             script << "; " << inPeer << "ip addr add " << cidr << " dev tnv1";
-        if (run(script.str())) ok_ = waitUntilUp();
+        if (run(script.str())) m_ok = waitUntilUp();
     }
 
     ~VethPeer() {
-        if (child_ > 0) {
-            ::kill(child_, SIGKILL);
-            ::waitpid(child_, nullptr, 0);
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
         }
         run("ip link del tnv0 2>/dev/null || true");
     }
@@ -65,7 +65,7 @@ class VethPeer {
     VethPeer(const VethPeer&) = delete;
     VethPeer& operator=(const VethPeer&) = delete;
 
-    bool ok() const { return ok_; }
+    bool ok() const { return m_ok; }
 
     static bool run(const std::string& command) {
         const std::string quiet = "(" + command + ") >/dev/null 2>&1";
@@ -91,8 +91,8 @@ class VethPeer {
         return false;
     }
 
-    pid_t child_ = -1;
-    bool ok_ = false;
+    pid_t m_child = -1;
+    bool m_ok = false;
 };
 
 }  // namespace tandrel::test

@@ -81,20 +81,20 @@ TEST(CompareDefaultsBoundsTest, DeeplyNestedAnswerFailsWithoutExhaustingTheStack
 class DefaultsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tandrel_defaults_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tandrel_defaults_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path path = dir_ / name;
+        const std::filesystem::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
 
-    std::filesystem::path dir_;
+    std::filesystem::path m_dir;
 };
 
 std::string textOf(const std::variant<std::string, DefaultsFileError>& read) {
@@ -115,9 +115,9 @@ TEST_F(DefaultsFileTest, ReadsUpToTheFirstNulAndRefusesWhatItCannotSend) {
     EXPECT_EQ(textOf(readDefaultsFile(write("big.json", fits + " "), kMaxImportText)),
               "error: 失败，原因：文件过大（最多65427字节）");
 
-    EXPECT_EQ(textOf(readDefaultsFile((dir_ / "absent.json").string(), kMaxImportText)),
+    EXPECT_EQ(textOf(readDefaultsFile((m_dir / "absent.json").string(), kMaxImportText)),
               "error: 失败，原因：无法打开文件");
-    EXPECT_EQ(textOf(readDefaultsFile(dir_.string(), kMaxImportText)),
+    EXPECT_EQ(textOf(readDefaultsFile(m_dir.string(), kMaxImportText)),
               "error: 失败，原因：无法打开文件");
     EXPECT_EQ(textOf(readDefaultsFile(write("empty.json", ""), kMaxImportText)), "");
 }
@@ -200,7 +200,7 @@ TEST_F(DefaultsRunTest, FileErrorsMarkEveryRowAndSendNothing) {
     EXPECT_EQ(rows.column(kColumnStatus),
               std::vector<std::string>(4, "失败，原因：文件过大（最多65427字节）"));
 
-    verifyDefaults(rows, (dir_ / "absent.json").string(), prompter, getExchange());
+    verifyDefaults(rows, (m_dir / "absent.json").string(), prompter, getExchange());
     EXPECT_EQ(rows.column(kColumnStatus), std::vector<std::string>(4, "失败，原因：无法打开文件"));
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(prompter.messages().empty());

@@ -20,14 +20,14 @@ class TempFile {
         char name[] = "/tmp/tandrel-fleet-XXXXXX";
         const int fd = ::mkstemp(name);
         if (fd >= 0) ::close(fd);
-        path_ = name;
-        std::ofstream(path_) << text;
+        m_path = name;
+        std::ofstream(m_path) << text;
     }
-    ~TempFile() { std::remove(path_.c_str()); }
-    const std::string& path() const { return path_; }
+    ~TempFile() { std::remove(m_path.c_str()); }
+    const std::string& path() const { return m_path; }
 
   private:
-    std::string path_;
+    std::string m_path;
 };
 
 }  // namespace

@@ -28,33 +28,33 @@ struct ScriptedDevice {
 
 class ScriptedSession : public ParamSession {
   public:
-    explicit ScriptedSession(ScriptedDevice& device) : device_(device) {}
-    ~ScriptedSession() override { device_.calls.push_back("logout"); }
+    explicit ScriptedSession(ScriptedDevice& device) : m_device(device) {}
+    ~ScriptedSession() override { m_device.calls.push_back("logout"); }
 
     int getParam(std::uint32_t type, std::uint8_t* record, std::size_t size) override {
-        device_.calls.push_back("get " + std::to_string(type));
-        if (device_.failGet) return -1;
-        const std::vector<std::uint8_t>& stored = device_.records[type];
+        m_device.calls.push_back("get " + std::to_string(type));
+        if (m_device.failGet) return -1;
+        const std::vector<std::uint8_t>& stored = m_device.records[type];
         std::memcpy(record, stored.data(), std::min(size, stored.size()));
         return 0;
     }
     int checkParam(std::uint32_t type, const std::uint8_t*) override {
-        device_.calls.push_back("check " + std::to_string(type));
-        return device_.refuseCheck ? -1 : 0;
+        m_device.calls.push_back("check " + std::to_string(type));
+        return m_device.refuseCheck ? -1 : 0;
     }
     int setParam(std::uint32_t type, const std::uint8_t* record, std::size_t size) override {
-        device_.calls.push_back("set " + std::to_string(type));
-        if (device_.failSet) return -1;
-        device_.records[type].assign(record, record + size);
+        m_device.calls.push_back("set " + std::to_string(type));
+        if (m_device.failSet) return -1;
+        m_device.records[type].assign(record, record + size);
         return 0;
     }
     int restart() override {
-        device_.calls.push_back("restart");
+        m_device.calls.push_back("restart");
         return 0;
     }
 
   private:
-    ScriptedDevice& device_;
+    ScriptedDevice& m_device;
 };
 
 // Finds the scripted device by the record's IP text; logs in with whatever the record holds.

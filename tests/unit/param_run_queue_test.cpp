@@ -17,20 +17,20 @@ class Gate {
   public:
     void open() {
         {
-            std::lock_guard lock(mutex_);
-            open_ = true;
+            std::lock_guard lock(m_mutex);
+            m_open = true;
         }
-        changed_.notify_all();
+        m_changed.notify_all();
     }
     bool wait() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return open_; });
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_open; });
     }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
 };
 
 bool waitUntil(const std::function<bool()>& condition) {

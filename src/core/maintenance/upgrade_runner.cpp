@@ -79,7 +79,7 @@ struct UpgradeRunner::Job {
 // before the logout destroys it.
 class UpgradeRunner::Session {
   public:
-    explicit Session(UpgradeRunner& runner) : runner_(runner) {}
+    explicit Session(UpgradeRunner& runner) : m_runner(runner) {}
     ~Session() { close(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -87,14 +87,14 @@ class UpgradeRunner::Session {
     // Logs in unless the runner is stopping; false when no session is open afterwards.
     bool open(const DeviceInfo& device) {
         close();
-        if (runner_.stopping()) return false;
+        if (m_runner.stopping()) return false;
         ClientHandlePtr handle = loginToDevice(device);
         if (!handle) return false;
         {
-            std::lock_guard lock(runner_.upgradeLock_);
-            if (!runner_.stopping_) {
-                runner_.sessions_.push_back(handle.get());
-                handle_ = std::move(handle);
+            std::lock_guard lock(m_runner.m_upgradeLock);
+            if (!m_runner.m_stopping) {
+                m_runner.m_sessions.push_back(handle.get());
+                m_handle = std::move(handle);
                 return true;
             }
         }
@@ -103,39 +103,39 @@ class UpgradeRunner::Session {
     }
 
     void close() {
-        if (!handle_) return;
+        if (!m_handle) return;
         {
-            std::lock_guard lock(runner_.upgradeLock_);
-            std::erase(runner_.sessions_, handle_.get());
+            std::lock_guard lock(m_runner.m_upgradeLock);
+            std::erase(m_runner.m_sessions, m_handle.get());
         }
-        NetLib_Logout(std::move(handle_));
+        NetLib_Logout(std::move(m_handle));
     }
 
-    ClientHandle* get() const { return handle_.get(); }
+    ClientHandle* get() const { return m_handle.get(); }
 
   private:
-    UpgradeRunner& runner_;
-    ClientHandlePtr handle_;
+    UpgradeRunner& m_runner;
+    ClientHandlePtr m_handle;
 };
 
 UpgradeRunner::UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options)
-    : rows_(rows), callbacks_(std::move(callbacks)), options_(std::move(options)) {}
+    : m_rows(rows), m_callbacks(std::move(callbacks)), m_options(std::move(options)) {}
 
 UpgradeRunner::~UpgradeRunner() {
     {
-        std::lock_guard lock(upgradeLock_);
-        stopping_ = true;
+        std::lock_guard lock(m_upgradeLock);
+        m_stopping = true;
         // The lock keeps every listed session alive while it is told to give up.
-        for (ClientHandle* session : sessions_) session->abandon();
+        for (ClientHandle* session : m_sessions) session->abandon();
     }
-    idle_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    m_idle.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
 }
 
 UpgradeStart UpgradeRunner::start(const std::string& path) {
-    const int rowCount = rows_.rowCount();
+    const int rowCount = m_rows.rowCount();
     for (int row = 0; row < rowCount; ++row)
-        rows_.setCellText(row, kColumnPreview, text::kUpgradeOperation);
+        m_rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
 
     // The file name rules work on the GBK name, as the devices' naming does.
     std::string base = utf8ToGbk(path);
@@ -151,26 +151,26 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
         refusal = text::kConfigFileTooLarge;
     if (refusal) {
-        for (int row = 0; row < rowCount; ++row) rows_.setCellText(row, kColumnStatus, *refusal);
+        for (int row = 0; row < rowCount; ++row) m_rows.setCellText(row, kColumnStatus, *refusal);
         return UpgradeStart::Refused;
     }
 
     {
-        std::lock_guard lock(upgradeLock_);
+        std::lock_guard lock(m_upgradeLock);
         // Workers of an earlier start have all returned once the count is 0.
-        if (runningUpgrades_ == 0) {
-            for (std::thread& worker : workers_) worker.join();
-            workers_.clear();
+        if (m_runningUpgrades == 0) {
+            for (std::thread& worker : m_workers) worker.join();
+            m_workers.clear();
         }
         // Added, not assigned: a start made while another is still running (the context menu
         // may do that) must not let the earlier workers bring the count below zero.
-        runningUpgrades_ += rowCount;
-        if (runningUpgrades_ == 0 && callbacks_.allFinished) callbacks_.allFinished();
+        m_runningUpgrades += rowCount;
+        if (m_runningUpgrades == 0 && m_callbacks.allFinished) m_callbacks.allFinished();
     }
     for (int row = 0; row < rowCount; ++row) {
-        rows_.setCellText(row, kColumnStatus, text::kUpgrading);
+        m_rows.setCellText(row, kColumnStatus, text::kUpgrading);
         try {
-            workers_.emplace_back([this, row, job] { runWorker(row, *job); });
+            m_workers.emplace_back([this, row, job] { runWorker(row, *job); });
         } catch (const std::system_error&) {
             writeStatus(row, text::kUpgradeFailed);
             workerFinished();
@@ -180,13 +180,13 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
 }
 
 int UpgradeRunner::runningUpgrades() const {
-    std::lock_guard lock(upgradeLock_);
-    return runningUpgrades_;
+    std::lock_guard lock(m_upgradeLock);
+    return m_runningUpgrades;
 }
 
 bool UpgradeRunner::waitUntilIdle(std::chrono::milliseconds limit) const {
-    std::unique_lock lock(upgradeLock_);
-    return idle_.wait_for(lock, limit, [this] { return runningUpgrades_ == 0; });
+    std::unique_lock lock(m_upgradeLock);
+    return m_idle.wait_for(lock, limit, [this] { return m_runningUpgrades == 0; });
 }
 
 void UpgradeRunner::runWorker(int row, const Job& job) {
@@ -196,17 +196,17 @@ void UpgradeRunner::runWorker(int row, const Job& job) {
 
 void UpgradeRunner::serveRow(int row, const Job& job) {
     DeviceInfo device;
-    if (!rows_.findSelectedDevice(row, device)) return;  // the row keeps "正在升级……"
+    if (!m_rows.findSelectedDevice(row, device)) return;  // the row keeps "正在升级……"
     Session session(*this);
     if (!session.open(device)) return reportNoConnection(row);
     if (job.precheck) {
         if (stopping()) return;
-        const int code = TelnetPrecheck(device.ip(), options_.telnet);
+        const int code = TelnetPrecheck(device.ip(), m_options.telnet);
         if (code != kTelnetUpgradeFlagFound) return writeStatus(row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
         session.get()->setProgressCallback([this, row](int percent, const char*) {
-            if (callbacks_.progress) callbacks_.progress(row, percent);
+            if (m_callbacks.progress) m_callbacks.progress(row, percent);
         });
         session.get()->setFileTag(std::move(tag));
     };
@@ -241,7 +241,7 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
 
 void UpgradeRunner::restartDevice(int row) {
     DeviceInfo device;
-    if (!rows_.findSelectedDevice(row, device)) return;
+    if (!m_rows.findSelectedDevice(row, device)) return;
     ClientHandlePtr session = loginToDevice(device);
     if (!session) return;
     NetLib_Restart(session.get());
@@ -249,14 +249,14 @@ void UpgradeRunner::restartDevice(int row) {
 }
 
 void UpgradeRunner::pauseBeforeRetry() {
-    if (options_.pause) return options_.pause(options_.retryPause);
-    std::unique_lock lock(upgradeLock_);
-    idle_.wait_for(lock, options_.retryPause, [this] { return stopping_; });
+    if (m_options.pause) return m_options.pause(m_options.retryPause);
+    std::unique_lock lock(m_upgradeLock);
+    m_idle.wait_for(lock, m_options.retryPause, [this] { return m_stopping; });
 }
 
 bool UpgradeRunner::stopping() const {
-    std::lock_guard lock(upgradeLock_);
-    return stopping_;
+    std::lock_guard lock(m_upgradeLock);
+    return m_stopping;
 }
 
 // A session refused because the runner stops is no connection failure; the row is left as is.
@@ -265,15 +265,15 @@ void UpgradeRunner::reportNoConnection(int row) {
 }
 
 void UpgradeRunner::workerFinished() {
-    std::lock_guard lock(upgradeLock_);
-    if (--runningUpgrades_ == 0) {
-        if (callbacks_.allFinished) callbacks_.allFinished();
-        idle_.notify_all();
+    std::lock_guard lock(m_upgradeLock);
+    if (--m_runningUpgrades == 0) {
+        if (m_callbacks.allFinished) m_callbacks.allFinished();
+        m_idle.notify_all();
     }
 }
 
 void UpgradeRunner::writeStatus(int row, const std::string& text) {
-    rows_.setCellText(row, kColumnStatus, text);
+    m_rows.setCellText(row, kColumnStatus, text);
 }
 
 }  // namespace tandrel

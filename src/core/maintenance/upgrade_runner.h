@@ -67,16 +67,16 @@ class UpgradeRunner {
     void workerFinished();
     void writeStatus(int row, const std::string& text);
 
-    SelectedRows& rows_;
-    const UpgradeCallbacks callbacks_;
-    const UpgradeOptions options_;
+    SelectedRows& m_rows;
+    const UpgradeCallbacks m_callbacks;
+    const UpgradeOptions m_options;
 
-    mutable std::mutex upgradeLock_;
-    mutable std::condition_variable idle_;
-    int runningUpgrades_ = 0;
-    bool stopping_ = false;
-    std::vector<ClientHandle*> sessions_;  // the workers' open sessions, for the destructor
-    std::vector<std::thread> workers_;     // touched only by start() and the destructor
+    mutable std::mutex m_upgradeLock;
+    mutable std::condition_variable m_idle;
+    int m_runningUpgrades = 0;
+    bool m_stopping = false;
+    std::vector<ClientHandle*> m_sessions;  // the workers' open sessions, for the destructor
+    std::vector<std::thread> m_workers;     // touched only by start() and the destructor
 };
 
 }  // namespace tandrel

@@ -68,45 +68,45 @@ std::uint16_t internetChecksum(const std::uint8_t* data, std::size_t size) {
 }
 
 EchoSweep::EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait)
-    : raw_(false),
-      socket_(openIcmpSocket(kind, raw_)),
-      identifier_(static_cast<std::uint16_t>(::getpid())),
-      wait_(wait) {}
+    : m_raw(false),
+      m_socket(openIcmpSocket(kind, m_raw)),
+      m_identifier(static_cast<std::uint16_t>(::getpid())),
+      m_wait(wait) {}
 
 std::uint64_t EchoSweep::requestsSent() {
     return g_requestsSent.load();
 }
 
 void EchoSweep::start(std::uint32_t address) {
-    if (!socket_) {
-        failedSends_.push_back(address);
+    if (!m_socket) {
+        m_failedSends.push_back(address);
         return;
     }
-    while (pending_.count(nextSequence_) || nextSequence_ == 0) ++nextSequence_;
-    const std::uint16_t sequence = nextSequence_++;
-    const auto packet = buildRequest(identifier_, sequence);
+    while (m_pending.count(m_nextSequence) || m_nextSequence == 0) ++m_nextSequence;
+    const std::uint16_t sequence = m_nextSequence++;
+    const auto packet = buildRequest(m_identifier, sequence);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(address);
-    const ssize_t sent = ::sendto(socket_.fd(), packet.data(), packet.size(), MSG_NOSIGNAL,
+    const ssize_t sent = ::sendto(m_socket.fd(), packet.data(), packet.size(), MSG_NOSIGNAL,
                                   reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (sent != static_cast<ssize_t>(packet.size())) {
-        failedSends_.push_back(address);
+        m_failedSends.push_back(address);
         return;
     }
     ++g_requestsSent;
-    pending_[sequence] = Pending{address, Clock::now() + wait_};
+    m_pending[sequence] = Pending{address, Clock::now() + m_wait};
 }
 
 std::optional<std::uint16_t> EchoSweep::receiveReply() {
     std::array<std::uint8_t, kReceiveBuffer> buffer{};
     sockaddr_in from{};
     socklen_t fromSize = sizeof from;
-    const ssize_t got = ::recvfrom(socket_.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+    const ssize_t got = ::recvfrom(m_socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                                    reinterpret_cast<sockaddr*>(&from), &fromSize);
     if (got <= 0) return std::nullopt;
     std::size_t offset = 0;
-    if (raw_) {  // a raw socket hands over the IP header too
+    if (m_raw) {  // a raw socket hands over the IP header too
         offset = static_cast<std::size_t>(buffer[0] & 0x0F) * 4;
         if (offset < 20) return std::nullopt;
     }
@@ -114,34 +114,34 @@ std::optional<std::uint16_t> EchoSweep::receiveReply() {
     const std::uint8_t* icmp = buffer.data() + offset;
     if (icmp[0] != kEchoReply || icmp[1] != 0) return std::nullopt;
     // The kernel sets and checks the identifier of a datagram socket itself.
-    if (raw_ && readBe16(icmp + 4) != identifier_) return std::nullopt;
+    if (m_raw && readBe16(icmp + 4) != m_identifier) return std::nullopt;
     const std::uint16_t sequence = readBe16(icmp + 6);
-    const auto it = pending_.find(sequence);
-    if (it == pending_.end() || it->second.address != ntohl(from.sin_addr.s_addr))
+    const auto it = m_pending.find(sequence);
+    if (it == m_pending.end() || it->second.address != ntohl(from.sin_addr.s_addr))
         return std::nullopt;
     return sequence;
 }
 
 void EchoSweep::finish(std::uint16_t sequence, bool inUse, const Done& done) {
-    const auto it = pending_.find(sequence);
-    if (it == pending_.end()) return;
+    const auto it = m_pending.find(sequence);
+    if (it == m_pending.end()) return;
     const std::uint32_t address = it->second.address;
-    pending_.erase(it);
+    m_pending.erase(it);
     done(address, inUse);
 }
 
 void EchoSweep::run(const Done& done) {
     for (;;) {
-        while (!failedSends_.empty()) {
-            const std::uint32_t address = failedSends_.front();
-            failedSends_.erase(failedSends_.begin());
+        while (!m_failedSends.empty()) {
+            const std::uint32_t address = m_failedSends.front();
+            m_failedSends.erase(m_failedSends.begin());
             done(address, false);
         }
-        if (pending_.empty()) {
-            if (failedSends_.empty()) return;
+        if (m_pending.empty()) {
+            if (m_failedSends.empty()) return;
             continue;
         }
-        auto next = std::min_element(pending_.begin(), pending_.end(), [](auto& a, auto& b) {
+        auto next = std::min_element(m_pending.begin(), m_pending.end(), [](auto& a, auto& b) {
             return a.second.deadline < b.second.deadline;
         });
         const auto now = Clock::now();
@@ -150,7 +150,7 @@ void EchoSweep::run(const Done& done) {
             continue;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(next->second.deadline - now);
-        pollfd p{socket_.fd(), POLLIN, 0};
+        pollfd p{m_socket.fd(), POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR) {
             finish(next->first, false, done);  // keeps the loop bounded if polling itself fails
@@ -159,7 +159,7 @@ void EchoSweep::run(const Done& done) {
         if (ready <= 0) continue;
         // Drain what arrived; errors reported on the socket are consumed by the read.
         for (int i = 0; i < 64; ++i) {
-            pollfd again{socket_.fd(), POLLIN, 0};
+            pollfd again{m_socket.fd(), POLLIN, 0};
             if (i > 0 && ::poll(&again, 1, 0) <= 0) break;
             if (const auto sequence = receiveReply()) finish(*sequence, true, done);
         }

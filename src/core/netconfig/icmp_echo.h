@@ -29,7 +29,7 @@ class EchoSweep {
     EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait);
 
     // False when no ICMP socket could be opened; every probe then reports "not in use".
-    bool usable() const { return socket_.valid(); }
+    bool usable() const { return m_socket.valid(); }
 
     // Sends one echo request to a host-order address. A failed send finishes the probe as
     // "not in use" at the next run step.
@@ -51,13 +51,13 @@ class EchoSweep {
     std::optional<std::uint16_t> receiveReply();  // sequence number of a matching reply
     void finish(std::uint16_t sequence, bool inUse, const Done& done);
 
-    bool raw_ = false;  // declared before socket_, whose initialiser sets it
-    net::Socket socket_;
-    std::uint16_t identifier_ = 0;
-    std::uint16_t nextSequence_ = 1;
-    std::chrono::milliseconds wait_;
-    std::map<std::uint16_t, Pending> pending_;
-    std::vector<std::uint32_t> failedSends_;
+    bool m_raw = false;  // declared before m_socket, whose initialiser sets it
+    net::Socket m_socket;
+    std::uint16_t m_identifier = 0;
+    std::uint16_t m_nextSequence = 1;
+    std::chrono::milliseconds m_wait;
+    std::map<std::uint16_t, Pending> m_pending;
+    std::vector<std::uint32_t> m_failedSends;
 };
 
 }  // namespace tandrel

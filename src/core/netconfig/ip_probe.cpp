@@ -20,25 +20,25 @@ class SystemAddressProbe final : public AddressProbe {
 }  // namespace
 
 std::optional<bool> IpProbeCache::find(std::uint32_t address) const {
-    std::lock_guard lock(mutex_);
-    const auto it = inUse_.find(address);
-    if (it == inUse_.end()) return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    const auto it = m_inUse.find(address);
+    if (it == m_inUse.end()) return std::nullopt;
     return it->second;
 }
 
 void IpProbeCache::store(std::uint32_t address, bool inUse) {
-    std::lock_guard lock(mutex_);
-    inUse_[address] = inUse;
+    std::lock_guard lock(m_mutex);
+    m_inUse[address] = inUse;
 }
 
 void IpProbeCache::clear() {
-    std::lock_guard lock(mutex_);
-    inUse_.clear();
+    std::lock_guard lock(m_mutex);
+    m_inUse.clear();
 }
 
 std::size_t IpProbeCache::size() const {
-    std::lock_guard lock(mutex_);
-    return inUse_.size();
+    std::lock_guard lock(m_mutex);
+    return m_inUse.size();
 }
 
 IpProbeCache& ipProbeCache() {

@@ -26,8 +26,8 @@ class IpProbeCache {
     std::size_t size() const;
 
   private:
-    mutable std::mutex mutex_;
-    std::unordered_map<std::uint32_t, bool> inUse_;
+    mutable std::mutex m_mutex;
+    std::unordered_map<std::uint32_t, bool> m_inUse;
 };
 
 IpProbeCache& ipProbeCache();

@@ -11,24 +11,24 @@ namespace {
 
 class NetLibSession final : public ParamSession {
   public:
-    explicit NetLibSession(ClientHandlePtr handle) : handle_(std::move(handle)) {}
-    ~NetLibSession() override { NetLib_Logout(std::move(handle_)); }
+    explicit NetLibSession(ClientHandlePtr handle) : m_handle(std::move(handle)) {}
+    ~NetLibSession() override { NetLib_Logout(std::move(m_handle)); }
     NetLibSession(const NetLibSession&) = delete;
     NetLibSession& operator=(const NetLibSession&) = delete;
 
     int getParam(std::uint32_t type, std::uint8_t* record, std::size_t size) override {
-        return NetLib_GetParam(handle_.get(), type, record, size);
+        return NetLib_GetParam(m_handle.get(), type, record, size);
     }
     int checkParam(std::uint32_t type, const std::uint8_t* record) override {
-        return NetLib_CheckParam(handle_.get(), type, record);
+        return NetLib_CheckParam(m_handle.get(), type, record);
     }
     int setParam(std::uint32_t type, const std::uint8_t* record, std::size_t size) override {
-        return NetLib_SetParam(handle_.get(), type, record, size);
+        return NetLib_SetParam(m_handle.get(), type, record, size);
     }
-    int restart() override { return NetLib_Restart(handle_.get()); }
+    int restart() override { return NetLib_Restart(m_handle.get()); }
 
   private:
-    ClientHandlePtr handle_;
+    ClientHandlePtr m_handle;
 };
 
 class NetLibConnector final : public ParamConnector {

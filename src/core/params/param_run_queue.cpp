@@ -2,37 +2,37 @@
 
 namespace tandrel {
 
-ParamRunQueue::ParamRunQueue() : thread_([this](std::stop_token stop) { work(stop); }) {}
+ParamRunQueue::ParamRunQueue() : m_thread([this](std::stop_token stop) { work(stop); }) {}
 
 ParamRunQueue::~ParamRunQueue() {
-    thread_.request_stop();
-    if (thread_.joinable()) thread_.join();
+    m_thread.request_stop();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void ParamRunQueue::post(Job job) {
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
     }
-    wake_.notify_one();
+    m_wake.notify_one();
 }
 
 bool ParamRunQueue::idle() const {
-    std::lock_guard lock(mutex_);
-    return jobs_.empty() && !running_;
+    std::lock_guard lock(m_mutex);
+    return m_jobs.empty() && !m_running;
 }
 
 void ParamRunQueue::work(std::stop_token stop) {
-    std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [this] { return !jobs_.empty(); }) && !stop.stop_requested()) {
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        running_ = true;
+    std::unique_lock lock(m_mutex);
+    while (m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); }) && !stop.stop_requested()) {
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_running = true;
         lock.unlock();
         job(stop);
         job = nullptr;
         lock.lock();
-        running_ = false;
+        m_running = false;
     }
 }
 

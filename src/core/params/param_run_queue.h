@@ -30,11 +30,11 @@ class ParamRunQueue {
   private:
     void work(std::stop_token stop);
 
-    mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::deque<Job> jobs_;
-    bool running_ = false;
-    std::jthread thread_;  // last: stopped and joined before the members above go away
+    mutable std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::deque<Job> m_jobs;
+    bool m_running = false;
+    std::jthread m_thread;  // last: stopped and joined before the members above go away
 };
 
 }  // namespace tandrel

@@ -52,10 +52,10 @@ bool sameDevice(const DeviceInfo& a, const DeviceInfo& b) {
 class Search {
   public:
     Search(net::Socket socket, const NewDeviceCallback& onNewDevice, const std::atomic<bool>* stop)
-        : socket_(std::move(socket)),
-          onNewDevice_(onNewDevice),
-          stop_(stop),
-          buffer_(kMessageBufferSize) {}
+        : m_socket(std::move(socket)),
+          m_onNewDevice(onNewDevice),
+          m_stop(stop),
+          m_buffer(kMessageBufferSize) {}
 
     // Three requests 100 ms apart. Answers that arrive in between are taken at once, so a
     // large network's answers never pile up in the socket's receive buffer and get dropped
@@ -67,7 +67,7 @@ class Search {
         auto next = Clock::now();
         for (int i = 0; i < kRequestCount; ++i) {
             if (i > 0 && !takeAnswersUntil(next)) return false;
-            broadcastDatagram(socket_, bytes.data(), bytes.size());
+            broadcastDatagram(m_socket, bytes.data(), bytes.size());
             next += kRequestPause;
         }
         return true;
@@ -76,23 +76,23 @@ class Search {
     // Reads until 3 s pass without a datagram (every wait set afresh), the 512th new device,
     // or the stop flag.
     void takeAnswers() {
-        while (!full() && waitForDatagram(socket_, stop_) == net::WaitResult::Ready) takeOne();
+        while (!full() && waitForDatagram(m_socket, m_stop) == net::WaitResult::Ready) takeOne();
     }
 
     SearchResult finish() {
-        if (stopRequested(stop_)) result_.status = SearchStatus::Stopped;
-        return std::move(result_);
+        if (stopRequested(m_stop)) m_result.status = SearchStatus::Stopped;
+        return std::move(m_result);
     }
 
   private:
-    bool full() const { return newDevices_ >= kMaxNewDevices; }
+    bool full() const { return m_newDevices >= kMaxNewDevices; }
 
     bool takeAnswersUntil(Clock::time_point deadline) {
         for (;;) {
-            if (stopRequested(stop_) || full()) return false;
+            if (stopRequested(m_stop) || full()) return false;
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left <= 0ms) return true;
-            const auto result = net::waitReadable(socket_.fd(), std::min(left, kStopPoll));
+            const auto result = net::waitReadable(m_socket.fd(), std::min(left, kStopPoll));
             if (result == net::WaitResult::Ready)
                 takeOne();
             else if (result == net::WaitResult::Error)
@@ -101,25 +101,25 @@ class Search {
     }
 
     void takeOne() {
-        std::fill_n(buffer_.begin(), kHeaderSize, std::uint8_t{0});
-        const long size = receiveDatagram(socket_, buffer_);
-        const auto record = acceptDiscoveryReply(buffer_.data(), size);
+        std::fill_n(m_buffer.begin(), kHeaderSize, std::uint8_t{0});
+        const long size = receiveDatagram(m_socket, m_buffer);
+        const auto record = acceptDiscoveryReply(m_buffer.data(), size);
         if (!record) return;
         const bool duplicate =
-            std::any_of(result_.devices.begin(), result_.devices.end(),
+            std::any_of(m_result.devices.begin(), m_result.devices.end(),
                         [&](const DeviceInfo& listed) { return sameDevice(listed, *record); });
         if (duplicate) return;
-        result_.devices.push_back(*record);
-        if (onNewDevice_) onNewDevice_(*record, static_cast<int>(result_.devices.size()) - 1);
-        ++newDevices_;
+        m_result.devices.push_back(*record);
+        if (m_onNewDevice) m_onNewDevice(*record, static_cast<int>(m_result.devices.size()) - 1);
+        ++m_newDevices;
     }
 
-    const net::Socket socket_;
-    const NewDeviceCallback& onNewDevice_;
-    const std::atomic<bool>* stop_;
-    std::vector<std::uint8_t> buffer_;
-    SearchResult result_;
-    int newDevices_ = 0;
+    const net::Socket m_socket;
+    const NewDeviceCallback& m_onNewDevice;
+    const std::atomic<bool>* m_stop;
+    std::vector<std::uint8_t> m_buffer;
+    SearchResult m_result;
+    int m_newDevices = 0;
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QFrame(parent) {
         edit->setValidator(new QIntValidator(0, 255, edit));
         edit->installEventFilter(this);
         edit->setMinimumWidth(10);
-        fields_[static_cast<std::size_t>(i)] = edit;
+        m_fields[static_cast<std::size_t>(i)] = edit;
         layout->addWidget(edit, 1);
         connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             if (text.size() == 3 && i < 3) focusField(i + 1, false);
@@ -40,7 +40,7 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QFrame(parent) {
             layout->addWidget(dot);
         }
     }
-    setFocusProxy(fields_[0]);
+    setFocusProxy(m_fields[0]);
 }
 
 std::uint32_t IpAddressEdit::address() const {
@@ -51,18 +51,18 @@ std::uint32_t IpAddressEdit::address() const {
 
 void IpAddressEdit::setAddress(std::uint32_t address) {
     for (int i = 0; i < 4; ++i)
-        fields_[static_cast<std::size_t>(i)]->setText(
+        m_fields[static_cast<std::size_t>(i)]->setText(
             QString::number((address >> (24 - 8 * i)) & 0xFF));
 }
 
 bool IpAddressEdit::isBlank() const {
-    for (const QLineEdit* edit : fields_)
+    for (const QLineEdit* edit : m_fields)
         if (!edit->text().isEmpty()) return false;
     return true;
 }
 
 void IpAddressEdit::clear() {
-    for (QLineEdit* edit : fields_) edit->clear();
+    for (QLineEdit* edit : m_fields) edit->clear();
 }
 
 QString IpAddressEdit::text() const {
@@ -74,23 +74,23 @@ QString IpAddressEdit::text() const {
 }
 
 void IpAddressEdit::setReadOnly(bool readOnly) {
-    for (QLineEdit* edit : fields_) edit->setReadOnly(readOnly);
+    for (QLineEdit* edit : m_fields) edit->setReadOnly(readOnly);
 }
 
 int IpAddressEdit::fieldValue(int index) const {
     bool ok = false;
-    const int value = fields_[static_cast<std::size_t>(index)]->text().toInt(&ok);
+    const int value = m_fields[static_cast<std::size_t>(index)]->text().toInt(&ok);
     return ok ? std::min(value, 255) : 0;
 }
 
 int IpAddressEdit::indexOf(QObject* object) const {
     for (int i = 0; i < 4; ++i)
-        if (fields_[static_cast<std::size_t>(i)] == object) return i;
+        if (m_fields[static_cast<std::size_t>(i)] == object) return i;
     return -1;
 }
 
 void IpAddressEdit::focusField(int index, bool atEnd) {
-    QLineEdit* edit = fields_[static_cast<std::size_t>(index)];
+    QLineEdit* edit = m_fields[static_cast<std::size_t>(index)];
     edit->setFocus(Qt::OtherFocusReason);
     if (atEnd)
         edit->end(false);
@@ -102,7 +102,7 @@ bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOf(watched);
     if (index < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    QLineEdit* edit = fields_[static_cast<std::size_t>(index)];
+    QLineEdit* edit = m_fields[static_cast<std::size_t>(index)];
     switch (key->key()) {
         case Qt::Key_Period:
         case Qt::Key_Comma:
@@ -122,8 +122,8 @@ bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
             break;
         case Qt::Key_Right:
             if (index < 3 && edit->cursorPosition() == edit->text().size()) {
-                fields_[static_cast<std::size_t>(index + 1)]->setFocus();
-                fields_[static_cast<std::size_t>(index + 1)]->home(false);
+                m_fields[static_cast<std::size_t>(index + 1)]->setFocus();
+                m_fields[static_cast<std::size_t>(index + 1)]->home(false);
                 return true;
             }
             break;

@@ -22,7 +22,7 @@ class IpAddressEdit : public QFrame {
     QString text() const;  // dotted, blanks as 0
 
     void setReadOnly(bool readOnly);
-    QLineEdit* field(int index) const { return fields_[static_cast<std::size_t>(index)]; }
+    QLineEdit* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
 
   signals:
     // A field's text changed (by typing or by setAddress): its index and its current value.
@@ -37,5 +37,5 @@ class IpAddressEdit : public QFrame {
     int indexOf(QObject* object) const;
     void focusField(int index, bool atEnd);
 
-    std::array<QLineEdit*, 4> fields_{};
+    std::array<QLineEdit*, 4> m_fields{};
 };

@@ -39,7 +39,7 @@ int ReportListView::appendRow(const QStringList& texts) {
         auto* item = new QTableWidgetItem(column < texts.size() ? texts[column] : QString());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         // The mark is shown but only the owner changes it, so its rules decide what a click does.
-        if (column == 0 && checkBoxes_) item->setData(Qt::CheckStateRole, Qt::Unchecked);
+        if (column == 0 && m_checkBoxes) item->setData(Qt::CheckStateRole, Qt::Unchecked);
         setItem(row, column, item);
     }
     return row;
@@ -47,13 +47,13 @@ int ReportListView::appendRow(const QStringList& texts) {
 
 void ReportListView::removeAllRows() {
     setRowCount(0);
-    selectionMark_ = -1;
+    m_selectionMark = -1;
 }
 
 void ReportListView::selectionChanged(const QItemSelection& selected,
                                       const QItemSelection& deselected) {
     QTableWidget::selectionChanged(selected, deselected);
-    if (!selected.isEmpty()) selectionMark_ = selected.indexes().first().row();
+    if (!selected.isEmpty()) m_selectionMark = selected.indexes().first().row();
 }
 
 QString ReportListView::cellText(int row, int column) const {
@@ -78,12 +78,12 @@ bool ReportListView::isChecked(int row) const {
 }
 
 void ReportListView::setChecked(int row, bool checked) {
-    if (QTableWidgetItem* cell = item(row, 0); cell && checkBoxes_)
+    if (QTableWidgetItem* cell = item(row, 0); cell && m_checkBoxes)
         cell->setData(Qt::CheckStateRole, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 QRect ReportListView::checkBoxRect(int row) const {
-    if (!checkBoxes_ || row < 0 || row >= rowCount()) return {};
+    if (!m_checkBoxes || row < 0 || row >= rowCount()) return {};
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QModelIndex index = model()->index(row, 0);
@@ -96,7 +96,7 @@ QRect ReportListView::checkBoxRect(int row) const {
 }
 
 void ReportListView::mousePressEvent(QMouseEvent* event) {
-    pressedRow_ = rowAt(event->position().toPoint().y());
+    m_pressedRow = rowAt(event->position().toPoint().y());
     QTableWidget::mousePressEvent(event);
 }
 
@@ -105,23 +105,23 @@ void ReportListView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const int row = rowAt(pos.y());
     // The second release of a double click is not another click.
-    if (swallowRelease_) {
-        swallowRelease_ = false;
+    if (m_swallowRelease) {
+        m_swallowRelease = false;
         return;
     }
-    if (event->button() != Qt::LeftButton || row < 0 || row != pressedRow_) return;
+    if (event->button() != Qt::LeftButton || row < 0 || row != m_pressedRow) return;
     emit rowClicked(row);
 }
 
 void ReportListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    swallowRelease_ = true;
+    m_swallowRelease = true;
     emit rowDoubleClicked(rowAt(event->position().toPoint().y()));
 }
 
 void ReportListView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && checkBoxes_ && currentRow() >= 0) {
+    if (event->key() == Qt::Key_Space && m_checkBoxes && currentRow() >= 0) {
         const int row = currentRow();
         setChecked(row, !isChecked(row));
         emit spaceToggled(row);

@@ -11,8 +11,8 @@ class ReportListView : public QTableWidget {
   public:
     explicit ReportListView(QWidget* parent = nullptr);
 
-    void setCheckBoxes(bool on) { checkBoxes_ = on; }
-    bool hasCheckBoxes() const { return checkBoxes_; }
+    void setCheckBoxes(bool on) { m_checkBoxes = on; }
+    bool hasCheckBoxes() const { return m_checkBoxes; }
 
     // Replaces every column with these headers.
     void setColumns(const QStringList& headers);
@@ -26,7 +26,7 @@ class ReportListView : public QTableWidget {
 
     // The row that was selected last (by mouse or keyboard), -1 when no row has been selected
     // since the list was emptied. Keyboard focus alone does not set it.
-    int selectionMark() const { return selectionMark_; }
+    int selectionMark() const { return m_selectionMark; }
     // Check-box rectangle of a row in viewport coordinates (empty without check boxes).
     QRect checkBoxRect(int row) const;
 
@@ -46,8 +46,8 @@ class ReportListView : public QTableWidget {
                           const QItemSelection& deselected) override;
 
   private:
-    bool checkBoxes_ = false;
-    int pressedRow_ = -1;
-    bool swallowRelease_ = false;
-    int selectionMark_ = -1;
+    bool m_checkBoxes = false;
+    int m_pressedRow = -1;
+    bool m_swallowRelease = false;
+    int m_selectionMark = -1;
 };

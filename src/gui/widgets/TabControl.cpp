@@ -6,43 +6,43 @@
 #include <QTabBar>
 #include <algorithm>
 
-TabControl::TabControl(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this)) {
-    bar_->setDrawBase(false);
-    bar_->setExpanding(false);
-    bar_->setFocusPolicy(Qt::TabFocus);
-    connect(bar_, &QTabBar::currentChanged, this, &TabControl::currentChanged);
+TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)) {
+    m_bar->setDrawBase(false);
+    m_bar->setExpanding(false);
+    m_bar->setFocusPolicy(Qt::TabFocus);
+    connect(m_bar, &QTabBar::currentChanged, this, &TabControl::currentChanged);
 }
 
 int TabControl::addTab(const QString& text) {
-    const int index = bar_->addTab(text);
+    const int index = m_bar->addTab(text);
     placeStrip();
     return index;
 }
 
 int TabControl::count() const {
-    return bar_->count();
+    return m_bar->count();
 }
 
 int TabControl::currentIndex() const {
-    return bar_->currentIndex();
+    return m_bar->currentIndex();
 }
 
 void TabControl::setCurrentIndex(int index) {
-    bar_->setCurrentIndex(index);
+    m_bar->setCurrentIndex(index);
 }
 
 void TabControl::setCornerWidget(QWidget* widget) {
-    corner_ = widget;
-    corner_->setParent(this);
+    m_corner = widget;
+    m_corner->setParent(this);
     placeStrip();
 }
 
 void TabControl::placeStrip() {
-    bar_->setGeometry(2, 0, std::min(bar_->sizeHint().width(), width() - 4), kStripHeight);
-    if (!corner_) return;
-    const QSize size = corner_->sizeHint().boundedTo(QSize(width() / 4, kStripHeight - 2));
-    corner_->setGeometry(width() - size.width() - 2, (kStripHeight - 1 - size.height()) / 2,
-                         size.width(), size.height());
+    m_bar->setGeometry(2, 0, std::min(m_bar->sizeHint().width(), width() - 4), kStripHeight);
+    if (!m_corner) return;
+    const QSize size = m_corner->sizeHint().boundedTo(QSize(width() / 4, kStripHeight - 2));
+    m_corner->setGeometry(width() - size.width() - 2, (kStripHeight - 1 - size.height()) / 2,
+                          size.width(), size.height());
 }
 
 void TabControl::resizeEvent(QResizeEvent* event) {
@@ -56,8 +56,8 @@ void TabControl::paintEvent(QPaintEvent*) {
     option.initFrom(this);
     option.rect = rect().adjusted(0, kStripHeight - 1, 0, 0);
     option.shape = QTabBar::RoundedNorth;
-    option.tabBarSize = bar_->size();
-    option.tabBarRect = bar_->geometry();
-    option.selectedTabRect = bar_->tabRect(bar_->currentIndex()).translated(bar_->pos());
+    option.tabBarSize = m_bar->size();
+    option.tabBarRect = m_bar->geometry();
+    option.selectedTabRect = m_bar->tabRect(m_bar->currentIndex()).translated(m_bar->pos());
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
 }

@@ -15,7 +15,7 @@ class TabControl : public QWidget {
     int count() const;
     int currentIndex() const;
     void setCurrentIndex(int index);
-    QTabBar* tabBar() const { return bar_; }
+    QTabBar* tabBar() const { return m_bar; }
     // A widget kept at the right end of the tab strip.
     void setCornerWidget(QWidget* widget);
     // Height reserved at the top for the tab strip.
@@ -31,6 +31,6 @@ class TabControl : public QWidget {
   private:
     void placeStrip();
 
-    QTabBar* bar_;
-    QWidget* corner_ = nullptr;
+    QTabBar* m_bar;
+    QWidget* m_corner = nullptr;
 };

@@ -13,7 +13,7 @@ namespace tandrel::net {
 Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
         close();
-        fd_ = other.release();
+        m_fd = other.release();
     }
     return *this;
 }
@@ -27,14 +27,14 @@ Socket Socket::tcp() {
 }
 
 int Socket::release() {
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = m_fd;
+    m_fd = -1;
     return fd;
 }
 
 void Socket::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
 }
 
 namespace {

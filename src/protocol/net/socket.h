@@ -14,24 +14,24 @@ namespace tandrel::net {
 class Socket {
   public:
     Socket() = default;
-    explicit Socket(int fd) : fd_(fd) {}
+    explicit Socket(int fd) : m_fd(fd) {}
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
-    Socket(Socket&& other) noexcept : fd_(other.release()) {}
+    Socket(Socket&& other) noexcept : m_fd(other.release()) {}
     Socket& operator=(Socket&& other) noexcept;
     ~Socket() { close(); }
 
     static Socket udp();
     static Socket tcp();
 
-    int fd() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
+    int fd() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
     explicit operator bool() const { return valid(); }
     int release();
     void close();
 
   private:
-    int fd_ = -1;
+    int m_fd = -1;
 };
 
 enum class WaitResult { Ready, Timeout, Error };
