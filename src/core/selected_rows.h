@@ -23,6 +23,10 @@ class SelectedRows {
     virtual void setCellText(int row, int column, const std::string& text) = 0;
     // The first discovered record whose MAC text equals the row's column 3 exactly.
     virtual bool findSelectedDevice(int row, DeviceInfo& out) const = 0;
+    // A file transfer's progress in percent for the row, reported in order with its cell
+    // writes; the next write to the row's status cell ends it. A front end with no place to
+    // show progress ignores it.
+    virtual void setProgress(int /*row*/, int /*percent*/) {}
 
     // Blanks column 7 of every row, and column 6 too when alsoPreview is set.
     void clearResultColumns(bool alsoPreview) {

@@ -19,20 +19,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 #include "fleet.h"
 #include "gui/app/CTandrelApp.h"
 #include "gui/app/CTandrelDlg.h"
-#include "gui/bridge/QtSelectedRows.h"
-#include "gui/pages/CNetConfigDlg.h"
-#include "gui/pages/CParamSettingDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
+#include "gui_controls.h"
 #include "modal_answerer.h"
 #include "protocol/netlib_udp.h"
+#include "tcp_camera.h"
 #include "udp_responder.h"
 #include "version.h"
 
@@ -78,8 +78,12 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    ReportListView* devices() const { return m_window->deviceList(); }
-    ReportListView* selected() const { return m_window->selectedList(); }
+    ReportListView* devices() const { return findControl<ReportListView>(m_window.get(), 1000); }
+    ReportListView* selected() const { return findControl<ReportListView>(m_window.get(), 1002); }
+    TabControl* tabs() const { return findControl<TabControl>(m_window.get(), 1005); }
+    CRemoteUpdateDlg* updatePage() const {
+        return qobject_cast<CRemoteUpdateDlg*>(m_window->page(CTandrelDlg::kRemoteUpdateTab));
+    }
     QCheckBox* selectAll() const { return m_window->findChild<QCheckBox*>("1004"); }
     QPushButton* searchButton() const { return m_window->findChild<QPushButton*>("1003"); }
     QLabel* status() const { return m_window->findChild<QLabel*>("1006"); }
@@ -120,7 +124,7 @@ class MainWindowTest : public QObject {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
         CTandrelApp::configure();
         for (int i = 0; i < kCameras; ++i) m_fleet.add(tandrel::sim::makeCamera(i));
-        QVERIFY(m_fleet.start(false));
+        QVERIFY(m_fleet.start());
         m_window = std::make_unique<CTandrelDlg>();
         QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
         m_window->show();
@@ -145,7 +149,6 @@ class MainWindowTest : public QObject {
                  true);
 
         QCOMPARE(devices()->rowCount(), kCameras);
-        QCOMPARE(m_window->recordCount(), kCameras);
         QCOMPARE(column(devices(), 0), QStringList({"001", "002", "003", "004", "005"}));
         QCOMPARE(column(devices(), 2),
                  QStringList({"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4", "127.0.1.5"}));
@@ -277,16 +280,73 @@ class MainWindowTest : public QObject {
         QCOMPARE(checkedRows(devices()), QStringList({"1"}));
         QCOMPARE(column(selected(), 0), QStringList({"001"}));
         QCOMPARE(selected()->cellText(0, 3), devices()->cellText(1, 3));
-        QCOMPARE(m_window->tabControl()->currentIndex(), int(CTandrelDlg::kRemoteUpdateTab));
+        QCOMPARE(tabs()->currentIndex(), int(CTandrelDlg::kRemoteUpdateTab));
         tandrel::DeviceInfo record;
-        QVERIFY(m_window->FindSelectedDevice(0, record));
+        QVERIFY(m_window->selectedRows().findSelectedDevice(0, record));
         QCOMPARE(QString::fromStdString(record.mac()), devices()->cellText(1, 3));
 
         // The menu is live once a row holds the mark.
         const auto menu = m_window->createDeviceMenu();
         for (const QAction* action : menu->actions()) QVERIFY(action->isEnabled());
         uncheckAll();
-        m_window->tabControl()->setCurrentIndex(0);
+        tabs()->setCurrentIndex(0);
+    }
+
+    // Each command shows its page with the marked device alone selected, and starts there with
+    // its dialog or its question (answered "否" or cancelled, so nothing is sent).
+    void menuCommandsStartOnTheirPage_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString app = "Tandrel";
+        QTest::newRow("set IP") << 32771 << 0 << "设置IP地址"
+                                << "";
+        QTest::newRow("factory reset")
+            << 32773 << 1 << app << "您确定要把选中的设备恢复出厂设置吗？";
+        QTest::newRow("IP reset") << 32774 << 1 << app
+                                  << "您确定要把选中的设备恢复成默认IP地址吗？";
+        QTest::newRow("factory and IP reset")
+            << 32775 << 1 << app << "您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？";
+        QTest::newRow("time sync")
+            << 32776 << 1 << app << "您确定要把选中的设备的时间同步成电脑的时间吗？";
+        QTest::newRow("reboot") << 32777 << 1 << app << "您确定要把选中的设备重新启动吗？";
+        QTest::newRow("set serial") << 32778 << 0 << "设置SN号"
+                                    << "";
+        QTest::newRow("upgrade") << 32779 << 1 << "选择升级文件"
+                                 << "";
+    }
+
+    void menuCommandsStartOnTheirPage() {
+        QFETCH(int, command);
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        m_fleet.udp()->clearLog();
+        QStringList chooserTitles;
+        updatePage()->setFileChooser([&](QWidget*, const QString& shownTitle, const QString&) {
+            chooserTitles << shownTitle;
+            return QString();
+        });
+        tabs()->setCurrentIndex(tab == 0 ? 2 : 0);
+        clickRow(0);
+        clickRow(4);
+        devices()->selectRow(3);
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
+            m_window->runMenuCommand(command);
+            QCOMPARE(tabs()->currentIndex(), tab);
+            QCOMPARE(checkedRows(devices()), QStringList({"3"}));
+            QCOMPARE(column(selected(), 3), QStringList({devices()->cellText(3, 3)}));
+            const QStringList asked = answerer.titles + chooserTitles;
+            QCOMPARE(asked, QStringList({title}));
+            if (!text.isEmpty()) QVERIFY2(answerer.texts[0].startsWith(text), qPrintable(text));
+        }
+        QTest::qWait(100);
+        QCOMPARE(m_fleet.udp()->log(3).size(), std::size_t(0));
+        updatePage()->setFileChooser({});
+        uncheckAll();
+        tabs()->setCurrentIndex(0);
     }
 
     void pageSwitchBlanksResultColumns() {
@@ -298,9 +358,9 @@ class MainWindowTest : public QObject {
             rows.setCellText(row, 7, "成功");
         }
         QCOMPARE(selected()->cellText(1, 7), QString("成功"));
-        QTabBar* bar = m_window->tabControl()->tabBar();
+        QTabBar* bar = tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QCOMPARE(m_window->tabControl()->currentIndex(), 2);
+        QCOMPARE(tabs()->currentIndex(), 2);
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(selected()->cellText(row, 6), QString());
             QCOMPARE(selected()->cellText(row, 7), QString());
@@ -352,7 +412,8 @@ class MainWindowTest : public QObject {
         button->click();
         QCOMPARE(answerer.titles, QStringList({"关于 Tandrel"}));
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[0], m_window->versionText());
+        QCOMPARE(shown[0],
+                 CTandrelDlg::versionText(tandrel::version::kPatch, tandrel::version::kTweak));
         QCOMPARE(shown[1], QString(tandrel::version::kBuildDate).simplified());
         QCOMPARE(shown[2], QString("客户版"));
     }
@@ -372,17 +433,19 @@ class MainWindowTest : public QObject {
         QFETCH(int, shown);
         setStoredTab(stored);
         auto window = std::make_unique<CTandrelDlg>();
-        QCOMPARE(window->tabControl()->currentIndex(), shown);
-        const QList<QWidget*> pages{window->netConfigPage(), window->remoteUpdatePage(),
-                                    window->paramSettingPage()};
+        auto* tabControl = findControl<TabControl>(window.get(), 1005);
+        QCOMPARE(tabControl->currentIndex(), shown);
+        const QList<QWidget*> pages{window->page(CTandrelDlg::kNetConfigTab),
+                                    window->page(CTandrelDlg::kRemoteUpdateTab),
+                                    window->page(CTandrelDlg::kParamSettingTab)};
         for (int i = 0; i < pages.size(); ++i) QCOMPARE(!pages[i]->isHidden(), i == shown);
         // Every page fills the tab control less 4/24/6/5 pixels.
-        const QRect area = window->tabControl()->rect().adjusted(4, 24, -6, -5);
+        const QRect area = tabControl->rect().adjusted(4, 24, -6, -5);
         for (QWidget* page : pages) QCOMPARE(page->geometry(), area);
 
         // Closing it (here in the middle of its search) stores the tab shown last.
         const int next = (shown + 1) % 3;
-        window->tabControl()->setCurrentIndex(next);
+        tabControl->setCurrentIndex(next);
         window.reset();
         QCOMPARE(storedTab(), next);
     }
@@ -449,7 +512,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!discoverySources.isEmpty());
         for (const QString& source : discoverySources)
             QVERIFY2(source.startsWith("10.77.0.1:"), qPrintable(source));
-        QCOMPARE(window->deviceList()->rowCount(), kCameras);
+        QCOMPARE(findControl<ReportListView>(window.get(), 1000)->rowCount(), kCameras);
     }
 
     void closingDuringASearchIsSafe() {
@@ -459,6 +522,30 @@ class MainWindowTest : public QObject {
         QTest::qWait(300);  // let a few records arrive
         window.reset();
         QTest::qWait(100);  // anything still queued for it must be dropped
+    }
+
+    // The window closes while a device that never reports progress holds the transfer: the
+    // close must not wait out the transfer's silence limit. The bound is a hang guard. Last:
+    // it closes the shared window.
+    void closingDuringASilentUpgradeIsPrompt() {
+        m_fleet.withCamera(1, [](tandrel::sim::Camera& c) { c.tcpFaults.progressSilent = true; });
+        QFile firmware(m_config.filePath("silent.img"));
+        QVERIFY(firmware.open(QIODevice::WriteOnly));
+        firmware.write(QByteArray(50000, 'x'));
+        firmware.close();
+        updatePage()->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return firmware.fileName(); });
+        devices()->selectRow(1);
+        m_window->runMenuCommand(32779);
+        QCOMPARE(updatePage()->runningUpgrades(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_fleet.tcp(1)->log().files.empty() && m_fleet.tcp(1)->log().files.back().complete,
+            10000);
+
+        const auto before = std::chrono::steady_clock::now();
+        m_window.reset();
+        QVERIFY(std::chrono::steady_clock::now() - before < std::chrono::seconds(10));
+        QCOMPARE(m_fleet.tcp(1)->log().restarts, 0);
     }
 };
 

@@ -1,5 +1,5 @@
-// The "网络配置" page in the main window against two simulated cameras on the loopback of a
-// private namespace. One window serves every test (a search takes over three seconds).
+// The "网络配置" page on a test host whose selected list holds simulated cameras on the loopback
+// of a private namespace.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -12,16 +12,15 @@
 #include <functional>
 #include <memory>
 
-#include "core/selected_rows.h"
 #include "fleet.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/dialogs/CIPConflictDlg.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
 #include "gui/pages/CNetConfigDlg.h"
 #include "gui/widgets/IpAddressEdit.h"
-#include "gui/widgets/ReportListView.h"
 #include "protocol/codes.h"
+#include "protocol/netlib_udp.h"
+#include "test_page_host.h"
 #include "udp_responder.h"
 
 namespace {
@@ -88,12 +87,18 @@ class NetConfigPageTest : public QObject {
     Q_OBJECT
 
   private:
-    CNetConfigDlg* page() const { return m_window->netConfigPage(); }
+    CNetConfigDlg* page() const { return m_page.get(); }
+    // The column as the selected list shows it.
     QStringList column(int column) const {
         QStringList texts;
-        for (int row = 0; row < m_window->selectedRowCount(); ++row)
-            texts << QString::fromStdString(m_window->selectedRows().cellText(row, column));
+        for (int row = 0; row < m_host.list()->rowCount(); ++row)
+            texts << m_host.shownText(row, column);
         return texts;
+    }
+    // Selects the cameras as the main window would, and tells the page so.
+    void select(const std::vector<int>& cameras) {
+        m_host.selectCameras(m_fleet, cameras);
+        page()->EnableCommands(!cameras.empty());
     }
 
     QString serialOf(int camera) {
@@ -115,10 +120,10 @@ class NetConfigPageTest : public QObject {
     void initTestCase() {
         for (int i = 0; i < 2; ++i) m_fleet.add(tandrel::sim::makeCamera(i));
         QVERIFY(m_fleet.start(false));
-        m_window = std::make_unique<CTandrelDlg>();
-        QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
-        QVERIFY(finished.wait(15000));
-        QCOMPARE(m_window->recordCount(), 2);
+        tandrel::NetLib_Startup();
+        tandrel::setLocalAddress(m_host.GetLocalAdapterIp());
+        m_page = std::make_unique<CNetConfigDlg>(m_host, m_host.window());
+        m_page->EnableCommands(false);  // as the main window starts it
     }
 
     void freshPageState() {
@@ -136,8 +141,7 @@ class NetConfigPageTest : public QObject {
     }
 
     void refusedStartAddressAndItsClearing() {
-        m_window->findChild<QCheckBox*>("1004")->click();  // select every device
-        QCOMPARE(m_window->selectedRowCount(), 2);
+        select({0, 1});
         QVERIFY(page()->button(1016)->isEnabled());
 
         page()->ipControl(1012)->setAddress(ip(0, 5, 6, 0));
@@ -197,7 +201,7 @@ class NetConfigPageTest : public QObject {
     }
 
     void menuSetIpOpensTheDialogAndSends() {
-        m_window->deviceList()->setCurrentCell(1, 0);  // the device at 127.0.1.2
+        select({1});  // the device at 127.0.1.2
         QString newAddress, mask, gateway;
         WhenShown<CRClickSetIPDlg> drive([&](CRClickSetIPDlg* dialog) {
             newAddress = dialog->ipControl(1123)->text();
@@ -210,41 +214,42 @@ class NetConfigPageTest : public QObject {
             QVERIFY(dialog->errorLine()->text().isEmpty());
             dialog->findChild<QPushButton*>("1")->click();
         });
-        m_window->runMenuCommand(32771);
+        page()->OnMenuSetIp();
         QVERIFY(drive.seen());
         QCOMPARE(newAddress, QStringLiteral("127.0.1.30"));
         QCOMPARE(mask, QStringLiteral("255.255.255.0"));
         QCOMPARE(gateway, QStringLiteral("127.0.1.1"));
-        QCOMPARE(m_window->selectedRowCount(), 1);
         QCOMPARE(column(6), QStringList({"192.168.7.30"}));
         QCOMPARE(column(7), QStringList({"成功"}));
         QTRY_COMPARE(addressOf(1), QStringLiteral("192.168.7.30"));
     }
 
     void menuSetSerialSendsTheTextAsTyped() {
-        m_window->deviceList()->setCurrentCell(0, 0);
+        select({0});
+        const QString serial = serialOf(0);
         QString shown;
         WhenShown<CRClickSetSN> drive([&](CRClickSetSN* dialog) {
             shown = dialog->edit(1126)->text();
             dialog->edit(1127)->setText("CAM-A");
             dialog->findChild<QPushButton*>("1")->click();
         });
-        m_window->runMenuCommand(32778);
+        page()->OnMenuSetSerial();
         QVERIFY(drive.seen());
-        QCOMPARE(shown, QStringLiteral("SN000001"));
+        QCOMPARE(shown, serial);
         QCOMPARE(column(6), QStringList({"CAM-A"}));
         QCOMPARE(column(7), QStringList({"成功"}));
         QTRY_COMPARE(serialOf(0), QStringLiteral("CAM-A"));
     }
 
     void cleanupTestCase() {
-        m_window.reset();
+        m_page.reset();
         m_fleet.stop();
     }
 
   private:
     tandrel::sim::Fleet m_fleet;
-    std::unique_ptr<CTandrelDlg> m_window;
+    TestPageHost m_host;
+    std::unique_ptr<CNetConfigDlg> m_page;  // after the host: destroyed first
 };
 
 QTEST_MAIN(NetConfigPageTest)

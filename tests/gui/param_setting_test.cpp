@@ -12,13 +12,13 @@
 
 #include "camera.h"
 #include "fleet.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
-#include "gui/widgets/ReportListView.h"
+#include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
+#include "test_page_host.h"
 
-// The parameter page inside a real main window, against simulated cameras in the test's own
-// network namespace.
+// The parameter page on a test host, against simulated cameras in the test's own network
+// namespace.
 class ParamSettingTest : public QObject {
     Q_OBJECT
 
@@ -33,16 +33,21 @@ class ParamSettingTest : public QObject {
     void verifyRunsUnderAModalTask();
 
   private:
-    // Starts cameras (camera 1 refusing the login), opens the window, waits for its first
-    // search and selects every device.
+    // Starts cameras (camera 1 refusing the login), opens the page and selects every camera.
     void openWithCameras(int count);
-    CParamSettingDlg* page() const { return m_window->paramSettingPage(); }
-    QString status(int row) const { return m_window->selectedList()->cellText(row, 7); }
-    QString preview(int row) const { return m_window->selectedList()->cellText(row, 6); }
+    // Builds the page as the main window does: its commands off until something is selected.
+    void openPage() {
+        m_page = std::make_unique<CParamSettingDlg>(m_host, m_host.window());
+        m_page->EnableCommands(false);
+    }
+    CParamSettingDlg* page() const { return m_page.get(); }
+    QString status(int row) const { return m_host.shownText(row, 7); }
+    QString preview(int row) const { return m_host.shownText(row, 6); }
 
     QTemporaryDir m_settingsDir;
     std::unique_ptr<tandrel::sim::Fleet> m_fleet;
-    std::unique_ptr<CTandrelDlg> m_window;
+    TestPageHost m_host;
+    std::unique_ptr<CParamSettingDlg> m_page;  // after the host: destroyed first
 };
 
 void ParamSettingTest::initTestCase() {
@@ -51,6 +56,8 @@ void ParamSettingTest::initTestCase() {
     QCoreApplication::setOrganizationName(QStringLiteral("MorviaTandrelTest"));
     QCoreApplication::setApplicationName(QStringLiteral("param_setting_test"));
     QSettings().clear();
+    tandrel::NetLib_Startup();
+    tandrel::setLocalAddress(m_host.GetLocalAdapterIp());
 }
 
 void ParamSettingTest::init() {
@@ -58,7 +65,8 @@ void ParamSettingTest::init() {
 }
 
 void ParamSettingTest::cleanup() {
-    m_window.reset();
+    m_page.reset();
+    m_host.select({});
     m_fleet->stop();
     m_fleet.reset();
     QSettings().clear();
@@ -71,17 +79,15 @@ void ParamSettingTest::openWithCameras(int count) {
         m_fleet->add(std::move(camera));
     }
     QVERIFY(m_fleet->start());
-    m_window = std::make_unique<CTandrelDlg>();
-    QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
-    m_window->show();
-    QVERIFY(finished.wait(10000) || finished.count() > 0);
-    QTRY_COMPARE(m_window->deviceList()->rowCount(), count);
-    m_window->findChild<QCheckBox*>(QStringLiteral("1004"))->click();
-    QTRY_COMPARE(m_window->selectedRowCount(), count);
+    openPage();
+    std::vector<int> cameras;
+    for (int i = 0; i < count; ++i) cameras.push_back(i);
+    m_host.selectCameras(*m_fleet, cameras);
+    page()->EnableCommands(true);
 }
 
 void ParamSettingTest::startsOnTheFirstParameterWithItsValues() {
-    m_window = std::make_unique<CTandrelDlg>();
+    openPage();
     QComboBox* names = page()->comboBox(1139);
     QComboBox* values = page()->comboBox(1140);
     QCOMPARE(names->count(), 10);
@@ -101,7 +107,7 @@ void ParamSettingTest::startsOnTheFirstParameterWithItsValues() {
 }
 
 void ParamSettingTest::pickingAParameterResetsTheValueOnlyWhenItChanges() {
-    m_window = std::make_unique<CTandrelDlg>();
+    openPage();
     QComboBox* names = page()->comboBox(1139);
     QComboBox* values = page()->comboBox(1140);
     names->setCurrentIndex(8);
@@ -144,13 +150,13 @@ void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
 }
 
 void ParamSettingTest::pathIsStoredWhenThePageCloses() {
-    m_window = std::make_unique<CTandrelDlg>();
+    openPage();
     QVERIFY(page()->edit(1040)->text().isEmpty());
     QVERIFY(!page()->button(1045)->isEnabled());
     page()->edit(1040)->setText(QStringLiteral("/tmp/默认参数.json"));
     QVERIFY(!page()->button(1045)->isEnabled());  // still nothing selected
-    m_window.reset();
-    m_window = std::make_unique<CTandrelDlg>();
+    m_page.reset();
+    openPage();
     QCOMPARE(page()->edit(1040)->text(), QStringLiteral("/tmp/默认参数.json"));
 }
 

@@ -50,10 +50,6 @@ class Upgrade : public FleetTest {
         for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
         m_rows = std::make_unique<MemoryRows>(std::move(devices));
         UpgradeCallbacks callbacks;
-        callbacks.progress = [this](int row, int percent) {
-            std::lock_guard lock(m_eventsMutex);
-            m_events.push_back({row, percent});
-        };
         callbacks.allFinished = [this] {
             m_finishedCalls++;
             m_statusAtFinish = m_rows->column(kColumnStatus);
@@ -75,8 +71,6 @@ class Upgrade : public FleetTest {
     std::unique_ptr<MemoryRows> m_rows;
     std::unique_ptr<UpgradeRunner> m_runner;
     UpgradeStart m_started = UpgradeStart::Refused;
-    std::mutex m_eventsMutex;
-    std::vector<std::pair<int, int>> m_events;
     std::atomic<int> m_finishedCalls{0};
     std::vector<std::string> m_statusAtFinish;
     std::vector<std::chrono::milliseconds> m_pauses;
@@ -96,9 +90,9 @@ TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
     EXPECT_EQ(m_rows->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
     EXPECT_EQ(m_rows->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
     // Running side by side, every device reports its half-way mark before any finishes.
-    std::lock_guard lock(m_eventsMutex);
-    ASSERT_EQ(m_events.size(), 6u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m_events[i].second, 50);
+    const auto progress = m_rows->progress();
+    ASSERT_EQ(progress.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(progress[i].percent, 50);
     for (int i = 0; i < 3; ++i) {
         const auto log = tcpLog(i);
         ASSERT_EQ(log.files.size(), 1u);

@@ -205,9 +205,8 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
         if (code != kTelnetUpgradeFlagFound) return writeStatus(row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
-        session.get()->setProgressCallback([this, row](int percent, const char*) {
-            if (m_callbacks.progress) m_callbacks.progress(row, percent);
-        });
+        session.get()->setProgressCallback(
+            [this, row](int percent, const char*) { m_rows.setProgress(row, percent); });
         session.get()->setFileTag(std::move(tag));
     };
 

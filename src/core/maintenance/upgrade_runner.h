@@ -16,8 +16,6 @@ namespace tandrel {
 class ClientHandle;
 
 struct UpgradeCallbacks {
-    // A transfer's progress in percent for one row; called on that row's worker thread.
-    std::function<void(int row, int percent)> progress;
     // Called once the last running worker has finished (runningUpgrades back at 0), on that
     // worker's thread with the upgrade lock held: it must not call back into the runner.
     std::function<void()> allFinished;
@@ -34,8 +32,8 @@ struct UpgradeOptions {
 enum class UpgradeStart { Started, Refused };
 
 // The firmware upgrade: one worker thread per row of the working set, all at once, each with
-// its own session to its device. Every column-7 write goes through `rows`, which must accept
-// calls from any thread.
+// its own session to its device. Every column-7 write and every progress report goes through
+// `rows`, which must accept calls from any thread.
 class UpgradeRunner {
   public:
     UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});

@@ -27,6 +27,7 @@
 #include "gui/templates/DialogBuilder.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
 #include "protocol/netlib_udp.h"
 #include "version.h"
 
@@ -59,13 +60,6 @@ QStringList toQt(const std::array<std::string, N>& texts) {
     return list;
 }
 
-QtSelectedRows::Row selectedRow(const tandrel::DeviceInfo& record, int index) {
-    const tandrel::SelectedListRow texts = tandrel::selectedListRow(record, index);
-    QtSelectedRows::Row row;
-    std::copy(texts.begin(), texts.end(), row.begin());
-    return row;
-}
-
 }  // namespace
 
 CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
@@ -92,16 +86,6 @@ CTandrelDlg::~CTandrelDlg() {
     QSettings settings;
     settings.beginGroup(kSection);
     settings.setValue(kTabSetting, m_tabs->currentIndex());
-    // The pages' workers write to m_rows and read this window's state. Deleting the pages
-    // here stops and joins those workers while everything they use still exists, whatever
-    // order Qt would otherwise destroy this window's children in.
-    for (TabPage*& page : m_pages) {
-        delete page;
-        page = nullptr;
-    }
-    m_netPage = nullptr;
-    m_updatePage = nullptr;
-    m_paramPage = nullptr;
 }
 
 QString CTandrelDlg::versionText(unsigned patch, unsigned tweak) {
@@ -191,33 +175,47 @@ void CTandrelDlg::createColumns() {
     for (int c = 0; c < tandrel::kSelectedListColumns; ++c)
         m_selectedList->setColumnWidth(
             c, width * kSelectedFactors[static_cast<std::size_t>(c)] / 1081);
+    // A running upgrade's progress shows in the status cell.
+    m_selectedList->setItemDelegateForColumn(tandrel::kColumnStatus,
+                                             new UpgradeProgressDelegate(m_selectedList));
 }
 
 void CTandrelDlg::createPages() {
     m_tabs->addTab(QStringLiteral("网络配置"));
     m_tabs->addTab(QStringLiteral("设备升级"));
     m_tabs->addTab(QStringLiteral("参数设置"));
-    m_netPage = new CNetConfigDlg(m_tabs);
-    m_updatePage = new CRemoteUpdateDlg(m_tabs);
-    m_paramPage = new CParamSettingDlg(m_tabs);
-    m_pages = {m_netPage, m_updatePage, m_paramPage};
-    // The pages' own start-up has run; only now do they get the way back to this window.
-    for (TabPage* page : m_pages) page->setMainWindow(this);
+    m_netPage = std::make_unique<CNetConfigDlg>(*this, m_tabs);
+    m_updatePage = std::make_unique<CRemoteUpdateDlg>(*this, m_tabs);
+    m_paramPage = std::make_unique<CParamSettingDlg>(*this, m_tabs);
     placePages();
-    const QSignalBlocker blocker(m_tabs);
-    m_tabs->setCurrentIndex(kNetConfigTab);
-    for (std::size_t i = 0; i < m_pages.size(); ++i) m_pages[i]->setVisible(i == 0);
-    m_netPage->EnableCommands(false);
-    m_updatePage->EnableCommands(false);
-    m_paramPage->EnableCommands(false);
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(kNetConfigTab);
+    }
+    showPage(kNetConfigTab);
+    EnableTabCommands(false);
     connect(m_tabs, &TabControl::currentChanged, this, &CTandrelDlg::onTabChanged);
 }
 
+std::array<TabPage*, 3> CTandrelDlg::pages() const {
+    return {m_netPage.get(), m_updatePage.get(), m_paramPage.get()};
+}
+
+TabPage* CTandrelDlg::page(Tab tab) const {
+    return pages()[static_cast<std::size_t>(tab)];
+}
+
 void CTandrelDlg::placePages() {
+    // The window is resized while its template is built, before the pages exist.
     if (!m_tabs) return;
     const QRect area = m_tabs->rect().adjusted(kPageLeft, kPageTop, -kPageRight, -kPageBottom);
-    for (TabPage* page : m_pages)
+    for (TabPage* page : pages())
         if (page) page->setGeometry(area);
+}
+
+void CTandrelDlg::showPage(int tab) {
+    const auto all = pages();
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->setVisible(static_cast<int>(i) == tab);
 }
 
 void CTandrelDlg::resizeEvent(QResizeEvent* event) {
@@ -265,41 +263,26 @@ void CTandrelDlg::restoreTab() {
     QSettings settings;
     settings.beginGroup(kSection);
     const int tab = settings.value(kTabSetting, 0).toInt();
-    if (tab < 0 || tab >= static_cast<int>(m_pages.size())) return;
-    const QSignalBlocker blocker(m_tabs);
-    m_tabs->setCurrentIndex(tab);
-    for (std::size_t i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setVisible(static_cast<int>(i) == tab);
+    if (tab < 0 || tab >= static_cast<int>(pages().size())) return;
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(tab);
+    }
+    showPage(tab);
 }
 
 void CTandrelDlg::onTabChanged() {
-    const int current = m_tabs->currentIndex();
-    for (std::size_t i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setVisible(static_cast<int>(i) == current);
-    ClearResultColumns(true);
+    showPage(m_tabs->currentIndex());
+    m_rows->clearResultColumns(true);
     enableForSelection();
 }
 
 void CTandrelDlg::EnableTabCommands(bool any) {
-    m_netPage->EnableCommands(any);
-    m_updatePage->EnableCommands(any);
-    m_paramPage->EnableCommands(any);
+    for (TabPage* page : pages()) page->EnableCommands(any);
 }
 
 void CTandrelDlg::enableForSelection() {
-    EnableTabCommands(selectedRowCount() > 0);
-}
-
-bool CTandrelDlg::FindSelectedDevice(int row, tandrel::DeviceInfo& out) const {
-    return m_rows->findSelectedDevice(row, out);
-}
-
-void CTandrelDlg::ClearResultColumns(bool alsoPreview) {
-    m_rows->clearResultColumns(alsoPreview);
-}
-
-int CTandrelDlg::selectedRowCount() const {
-    return m_rows->rowCount();
+    EnableTabCommands(m_rows->rowCount() > 0);
 }
 
 tandrel::SelectedRows& CTandrelDlg::selectedRows() {
@@ -308,10 +291,6 @@ tandrel::SelectedRows& CTandrelDlg::selectedRows() {
 
 tandrel::Prompter& CTandrelDlg::prompter() {
     return *m_prompter;
-}
-
-int CTandrelDlg::recordCount() const {
-    return m_rows->recordCount();
 }
 
 bool CTandrelDlg::isSearching() const {
@@ -350,7 +329,7 @@ void CTandrelDlg::rebuildSelectedList() {
     for (int i = 0; i < m_deviceList->rowCount(); ++i) {
         tandrel::DeviceInfo record;
         if (m_deviceList->isChecked(i) && m_rows->record(i, record))
-            rows.push_back(selectedRow(record, static_cast<int>(rows.size())));
+            rows.push_back(tandrel::selectedListRow(record, static_cast<int>(rows.size())));
     }
     m_rows->setRows(rows);
 }
@@ -382,7 +361,7 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
     if (mark < 0 || mark >= m_deviceList->rowCount()) return;
     for (int i = 0; i < m_deviceList->rowCount(); ++i) m_deviceList->setChecked(i, i == mark);
     tandrel::DeviceInfo record;
-    m_rows->setRows(m_rows->record(mark, record) ? std::vector{selectedRow(record, 0)}
+    m_rows->setRows(m_rows->record(mark, record) ? std::vector{tandrel::selectedListRow(record, 0)}
                                                  : std::vector<QtSelectedRows::Row>{});
     {
         const QSignalBlocker blocker(m_tabs);
@@ -418,7 +397,7 @@ void CTandrelDlg::runMenuCommand(int command) {
     if (command < 32771 || command > 32779 || command == 32772) return;
     const bool onMaintenancePage = (command >= 32773 && command <= 32777) || command == 32779;
     FocusMenuDevice(onMaintenancePage ? kRemoteUpdateTab : kNetConfigTab);
-    if (selectedRowCount() != 1) return;
+    if (m_rows->rowCount() != 1) return;
     switch (command) {
         case 32771:
             m_netPage->OnMenuSetIp();

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "gui/widgets/ReportListView.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
 
 QtSelectedRows::QtSelectedRows(ReportListView* list, QObject* parent)
     : QObject(parent), m_list(list) {}
@@ -28,22 +29,46 @@ void QtSelectedRows::setCellText(int row, int column, const std::string& text) {
         m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
         generation = m_generation;
     }
-    const QString value = QString::fromStdString(text);
-    if (QThread::currentThread() == thread()) {
-        applyCell(generation, row, column, value);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, generation, row, column, value] { applyCell(generation, row, column, value); },
-        Qt::QueuedConnection);
+    post(generation, [this, row, column, value = QString::fromStdString(text)] {
+        applyCell(row, column, value);
+    });
 }
 
-void QtSelectedRows::applyCell(unsigned generation, int row, int column, const QString& text) {
+void QtSelectedRows::setProgress(int row, int percent) {
+    unsigned generation = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (generation != m_generation) return;
+        if (row < 0 || row >= static_cast<int>(m_cells.size())) return;
+        generation = m_generation;
     }
-    if (m_list) m_list->setCellText(row, column, text);
+    post(generation, [this, row, percent] { applyProgress(row, percent); });
+}
+
+void QtSelectedRows::post(unsigned generation, std::function<void()> apply) {
+    auto guarded = [this, generation, apply = std::move(apply)] {
+        {
+            std::lock_guard lock(m_mutex);
+            if (generation != m_generation) return;
+        }
+        if (m_list) apply();
+    };
+    if (QThread::currentThread() == thread())
+        guarded();
+    else
+        QMetaObject::invokeMethod(this, std::move(guarded), Qt::QueuedConnection);
+}
+
+void QtSelectedRows::applyCell(int row, int column, const QString& text) {
+    m_list->setCellText(row, column, text);
+    QTableWidgetItem* cell = m_list->item(row, column);
+    // A new status ends the progress shown with the old one.
+    if (cell && cell->data(UpgradeProgressDelegate::kProgressRole).isValid())
+        cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
+}
+
+void QtSelectedRows::applyProgress(int row, int percent) {
+    if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
+        cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
 }
 
 bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {

@@ -7,13 +7,12 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/single_device.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/widgets/IpAddressEdit.h"
 
-CRClickSetIPDlg::CRClickSetIPDlg(CTandrelDlg* main, std::uint32_t currentIp)
-    : QDialog(main), m_main(main) {
+CRClickSetIPDlg::CRClickSetIPDlg(PageHost& host, std::uint32_t currentIp)
+    : QDialog(host.parentWindow()), m_host(host) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetIpDialog), this);
     const std::uint32_t subnet = currentIp & 0xFFFFFF00u;
     ipControl(1011)->setAddress(currentIp);
@@ -44,20 +43,22 @@ void CRClickSetIPDlg::OnOK() {
         errorLine()->setText(QString::fromUtf8(tandrel::kBadIpText));
         return;
     }
-    if (m_main->selectedRowCount() != 1) {
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    if (rows.rowCount() != 1) {
         errorLine()->setText(QString::fromUtf8(tandrel::kStatusFailed));
         return;
     }
     const tandrel::NetworkSettings settings{
         ipControl(1013)->address(), ipControl(1014)->address(),
         DialogBuilder::control<QCheckBox>(this, 1009)->isChecked()};
-    const std::string adapter = m_main->GetLocalAdapterIp();
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::Prompter& prompter = m_host.prompter();
     auto result = tandrel::SingleIpResult::NoRecord;
     // The probe and the set-IP reply wait on the network; the window stays painted meanwhile.
     ModalTask::run(this, QStringLiteral("正在设置IP地址…"), [&] {
-        result = tandrel::confirmSingleIpChange(
-            m_main->selectedRows(), tandrel::systemAddressProbe(), m_main->prompter(),
-            tandrel::networkRecordSender(), newIp, settings, adapter);
+        result = tandrel::confirmSingleIpChange(rows, tandrel::systemAddressProbe(), prompter,
+                                                tandrel::networkRecordSender(), newIp, settings,
+                                                adapter);
     });
     switch (result) {
         case tandrel::SingleIpResult::BadAddress:

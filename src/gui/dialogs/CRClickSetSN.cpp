@@ -5,11 +5,10 @@
 
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/single_device.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/templates/DialogBuilder.h"
 
-CRClickSetSN::CRClickSetSN(CTandrelDlg* main, const QString& currentSerial)
-    : QDialog(main), m_main(main) {
+CRClickSetSN::CRClickSetSN(PageHost& host, const QString& currentSerial)
+    : QDialog(host.parentWindow()), m_host(host) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetSerialDialog), this);
     edit(1126)->setText(currentSerial);
     edit(1127)->clear();
@@ -27,7 +26,7 @@ QLineEdit* CRClickSetSN::edit(int id) const {
 void CRClickSetSN::OnOK() {
     // The serial broadcast does not wait for an answer, so it runs right here.
     const auto result = tandrel::confirmSingleSerialChange(
-        m_main->selectedRows(), m_main->prompter(), tandrel::networkRecordSender(),
-        edit(1127)->text().toStdString(), m_main->GetLocalAdapterIp());
+        m_host.selectedRows(), m_host.prompter(), tandrel::networkRecordSender(),
+        edit(1127)->text().toStdString(), m_host.GetLocalAdapterIp());
     if (result == tandrel::SingleSerialResult::Sent) accept();
 }

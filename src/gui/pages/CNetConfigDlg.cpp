@@ -10,7 +10,6 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/text_helpers.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
@@ -22,8 +21,8 @@ constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {
 }
 }  // namespace
 
-CNetConfigDlg::CNetConfigDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kNetConfigPage, tabControl) {
+CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
+    : TabPage(tandrel::res::kNetConfigPage, host, tabControl) {
     button(1015)->setEnabled(false);
     checkBox(1034)->setChecked(true);
     label(1032)->clear();
@@ -55,67 +54,65 @@ void CNetConfigDlg::OnStartIpChanged() {
 }
 
 void CNetConfigDlg::OnPreviewIp() {
-    if (!m_main) return;
     label(1032)->clear();
     button(1015)->setEnabled(false);
     button(1138)->setEnabled(false);
     const tandrel::IpPreviewOptions options{ipControl(1012)->address(), checkBox(1034)->isChecked(),
                                             checkBox(1010)->isChecked()};
-    tandrel::SelectedRows& rows = m_main->selectedRows();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
     if (!tandrel::isAcceptableNewIp(options.start)) {
         rows.clearResultColumns(true);
         label(1032)->setText(QString::fromUtf8(tandrel::kBadIpText));
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
-    ModalTask::run(m_main, QStringLiteral("正在检测IP地址…"), [&] {
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在检测IP地址…"), [&] {
         tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options);
     });
     button(1015)->setEnabled(true);
 }
 
 void CNetConfigDlg::OnApplyIp() {
-    if (!m_main) return;
     const tandrel::NetworkSettings settings{ipControl(1013)->address(), ipControl(1014)->address(),
                                             checkBox(1009)->isChecked()};
-    const std::string adapter = m_main->GetLocalAdapterIp();
-    ModalTask::run(m_main, QStringLiteral("正在设置IP地址…"), [&] {
-        tandrel::applyIpAddresses(m_main->selectedRows(), tandrel::systemAddressProbe(),
-                                  m_main->prompter(), tandrel::networkRecordSender(), settings,
-                                  adapter);
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置IP地址…"), [&] {
+        tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
+                                  tandrel::networkRecordSender(), settings, adapter);
     });
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
-    if (!m_main) return;
     button(1015)->setEnabled(false);
     button(1138)->setEnabled(false);
     const std::string start = edit(1058)->text().toStdString();
-    if (tandrel::previewSerialNumbers(m_main->selectedRows(), m_main->prompter(), start))
+    if (tandrel::previewSerialNumbers(m_host.selectedRows(), m_host.prompter(), start))
         button(1138)->setEnabled(true);
 }
 
 void CNetConfigDlg::OnApplySerial() {
-    if (!m_main) return;
-    const std::string adapter = m_main->GetLocalAdapterIp();
-    ModalTask::run(m_main, QStringLiteral("正在设置SN号…"), [&] {
-        tandrel::applySerialNumbers(m_main->selectedRows(), m_main->prompter(),
-                                    tandrel::networkRecordSender(), adapter);
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置SN号…"), [&] {
+        tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(), adapter);
     });
 }
 
 void CNetConfigDlg::OnMenuSetIp() {
-    if (!m_main || m_main->selectedRowCount() != 1) return;
+    if (selectedRowCount() != 1) return;
     std::uint32_t current = 0;
-    tandrel::TextToIp(m_main->selectedRows().cellText(0, tandrel::kColumnIp), current);
-    CRClickSetIPDlg dialog(m_main, current);
+    tandrel::TextToIp(m_host.selectedRows().cellText(0, tandrel::kColumnIp), current);
+    CRClickSetIPDlg dialog(m_host, current);
     dialog.exec();
 }
 
 void CNetConfigDlg::OnMenuSetSerial() {
-    if (!m_main || m_main->selectedRowCount() != 1) return;
+    if (selectedRowCount() != 1) return;
     tandrel::DeviceInfo record;
-    if (!m_main->FindSelectedDevice(0, record)) return;
-    CRClickSetSN dialog(m_main, QString::fromStdString(record.serial()));
+    if (!m_host.selectedRows().findSelectedDevice(0, record)) return;
+    CRClickSetSN dialog(m_host, QString::fromStdString(record.serial()));
     dialog.exec();
 }

@@ -13,7 +13,6 @@
 #include "core/params/param_run.h"
 #include "core/params/param_run_queue.h"
 #include "core/params/param_table.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
 
 namespace {
@@ -25,8 +24,8 @@ QString toQString(std::string_view text) {
 }
 }  // namespace
 
-CParamSettingDlg::CParamSettingDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kParamSettingPage, tabControl),
+CParamSettingDlg::CParamSettingDlg(PageHost& host, QWidget* tabControl)
+    : TabPage(tandrel::res::kParamSettingPage, host, tabControl),
       m_runs(std::make_unique<tandrel::ParamRunQueue>()) {
     // The template's "检验" reads "校验" on screen.
     button(1046)->setText(QStringLiteral("校验"));
@@ -112,9 +111,8 @@ bool CParamSettingDlg::runsIdle() const {
 }
 
 void CParamSettingDlg::OnSet() {
-    if (!m_main) return;
     const int entry = comboBox(1139)->currentIndex();
-    tandrel::SelectedRows* rows = &m_main->selectedRows();
+    tandrel::SelectedRows* rows = &m_host.selectedRows();
     m_runs->post([rows, entry, choice = m_valueChoice](std::stop_token stop) {
         tandrel::runParamSet(
             *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop);
@@ -122,9 +120,8 @@ void CParamSettingDlg::OnSet() {
 }
 
 void CParamSettingDlg::OnQuery() {
-    if (!m_main) return;
     const int entry = comboBox(1139)->currentIndex();
-    tandrel::SelectedRows* rows = &m_main->selectedRows();
+    tandrel::SelectedRows* rows = &m_host.selectedRows();
     m_runs->post([rows, entry](std::stop_token stop) {
         tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop);
     });
@@ -137,19 +134,17 @@ void CParamSettingDlg::OnBrowse() {
 }
 
 void CParamSettingDlg::OnImport() {
-    if (!m_main) return;
     const std::string path = pathForFiles();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    tandrel::Prompter& prompter = m_main->prompter();
-    ModalTask::run(window(), QStringLiteral("默认参数导入……"),
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("默认参数导入……"),
                    [&] { tandrel::importDefaults(rows, path, prompter); });
 }
 
 void CParamSettingDlg::OnVerify() {
-    if (!m_main) return;
     const std::string path = pathForFiles();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    tandrel::Prompter& prompter = m_main->prompter();
-    ModalTask::run(window(), QStringLiteral("校验默认参数……"),
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验默认参数……"),
                    [&] { tandrel::verifyDefaults(rows, path, prompter); });
 }

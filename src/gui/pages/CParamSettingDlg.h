@@ -19,7 +19,7 @@ class ParamRunQueue;
 class CParamSettingDlg : public TabPage {
     Q_OBJECT
   public:
-    explicit CParamSettingDlg(QWidget* tabControl);
+    CParamSettingDlg(PageHost& host, QWidget* tabControl);
     // Stops a run before its next device and waits for it, then stores the path.
     ~CParamSettingDlg() override;
 

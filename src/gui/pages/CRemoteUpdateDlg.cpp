@@ -10,10 +10,7 @@
 
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/maintenance_texts.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
-#include "gui/widgets/ReportListView.h"
-#include "gui/widgets/UpgradeProgressDelegate.h"
 
 namespace {
 const QString kSection = QStringLiteral("CRemoteUpdateDlg");
@@ -39,8 +36,8 @@ QString md5Text(const QString& path) {
 }
 }  // namespace
 
-CRemoteUpdateDlg::CRemoteUpdateDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kRemoteUpdatePage, tabControl), m_chooseFile(openExistingFile) {
+CRemoteUpdateDlg::CRemoteUpdateDlg(PageHost& host, QWidget* tabControl)
+    : TabPage(tandrel::res::kRemoteUpdatePage, host, tabControl), m_chooseFile(openExistingFile) {
     connect(button(1042), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnBrowseUpgrade);
     connect(button(1043), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnUpgrade);
     connect(button(1044), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnBrowseConfig);
@@ -108,7 +105,7 @@ void CRemoteUpdateDlg::OnBrowseUpgrade() {
 }
 
 void CRemoteUpdateDlg::OnMenuUpgrade() {
-    if (!m_main || selectedRowCount() != 1) return;
+    if (selectedRowCount() != 1) return;
     const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
     if (path.isEmpty()) return;
     edit(1038)->setText(QDir::toNativeSeparators(path));
@@ -116,22 +113,16 @@ void CRemoteUpdateDlg::OnMenuUpgrade() {
 }
 
 void CRemoteUpdateDlg::OnUpgrade() {
-    if (!m_main) return;
     if (!m_upgrade) {
         tandrel::UpgradeCallbacks callbacks;
-        // Both run on worker threads: they only post to the UI thread.
-        callbacks.progress = [this](int row, int percent) {
-            QMetaObject::invokeMethod(
-                this, [this, row, percent] { showProgress(row, percent); }, Qt::QueuedConnection);
-        };
+        // Runs on a worker thread: it only posts to the UI thread.
         callbacks.allFinished = [this] {
             QMetaObject::invokeMethod(this, &CRemoteUpdateDlg::onUpgradesFinished,
                                       Qt::QueuedConnection);
         };
         m_upgrade = std::make_unique<tandrel::UpgradeRunner>(
-            m_main->selectedRows(), std::move(callbacks), m_upgradeOptions);
+            m_host.selectedRows(), std::move(callbacks), m_upgradeOptions);
     }
-    prepareProgressCells();
     if (m_upgrade->start(edit(1038)->text().toStdString()) == tandrel::UpgradeStart::Started)
         button(1043)->setEnabled(false);
 }
@@ -145,53 +136,31 @@ void CRemoteUpdateDlg::onUpgradesFinished() {
     emit upgradesFinished();
 }
 
-void CRemoteUpdateDlg::prepareProgressCells() {
-    ReportListView* list = m_main->selectedList();
-    if (!m_progressDelegate) {
-        m_progressDelegate = new UpgradeProgressDelegate(list);
-        list->setItemDelegateForColumn(tandrel::kColumnStatus, m_progressDelegate);
-    }
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (QTableWidgetItem* cell = list->item(row, tandrel::kColumnStatus))
-            cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
-}
-
-void CRemoteUpdateDlg::showProgress(int row, int percent) {
-    ReportListView* list = m_main ? m_main->selectedList() : nullptr;
-    if (!list || row >= list->rowCount()) return;
-    QTableWidgetItem* cell = list->item(row, tandrel::kColumnStatus);
-    if (cell && cell->text() == QString::fromUtf8(tandrel::maintenance_text::kUpgrading))
-        cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
-}
-
 void CRemoteUpdateDlg::OnBrowseConfig() {
     const QString path = m_chooseFile(this, kConfigTitle, kConfigFilter);
     if (!path.isEmpty()) edit(1040)->setText(QDir::toNativeSeparators(path));
 }
 
 void CRemoteUpdateDlg::OnImportConfig() {
-    if (!m_main) return;
     const std::string path = edit(1040)->text().toStdString();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    ModalTask::run(window(), QStringLiteral("正在导入……"),
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在导入……"),
                    [&] { tandrel::runConfigImport(rows, path); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
-    if (!m_main) return;
     const std::string path = edit(1040)->text().toStdString();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    ModalTask::run(window(), QStringLiteral("校验参数"),
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验参数"),
                    [&] { tandrel::runConfigVerify(rows, path); });
 }
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
-    if (!m_main) return;
-    const std::string adapter = m_main->GetLocalAdapterIp();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    tandrel::Prompter& prompter = m_main->prompter();
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
-    ModalTask::run(window(), text,
+    ModalTask::run(m_host.parentWindow(), text,
                    [&] { tandrel::runOneShotCommand(command, rows, prompter, adapter); });
 }
 

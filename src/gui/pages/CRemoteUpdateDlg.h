@@ -7,8 +7,6 @@
 #include "core/maintenance/upgrade_runner.h"
 #include "gui/pages/TabPage.h"
 
-class UpgradeProgressDelegate;
-
 // Tab "设备升级": firmware upgrade, configuration import and verification, and the five
 // one-shot commands (factory reset, IP reset, both, time sync, reboot).
 class CRemoteUpdateDlg : public TabPage {
@@ -18,7 +16,7 @@ class CRemoteUpdateDlg : public TabPage {
     using FileChooser =
         std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
 
-    explicit CRemoteUpdateDlg(QWidget* tabControl);
+    CRemoteUpdateDlg(PageHost& host, QWidget* tabControl);
     ~CRemoteUpdateDlg() override;
 
     // 1046..1050 follow the selection; 1043 also needs an upgrade path (1038), 1045 and 1056
@@ -59,13 +57,10 @@ class CRemoteUpdateDlg : public TabPage {
     void loadPaths();
     void savePaths() const;
     void runOneShot(tandrel::OneShotCommand command);
-    void showProgress(int row, int percent);
     void onUpgradesFinished();
-    void prepareProgressCells();
 
     FileChooser m_chooseFile;
     tandrel::UpgradeOptions m_upgradeOptions;
-    UpgradeProgressDelegate* m_progressDelegate = nullptr;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };
