@@ -15,6 +15,7 @@
 #include "core/search/search_loop.h"
 #include "protocol/netlib_udp.h"
 #include "verbs.h"
+#include "version.h"
 
 namespace tandrel::cli {
 namespace {
@@ -106,6 +107,7 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istrea
         bool interactive) {
     CLI::App app("Finds the cameras on a network segment and configures them in batches.",
                  "tandrel-cli");
+    app.set_version_flag("--version", std::string("tandrel-cli ") + version::kText);
     GlobalOptions options;
     app.add_option("--adapter", options.adapter,
                    "IPv4 address of the adapter to search from (default: the first adapter)");
