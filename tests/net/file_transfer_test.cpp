@@ -152,8 +152,9 @@ TEST_P(ProgressLimits, EndTheTransfer) {
     m_handle->setProgressCallback([&](int percent, const char*) { last = percent; });
     EXPECT_EQ(send(file.path()), c.result);
     // A stalled device got as far as its last value; the whole-phase limit cuts in earlier.
-    if (c.result != kTransferTooLong)
+    if (c.result != kTransferTooLong) {
         EXPECT_EQ(static_cast<std::uint32_t>(last), c.sequence.back());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "protocol/codes.h"
@@ -71,6 +73,23 @@ TEST(ReceiveThread, StalledHalfHeaderEndsTheThread) {
     std::uint8_t out[144];
     EXPECT_EQ(NetLib_GetParam(handle.get(), param::kVideoStandard, out, sizeof out), -1);
     EXPECT_TRUE(waitFor([&] { return !handle->session()->receiving(); }));
+}
+
+// One byte every 500 ms: each comes well within the socket's receive time-out, but a message
+// must arrive whole within its bound, so the thread gives up on it instead of being held.
+TEST(ReceiveThread, AMessageTrickledByteByByteEndsTheThread) {
+    RawPeer peer([](RawPeer& p) {
+        auto message = RawPeer::header(tcp::kGetParam, param::kVideoStandard, 144);
+        message.resize(message.size() + 144);
+        for (const std::uint8_t byte : message) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (::send(p.fd(), &byte, 1, MSG_NOSIGNAL) != 1) return;
+        }
+    });
+    auto handle = loginToPeer();
+    ASSERT_NE(handle, nullptr);
+    // 160 bytes take 80 s to trickle in; the thread must have ended long before.
+    EXPECT_TRUE(waitFor([&] { return !handle->session()->receiving(); }, std::chrono::seconds(30)));
 }
 
 TEST(ReceiveThread, Type16436IsAnsweredByCode) {

@@ -6,6 +6,7 @@
 #include "protocol/netlib_tcp.h"
 #include "protocol/packet_header.h"
 #include "protocol/session_state.h"
+#include "special_files.h"
 #include "tcp_test_support.h"
 
 namespace tandrel {
@@ -257,6 +258,11 @@ TEST_F(Session, ImportConfigWritesAValidImageAndRefusesOthers) {
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), wrongMarker.path()), -1);
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), "/nonexistent/x.cfg"), -1);
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), "/" + std::string(254, 'a')), -1);
+    // Neither a device node nor a FIFO without writer is read, nor waited on.
+    EXPECT_EQ(NetLib_ImportConfig(handle.get(), "/dev/zero"), -1);
+    test::Fifo fifo("import.cfg");
+    EXPECT_TRUE(fifo.runWithoutBlocking(
+        [&] { EXPECT_EQ(NetLib_ImportConfig(handle.get(), fifo.path()), -1); }));
     EXPECT_TRUE(cameraLog().paramWrites.empty());
 
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), good.path()), 0);

@@ -141,11 +141,12 @@ TEST_P(SocketFaults, EachFailingCallEndsInAFailureRowOrAChangeTheDeviceReallyHas
             EXPECT_NE(status, GetParam().busy);
             // Some calls may fail harmlessly (an option that is only a hint, the logout
             // after the work); a success row must then be true on the device.
-            if (status == GetParam().success)
+            if (status == GetParam().success) {
                 EXPECT_TRUE(deviceDone()) << "success reported for work the device lacks";
-            else
+            } else {
                 ++failureRows;
-            if (!triggered) ADD_FAILURE() << "the call was not reached";
+            }
+            EXPECT_TRUE(triggered) << "the call was not reached";
         }
     }
     EXPECT_GT(failureRows, cases / 2);

@@ -83,6 +83,7 @@ class RawPeer {
         return m_loginBlock;
     }
     void shutDown() { ::shutdown(m_connection.fd(), SHUT_RDWR); }
+    int fd() const { return m_connection.fd(); }
 
     static constexpr std::uint16_t kPort = 9100;
 
