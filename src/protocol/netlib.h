@@ -13,7 +13,8 @@
 //     reply to a parameter read or write, or a command ....... 3 s per wait
 //     status-check reply ..................................... 6 s
 //     receive thread: readable (then checks its flag) ........ 1 s, repeated
-//     one incoming message once its first byte came .......... 10 s for header and payload
+//     one incoming message once its first byte came .......... 10 s for header and payload,
+//                                                              no pause in it over 3 s
 //     logout: receive thread ending, a request finishing ..... 6 s, 10 s
 //   data connection (file transfer)
 //     connect (send time-out) ................................ 10 s

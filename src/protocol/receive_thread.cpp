@@ -23,11 +23,12 @@ Read readOneMessage(int fd, Message& message) {
         case net::WaitResult::Ready:
             break;
     }
-    // Once a message has begun, all of it must arrive within one bound: a device that
-    // trickles bytes cannot keep the thread in one message.
+    // Once a message has begun, no pause in it may pass kReadGap and all of it must arrive
+    // within one bound: a device that trickles bytes cannot keep the thread in one message.
     const Deadline deadline = deadlineIn(wait::kMessageLimit);
     std::uint8_t header[kHeaderSize];
-    if (ReceiveAll(fd, header, kHeaderSize, deadline) != static_cast<long>(kHeaderSize))
+    if (ReceiveAll(fd, header, kHeaderSize, deadline, wait::kReadGap) !=
+        static_cast<long>(kHeaderSize))
         return Read::End;
     message.header = PacketHeader::decode(header);
     const auto length = static_cast<std::int32_t>(message.header.dataLen);
@@ -35,7 +36,8 @@ Read readOneMessage(int fd, Message& message) {
     message.payload.clear();
     if (length > 0) {
         message.payload.resize(static_cast<std::size_t>(length));
-        if (ReceiveAll(fd, message.payload.data(), message.payload.size(), deadline) != length)
+        if (ReceiveAll(fd, message.payload.data(), message.payload.size(), deadline,
+                       wait::kReadGap) != length)
             return Read::End;
     }
     return Read::Message;

@@ -1,5 +1,6 @@
 #include "protocol/send_receive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -14,10 +15,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits until the socket is ready for the next call or the deadline passes.
-bool ready(int fd, bool forSending, Deadline deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+// Waits until the socket is ready for the next call, at most until the deadline and for at
+// most `gap`.
+bool ready(int fd, bool forSending, Deadline deadline,
+           std::chrono::milliseconds gap = std::chrono::milliseconds::max()) {
+    const auto left = std::min(
+        gap, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
     if (left.count() <= 0) return false;
     const auto wait = forSending ? net::waitWritable(fd, left) : net::waitReadable(fd, left);
     return wait == net::WaitResult::Ready;
@@ -47,11 +50,12 @@ long SendAll(int fd, const void* data, std::size_t length, Deadline deadline) {
     return static_cast<long>(sent);
 }
 
-long ReceiveAll(int fd, void* data, std::size_t length, Deadline deadline) {
+long ReceiveAll(int fd, void* data, std::size_t length, Deadline deadline,
+                std::chrono::milliseconds gap) {
     auto* bytes = static_cast<std::uint8_t*>(data);
     std::size_t received = 0;
     while (received < length) {
-        if (!ready(fd, false, deadline)) return -1;
+        if (!ready(fd, false, deadline, gap)) return -1;
         const ssize_t n = net::receiveSome(fd, bytes + received, length - received, MSG_DONTWAIT);
         if (n > 0) {
             received += static_cast<std::size_t>(n);

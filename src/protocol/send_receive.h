@@ -16,9 +16,10 @@ inline Deadline deadlineIn(std::chrono::milliseconds span) {
 // chunk) before its deadline: it waits for the socket with the time left before every call,
 // so a peer that trickles bytes cannot stretch the piece beyond its bound. They return the
 // number of bytes moved (short when the peer closed) or -1 on a socket error or when the
-// deadline passed first.
+// deadline passed first. A receive may also bound the pause between two pieces (`gap`).
 long SendAll(int fd, const void* data, std::size_t length, Deadline deadline);
-long ReceiveAll(int fd, void* data, std::size_t length, Deadline deadline);
+long ReceiveAll(int fd, void* data, std::size_t length, Deadline deadline,
+                std::chrono::milliseconds gap = std::chrono::milliseconds::max());
 
 // Waits at most 3 s for the socket to become writable, then sends a request header (dataLen
 // = payload length, result and reserved 0) and the payload back to back within kSendLimit.

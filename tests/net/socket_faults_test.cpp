@@ -10,6 +10,7 @@
 #include "core/maintenance/upgrade_runner.h"
 #include "core/params/param_run.h"
 #include "core/params/param_table.h"
+#include "protocol/codes.h"
 #include "fault_hook.h"
 #include "memory_rows.h"
 #include "sim_fixture.h"
