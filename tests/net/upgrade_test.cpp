@@ -192,7 +192,8 @@ TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
     EXPECT_EQ(m_pauses, (std::vector<std::chrono::milliseconds>{10000ms}));
     EXPECT_EQ(tcpLog(0).fileBeginRequests, 2);
     EXPECT_EQ(static_cast<int>(tcpLog(0).files.size()), GetParam().files);
-    EXPECT_GE(tcpLog(0).logouts, 2);
+    // The camera notes a logout on its own thread, possibly after the worker has finished.
+    EXPECT_TRUE(waitFor([&] { return tcpLog(0).logouts >= 2; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RetryAfterBusy,
