@@ -5,16 +5,37 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <thread>
 #include <vector>
 
 namespace tandrel::net {
 namespace {
 
 std::atomic<CallHook*> installedHook{nullptr};
+std::atomic<int> callsInHook{0};
+
+// The installed hook, held for as long as this lives: setCallHook waits until no thread holds
+// the hook it replaces, so a hook may be destroyed once it has been removed.
+class HeldHook {
+  public:
+    HeldHook() {
+        ++callsInHook;
+        m_hook = installedHook.load();
+    }
+    ~HeldHook() { --callsInHook; }
+    HeldHook(const HeldHook&) = delete;
+    HeldHook& operator=(const HeldHook&) = delete;
+    CallHook* get() const { return m_hook; }
+
+  private:
+    CallHook* m_hook = nullptr;
+};
 
 // The hook's verdict on a call; true when the call must fail (errno is set then).
 bool failed(Call call, int fd, std::size_t& limit) {
-    CallHook* hook = installedHook.load();
+    if (installedHook.load() == nullptr) return false;  // the common case costs one load
+    const HeldHook held;
+    CallHook* hook = held.get();
     if (!hook) return false;
     const auto fault = hook->before(call, fd);
     if (!fault) return false;
@@ -35,18 +56,25 @@ bool failed(Call call, int fd) {
 
 void setCallHook(CallHook* hook) {
     installedHook = hook;
+    while (callsInHook.load() != 0) std::this_thread::yield();
 }
 
 int openSocket(int type) {
     if (failed(Call::Socket, -1)) return -1;
     const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
-    if (CallHook* hook = installedHook.load(); hook && fd >= 0) hook->opened(fd);
+    if (fd >= 0 && installedHook.load() != nullptr) {
+        const HeldHook held;
+        if (held.get()) held.get()->opened(fd);
+    }
     return fd;
 }
 
 void closeSocket(int fd) {
     if (fd < 0) return;
-    if (CallHook* hook = installedHook.load()) hook->closed(fd);
+    if (installedHook.load() != nullptr) {
+        const HeldHook held;
+        if (held.get()) held.get()->closed(fd);
+    }
     ::close(fd);
 }
 

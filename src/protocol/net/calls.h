@@ -33,8 +33,8 @@ class CallHook {
     virtual void closed(int /*fd*/) {}
 };
 
-// Installs the hook for every thread; null removes it. For tests only: the hook must outlive
-// every call made while it is installed.
+// Installs the hook for every thread; null removes it. Returns once no thread is inside the
+// hook replaced, so that hook may be destroyed then. For tests only.
 void setCallHook(CallHook* hook);
 
 int openSocket(int type);  // an AF_INET socket of `type`, close-on-exec
