@@ -21,6 +21,8 @@ namespace tandrel::sim {
 // Texts are UTF-8 and stored as GBK. Returns false with a message in `error` for a file that
 // cannot be read or does not have this shape.
 bool loadFleetFile(const std::string& path, std::vector<Camera>& cameras, std::string& error);
+// The same for the text of such a file; `cameras` is left as it was on failure.
+bool parseFleetText(const std::string& text, std::vector<Camera>& cameras, std::string& error);
 
 // Cameras i = 0..count-1 at consecutive addresses from firstIp (their record ip and the
 // address they answer from).

@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 
+#include "cli_output.h"
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/page_files.h"
@@ -81,7 +82,7 @@ int runUpgrade(VerbContext& context, const std::string& file) {
 int printMd5(VerbContext& context, const std::string& file) {
     const auto digest = md5OfFile(file);
     if (!digest) {
-        context.err << "无法打开文件：" << file << "\n";
+        context.err << "无法打开文件：" << escapeCell(file) << "\n";
         return 2;
     }
     context.out << *digest << "\n";

@@ -39,6 +39,13 @@ int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
 std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac);
 std::optional<std::string> NetLib_UdpGetJson(std::string_view mac);
 
+// The JSON text of an answer datagram of `size` bytes: from payload offset 64 up to the first
+// NUL, never longer than the text-length field nor past the datagram. nullopt when the size is
+// not dataLen + 16, the JSON block is missing, or (with verifyChecksum) the text runs past the
+// datagram or its checksum differs.
+std::optional<std::string> jsonReplyText(const std::uint8_t* datagram, std::size_t size,
+                                         bool verifyChecksum);
+
 // Chunked checksum of the JSON exchanges (4096-byte pieces chained through zlib's crc32).
 std::uint32_t jsonChecksum(std::string_view text);
 

@@ -42,11 +42,12 @@ std::vector<std::uint8_t> jsonDatagram(std::uint32_t cmd, std::string_view mac,
     header.encodeTo(datagram.data());
     std::uint8_t* block = datagram.data() + kHeaderSize;
     writeLe32(block, udp::kJsonMarker);
+    // std::copy rather than memcpy: an empty view may carry a null pointer.
     const std::size_t macLength = std::min(mac.size(), kJsonMacWidth - 1);
-    std::memcpy(block + 4, mac.data(), macLength);
+    std::copy_n(mac.begin(), macLength, block + 4);
     writeLe32(block + 28, static_cast<std::uint32_t>(json.size()));
     writeLe32(block + 32, checksum);
-    std::memcpy(block + kJsonBlockSize, json.data(), json.size());
+    std::copy(json.begin(), json.end(), block + kJsonBlockSize);
     return datagram;
 }
 
@@ -66,8 +67,7 @@ std::optional<PacketHeader> receiveSized(const net::Socket& socket, std::chrono:
 }
 
 // One JSON exchange: send the request, take the first answer whose size matches, and return
-// its text (from payload offset 64 to the first NUL, bounded by the text-length field and the
-// datagram). With verifyChecksum the reply's checksum field must match that text's bytes.
+// its text.
 std::optional<std::string> jsonExchange(const std::vector<std::uint8_t>& request,
                                         bool verifyChecksum) {
     const net::Socket socket = openToolSocket(localAddress());
@@ -76,13 +76,21 @@ std::optional<std::string> jsonExchange(const std::vector<std::uint8_t>& request
     std::vector<std::uint8_t> buffer;
     long size = 0;
     if (!receiveSized(socket, kJsonWait, buffer, size)) return std::nullopt;
-    const std::size_t received = static_cast<std::size_t>(size);
+    return jsonReplyText(buffer.data(), static_cast<std::size_t>(size), verifyChecksum);
+}
+
+}  // namespace
+
+std::optional<std::string> jsonReplyText(const std::uint8_t* datagram, std::size_t size,
+                                         bool verifyChecksum) {
     constexpr std::size_t kTextOffset = kHeaderSize + kJsonBlockSize;
-    if (received < kTextOffset) return std::nullopt;  // no JSON block at all
-    const std::uint8_t* block = buffer.data() + kHeaderSize;
+    if (size < kTextOffset) return std::nullopt;  // no JSON block at all
+    const PacketHeader header = PacketHeader::decode(datagram);
+    if (static_cast<std::uint64_t>(header.dataLen) + kHeaderSize != size) return std::nullopt;
+    const std::uint8_t* block = datagram + kHeaderSize;
     const std::size_t announced = readLe32(block + 28);
-    const std::size_t available = received - kTextOffset;
-    const char* text = reinterpret_cast<const char*>(buffer.data() + kTextOffset);
+    const std::size_t available = size - kTextOffset;
+    const char* text = reinterpret_cast<const char*>(datagram + kTextOffset);
     if (verifyChecksum) {
         if (announced > available) return std::nullopt;  // text runs past the datagram
         if (jsonChecksum(std::string_view(text, announced)) != readLe32(block + 32))
@@ -91,8 +99,6 @@ std::optional<std::string> jsonExchange(const std::vector<std::uint8_t>& request
     const std::size_t bound = std::min(announced, available);
     return std::string(text, std::find(text, text + bound, '\0'));
 }
-
-}  // namespace
 
 int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record) {
     const net::Socket socket = openToolSocket(adapterAddress);

@@ -235,6 +235,15 @@ TEST_F(JsonExchangeTest, WrongChecksumFailsTheWriteButNotTheRead) {
     EXPECT_TRUE(toolPortFree());
 }
 
+// Empty views may carry no data pointer at all; building the request must not touch it.
+TEST_F(JsonExchangeTest, EmptyTextAndEmptyMacAreSentWithoutTouchingTheirBytes) {
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
+    startFleet(false);
+    EXPECT_FALSE(NetLib_UdpSetJson(std::string_view{}, std::string_view{}));
+    EXPECT_FALSE(NetLib_UdpGetJson(std::string_view{}));
+    EXPECT_TRUE(toolPortFree());
+}
+
 TEST_F(JsonExchangeTest, NoAnswerOrUnknownMacGivesNull) {
     m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
     startFleet(false);

@@ -58,6 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"", 2147483645, 10},
                                  {"2147483645", "2147483646", "2147483647"}}));
 
+TEST(SerialPreview, LongZeroPaddedStartsKeepEveryDigitAndStayDistinct) {
+    // 40 digits fit the 64-byte serial field; so does a prefix with 59 digits.
+    for (const std::string& start : {repeat("0", 39) + "7", "SN" + repeat("0", 58) + "7"}) {
+        EventLog log;
+        DeviceRows rows = threeDevices();
+        ScriptedPrompter prompter(log);
+        ASSERT_TRUE(previewSerialNumbers(rows, prompter, start)) << start;
+        const auto stem = start.substr(0, start.size() - 1);
+        EXPECT_EQ(rows.column(kColumnPreview),
+                  (std::vector<std::string>{stem + "7", stem + "8", stem + "9"}));
+    }
+}
+
 TEST(SerialPreview, RefusesNumbersPastTheRangeAndTextsPastTheField) {
     const std::string sixtyOne = repeat("X", 61);
     // 31 Chinese characters are 62 GBK bytes: one digit fits, two do not.

@@ -90,6 +90,7 @@ class UpgradeRunner::Session {
         if (m_runner.stopping()) return false;
         ClientHandlePtr handle = loginToDevice(device);
         if (!handle) return false;
+        setProgressTiming(*handle, m_runner.m_options.progress);
         {
             std::lock_guard lock(m_runner.m_upgradeLock);
             if (!m_runner.m_stopping) {

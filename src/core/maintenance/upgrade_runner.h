@@ -10,6 +10,7 @@
 
 #include "core/maintenance/telnet_precheck.h"
 #include "core/selected_rows.h"
+#include "protocol/progress_timing.h"
 
 namespace tandrel {
 
@@ -27,6 +28,8 @@ struct UpgradeOptions {
     // runner's destruction cuts short.
     std::function<void(std::chrono::milliseconds)> pause;
     TelnetLimits telnet;
+    // Bounds of each transfer's answers and progress phase; tests shorten them.
+    ProgressTiming progress;
 };
 
 enum class UpgradeStart { Started, Refused };

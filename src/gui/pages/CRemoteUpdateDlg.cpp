@@ -1,6 +1,5 @@
 #include "gui/pages/CRemoteUpdateDlg.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +9,7 @@
 
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/maintenance_texts.h"
+#include "core/maintenance/page_files.h"
 #include "gui/bridge/ModalTask.h"
 
 namespace {
@@ -26,13 +26,11 @@ QString openExistingFile(QWidget* parent, const QString& title, const QString& f
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
-// 32 upper-case hexadecimal digits, or an empty text when the file cannot be read.
+// 32 upper-case hexadecimal digits, or an empty text when the file cannot be read or is no
+// regular file (a FIFO would otherwise hold the window).
 QString md5Text(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file)) return {};
-    return QString::fromLatin1(hash.result().toHex().toUpper());
+    const auto digest = tandrel::md5OfFile(path.toStdString());
+    return digest ? QString::fromStdString(*digest) : QString();
 }
 }  // namespace
 

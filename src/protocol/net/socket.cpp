@@ -1,12 +1,12 @@
 #include "protocol/net/socket.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "protocol/net/calls.h"
 
 namespace tandrel::net {
 
@@ -19,11 +19,11 @@ Socket& Socket::operator=(Socket&& other) noexcept {
 }
 
 Socket Socket::udp() {
-    return Socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    return Socket(openSocket(SOCK_DGRAM));
 }
 
 Socket Socket::tcp() {
-    return Socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return Socket(openSocket(SOCK_STREAM));
 }
 
 int Socket::release() {
@@ -33,7 +33,7 @@ int Socket::release() {
 }
 
 void Socket::close() {
-    if (m_fd >= 0) ::close(m_fd);
+    closeSocket(m_fd);
     m_fd = -1;
 }
 
@@ -47,7 +47,7 @@ WaitResult waitFor(int fd, short events, std::chrono::milliseconds timeout) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        const int n = pollOne(p, static_cast<int>(std::max<long long>(0, left.count())));
         if (n > 0) {
             if (p.revents & POLLNVAL) return WaitResult::Error;
             return WaitResult::Ready;  // errors and hang-ups show up on the next read or write
