@@ -69,6 +69,7 @@ bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& er
     if (v.isMember("altServicePort")) camera.record.setAltServicePort(v["altServicePort"].asInt());
     if (v.isMember("httpPort")) camera.record.setHttpPort(v["httpPort"].asInt());
     if (v.isMember("dhcp")) camera.record.setDhcp(v["dhcp"].asInt());
+    camera.answerByBroadcast = v.get("answerByBroadcast", false).asBool();
     if (v.isMember("json")) {
         Json::StreamWriterBuilder writer;
         writer["indentation"] = "";

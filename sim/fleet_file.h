@@ -12,7 +12,7 @@ namespace tandrel::sim {
 //   {"ip": "127.0.10.1", "address": "127.0.10.1", "mac": "00:12:31:00:00:01",
 //    "model": "球机", "version": "...", "versionDate": "...", "serial": "...",
 //    "cloudId": "...", "gateway": "...", "netmask": "...", "dhcp": 0, "port": 9060,
-//    "altServicePort": 0, "httpPort": 80, "json": {...} or "text",
+//    "altServicePort": 0, "httpPort": 80, "json": {...} or "text", "answerByBroadcast": true,
 //    "udpFaults": {"silent": true, "noSetNetworkAck": true, "setNetworkResult": 1,
 //                  "shortSetNetworkAck": true, "badJsonChecksum": true, "jsonSilent": true,
 //                  "repeat": 3, "answerDelayMs": 300, "discoveryCmd": 16384,

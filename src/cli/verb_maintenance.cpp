@@ -50,23 +50,28 @@ int statusFromRows(const SelectedRows& rows, const char* successText) {
 // Asks through the CLI's prompter: --yes confirms, a terminal asks, and without either the
 // command is declined, so nothing is sent (exit status 2).
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
-    return Verb{name, description, [command](CLI::App&) -> VerbRunner {
-                    return [command](VerbContext& context) {
-                        runOneShotCommand(command, context.rows, context.prompter,
-                                          context.adapterAddress);
-                        if (!context.interactive && !context.assumeYes) return 2;
-                        return statusFromRows(context.rows, "成功");
-                    };
-                }};
+    Verb verb{name, description, [command](CLI::App&) -> VerbRunner {
+                  return [command](VerbContext& context) {
+                      runOneShotCommand(command, context.rows, context.prompter,
+                                        context.adapterAddress);
+                      if (!context.interactive && !context.assumeYes) return 2;
+                      return statusFromRows(context.rows, "成功");
+                  };
+              }};
+    verb.usesTcp = command == OneShotCommand::FactoryReset;  // the others are broadcasts
+    return verb;
 }
 
+// The file verbs transfer over TCP sessions, except md5, which runs without a search.
 Verb fileVerb(const char* name, const char* description,
               std::function<int(VerbContext&, const std::string&)> body) {
-    return Verb{name, description, [body](CLI::App& sub) -> VerbRunner {
-                    auto file = std::make_shared<std::string>();
-                    sub.add_option("FILE", *file, "the file")->required();
-                    return [body, file](VerbContext& context) { return body(context, *file); };
-                }};
+    Verb verb{name, description, [body](CLI::App& sub) -> VerbRunner {
+                  auto file = std::make_shared<std::string>();
+                  sub.add_option("FILE", *file, "the file")->required();
+                  return [body, file](VerbContext& context) { return body(context, *file); };
+              }};
+    verb.usesTcp = true;
+    return verb;
 }
 
 int runUpgrade(VerbContext& context, const std::string& file) {

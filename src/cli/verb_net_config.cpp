@@ -84,7 +84,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
         }
     }
     if (!previewIpAddresses(ctx.rows, systemAddressProbe(),
-                            {start, !options.noSkipUsed, options.same})) {
+                            {start, !options.noSkipUsed, options.same, ctx.adapterAddress})) {
         ctx.err << kBadIpText << '\n';
         return 2;
     }

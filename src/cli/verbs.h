@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/prompter.h"
+#include "core/search/adapter_list.h"
 #include "core/selected_rows.h"
 #include "protocol/device_info.h"
 
@@ -26,6 +27,8 @@ struct VerbContext {
     // that run without a search.
     const std::vector<DeviceInfo>* devices = nullptr;
     bool json = false;  // --json was given
+    // With --adapter all: for every record of `devices`, the adapter that found it.
+    const std::vector<Adapter>* foundBy = nullptr;
 };
 
 using VerbRunner = std::function<int(VerbContext&)>;
@@ -40,6 +43,8 @@ struct Verb {
     bool needsWorkingSet = true;  // false: runs without a search (e.g. md5)
     // false: the verb prints its own result instead of the selected list (e.g. search).
     bool printsSelectedList = true;
+    // The verb opens TCP sessions: devices outside every adapter's subnet are named first.
+    bool usesTcp = false;
 };
 
 // Verbs register themselves from their own file with a static VerbRegistrar.

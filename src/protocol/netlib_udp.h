@@ -8,9 +8,10 @@
 
 #include "protocol/device_record.h"
 
-// UDP side of the device protocol client. Every operation opens its own socket bound to
-// the adapter address at port 23452, broadcasts one datagram to 255.255.255.255:23451, waits
-// for at most one answer and closes the socket on every path.
+// UDP side of the device protocol client. Every operation opens its own socket on port 23452
+// of the adapter (udp_socket.h), broadcasts one datagram to 255.255.255.255:23451, waits for at
+// most one answer and closes the socket on every path. With the adapter "all" each operation
+// goes through the adapter that found its target device (device_adapters.h).
 namespace tandrel {
 
 // The JSON exchanges put a 64-byte block between the header and the JSON text: marker 0x555,

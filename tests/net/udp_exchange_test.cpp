@@ -146,7 +146,7 @@ struct BindCase {
 class BindFailure : public ::testing::TestWithParam<BindCase> {};
 
 TEST_P(BindFailure, RecordOperationsReportOnBothStreamsAndJsonStaysQuiet) {
-    net::Socket holder;
+    ToolSocket holder;
     if (GetParam().holdPort) holder = openToolSocket("127.0.0.1");
     setLocalAddress(GetParam().address);
     const DeviceRecordBytes record{};
@@ -312,7 +312,7 @@ TEST(JsonReplyBounds, MalformedRepliesAreRefused) {
 
 TEST_F(UdpExchangeTest, EachCameraAnswersFromItsOwnAddress) {
     startFleet(false);
-    const net::Socket socket = openToolSocket(kAdapter);
+    const ToolSocket socket = openToolSocket(kAdapter);
     ASSERT_TRUE(socket);
     PacketHeader request;
     request.cmd = udp::kSearch;

@@ -35,7 +35,7 @@ class TempFile {
 TEST(FleetFile, ReadsRecordsTextsJsonAndFaults) {
     const TempFile file(R"({"cameras": [
         {"ip": "127.0.10.1", "mac": "AA:BB:CC:00:00:01", "model": "球机", "port": 9100,
-         "altServicePort": 80, "dhcp": 1, "json": {"osd": {"time": 1}},
+         "altServicePort": 80, "dhcp": 1, "json": {"osd": {"time": 1}}, "answerByBroadcast": true,
          "udpFaults": {"setNetworkResult": 1, "repeat": 3, "answerDelayMs": 250,
                        "discoveryDataLen": 400}},
         {}
@@ -57,7 +57,9 @@ TEST(FleetFile, ReadsRecordsTextsJsonAndFaults) {
     EXPECT_EQ(first.udpFaults.repeat, 3);
     EXPECT_EQ(first.udpFaults.answerDelay, std::chrono::milliseconds(250));
     EXPECT_EQ(first.udpFaults.discoveryDataLen, 400u);
+    EXPECT_TRUE(first.answerByBroadcast);
     EXPECT_EQ(cameras[1].record, makeCamera(1).record);  // an empty entry keeps the defaults
+    EXPECT_FALSE(cameras[1].answerByBroadcast);
 }
 
 TEST(FleetFile, BadFilesAreRefusedWithAReason) {
@@ -69,6 +71,7 @@ TEST(FleetFile, BadFilesAreRefusedWithAReason) {
         R"([{"udpFaults": []}])",
         R"([{"port": "nine"}])",
         R"([{"udpFaults": {"repeat": {}}}])",
+        R"([{"answerByBroadcast": "sometimes"}])",
     };
     for (const char* text : texts) {
         const TempFile file(text);
