@@ -27,6 +27,7 @@
 #include "gui/app/CTandrelApp.h"
 #include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
 #include "gui_controls.h"
@@ -37,6 +38,12 @@
 #include "version.h"
 
 namespace {
+
+namespace ids = tandrel::res::main_ids;
+namespace menu_ids = tandrel::res::menu_ids;
+namespace net_ids = tandrel::res::net_config_ids;
+namespace param_ids = tandrel::res::param_setting_ids;
+namespace about_ids = tandrel::res::about_ids;
 
 constexpr int kCameras = 5;
 constexpr int kSearchTimeoutMs = 15000;
@@ -78,15 +85,19 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    ReportListView* devices() const { return findControl<ReportListView>(m_window.get(), 1000); }
-    ReportListView* selected() const { return findControl<ReportListView>(m_window.get(), 1002); }
-    TabControl* tabs() const { return findControl<TabControl>(m_window.get(), 1005); }
+    template <class T>
+    T* control(int id) const {
+        return findControl<T>(m_window.get(), id);
+    }
+    ReportListView* devices() const { return control<ReportListView>(ids::kDeviceList); }
+    ReportListView* selected() const { return control<ReportListView>(ids::kSelectedList); }
+    TabControl* tabs() const { return control<TabControl>(ids::kTabControl); }
     CRemoteUpdateDlg* updatePage() const {
         return qobject_cast<CRemoteUpdateDlg*>(m_window->page(CTandrelDlg::kRemoteUpdateTab));
     }
-    QCheckBox* selectAll() const { return m_window->findChild<QCheckBox*>("1004"); }
-    QPushButton* searchButton() const { return m_window->findChild<QPushButton*>("1003"); }
-    QLabel* status() const { return m_window->findChild<QLabel*>("1006"); }
+    QCheckBox* selectAll() const { return control<QCheckBox>(ids::kSelectAll); }
+    QPushButton* searchButton() const { return control<QPushButton>(ids::kSearchButton); }
+    QLabel* status() const { return control<QLabel>(ids::kStatusLine); }
 
     void clickRow(int row, bool onCheckBox = false) {
         const QPoint point =
@@ -145,8 +156,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(CTandrelDlg::versionText(2, 5), QString("V2.05"));
         QCOMPARE(status()->text(), QString("状态：获取完成"));
         QVERIFY(searchButton()->isEnabled());
-        QCOMPARE(m_window->findChild<QComboBox*>("1001")->currentText().contains("127.0.0.1"),
-                 true);
+        QCOMPARE(control<QComboBox>(ids::kAdapterCombo)->currentText().contains("127.0.0.1"), true);
 
         QCOMPARE(devices()->rowCount(), kCameras);
         QCOMPARE(column(devices(), 0), QStringList({"001", "002", "003", "004", "005"}));
@@ -220,7 +230,7 @@ class MainWindowTest : public QObject {
     }
 
     void clickOnRowTextTogglesItAndTheCommands() {
-        auto* preview = m_window->findChild<QPushButton*>("1016");
+        auto* preview = control<QPushButton>(net_ids::kPreviewIp);
         QVERIFY(!preview->isEnabled());
         clickRow(3);
         QCOMPARE(checkedRows(devices()), QStringList({"3"}));
@@ -259,11 +269,11 @@ class MainWindowTest : public QObject {
         QVERIFY(selectAll()->isChecked());
         QCOMPARE(column(selected(), 0), QStringList({"001", "002", "003", "004", "005"}));
         QCOMPARE(checkedRows(devices()).size(), kCameras);
-        QVERIFY(m_window->findChild<QPushButton*>("1137")->isEnabled());
+        QVERIFY(control<QPushButton>(net_ids::kPreviewSerial)->isEnabled());
         clickSelectAll();
         QCOMPARE(checkedRows(devices()), QStringList());
         QCOMPARE(selected()->rowCount(), 0);
-        QVERIFY(!m_window->findChild<QPushButton*>("1137")->isEnabled());
+        QVERIFY(!control<QPushButton>(net_ids::kPreviewSerial)->isEnabled());
     }
 
     void menuCommandFocusesTheMarkedDevice() {
@@ -273,7 +283,7 @@ class MainWindowTest : public QObject {
         devices()->selectRow(1);  // the selection mark, as a right click on row 2 sets it
         {
             ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
-            m_window->runMenuCommand(32777);
+            m_window->runMenuCommand(menu_ids::kReboot);
             // The page's reboot asks first; "No" sends nothing.
             QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？"}));
         }
@@ -300,20 +310,22 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         const QString app = "Tandrel";
-        QTest::newRow("set IP") << 32771 << 0 << "设置IP地址"
+        QTest::newRow("set IP") << menu_ids::kSetIp << 0 << "设置IP地址"
                                 << "";
         QTest::newRow("factory reset")
-            << 32773 << 1 << app << "您确定要把选中的设备恢复出厂设置吗？";
-        QTest::newRow("IP reset") << 32774 << 1 << app
+            << menu_ids::kFactoryReset << 1 << app << "您确定要把选中的设备恢复出厂设置吗？";
+        QTest::newRow("IP reset") << menu_ids::kIpReset << 1 << app
                                   << "您确定要把选中的设备恢复成默认IP地址吗？";
         QTest::newRow("factory and IP reset")
-            << 32775 << 1 << app << "您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？";
+            << menu_ids::kFactoryIpReset << 1 << app
+            << "您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？";
         QTest::newRow("time sync")
-            << 32776 << 1 << app << "您确定要把选中的设备的时间同步成电脑的时间吗？";
-        QTest::newRow("reboot") << 32777 << 1 << app << "您确定要把选中的设备重新启动吗？";
-        QTest::newRow("set serial") << 32778 << 0 << "设置SN号"
+            << menu_ids::kSyncTime << 1 << app << "您确定要把选中的设备的时间同步成电脑的时间吗？";
+        QTest::newRow("reboot") << menu_ids::kReboot << 1 << app
+                                << "您确定要把选中的设备重新启动吗？";
+        QTest::newRow("set serial") << menu_ids::kSetSerial << 0 << "设置SN号"
                                     << "";
-        QTest::newRow("upgrade") << 32779 << 1 << "选择升级文件"
+        QTest::newRow("upgrade") << menu_ids::kUpgrade << 1 << "选择升级文件"
                                  << "";
     }
 
@@ -366,9 +378,9 @@ class MainWindowTest : public QObject {
             QCOMPARE(selected()->cellText(row, 7), QString());
             QCOMPARE(rows.cellText(row, 7), std::string());
         }
-        QVERIFY(m_window->findChild<QWidget*>("1143")->isEnabled());
-        QVERIFY(m_window->findChild<QWidget*>("1143")->isVisible());
-        QVERIFY(!m_window->findChild<QWidget*>("1016")->isVisible());
+        QVERIFY(control<QWidget>(param_ids::kSet)->isEnabled());
+        QVERIFY(control<QWidget>(param_ids::kSet)->isVisible());
+        QVERIFY(!control<QWidget>(net_ids::kPreviewIp)->isVisible());
         uncheckAll();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     }
@@ -401,13 +413,13 @@ class MainWindowTest : public QObject {
 
     void aboutBoxFromTheTabStrip() {
         QStringList shown;
-        ModalAnswerer answerer(ModalAnswerer::clickDefault, ModalAnswerer::closeMenu,
-                               [&](QDialog& about) {
-                                   for (const char* id : {"1134", "1135", "1136"})
-                                       shown << about.findChild<QLabel*>(id)->text();
-                                   about.findChild<QPushButton*>("1")->click();
-                               });
-        auto* button = m_window->findChild<QAbstractButton*>("16");
+        ModalAnswerer answerer(
+            ModalAnswerer::clickDefault, ModalAnswerer::closeMenu, [&](QDialog& about) {
+                for (int id : {about_ids::kVersion, about_ids::kBuildDate, about_ids::kEdition})
+                    shown << findControl<QLabel>(&about, id)->text();
+                findControl<QPushButton>(&about, tandrel::res::kIdOk)->click();
+            });
+        auto* button = control<QAbstractButton>(ids::kAboutCommand);
         QVERIFY(button && button->isVisible());
         button->click();
         QCOMPARE(answerer.titles, QStringList({"关于 Tandrel"}));
@@ -433,7 +445,7 @@ class MainWindowTest : public QObject {
         QFETCH(int, shown);
         setStoredTab(stored);
         auto window = std::make_unique<CTandrelDlg>();
-        auto* tabControl = findControl<TabControl>(window.get(), 1005);
+        auto* tabControl = findControl<TabControl>(window.get(), ids::kTabControl);
         QCOMPARE(tabControl->currentIndex(), shown);
         const QList<QWidget*> pages{window->page(CTandrelDlg::kNetConfigTab),
                                     window->page(CTandrelDlg::kRemoteUpdateTab),
@@ -490,7 +502,7 @@ class MainWindowTest : public QObject {
         QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
         window->show();
         QVERIFY(finished.wait(kSearchTimeoutMs));
-        auto* adapters = window->findChild<QComboBox*>("1001");
+        auto* adapters = findControl<QComboBox>(window.get(), ids::kAdapterCombo);
         int dummy = -1;
         int loopback = -1;
         for (int i = 0; i < adapters->count(); ++i) {
@@ -504,7 +516,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(tandrel::localAddress(), std::string("10.77.0.1"));
 
         m_fleet.udp()->clearLog();
-        QTest::mouseClick(window->findChild<QPushButton*>("1003"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window.get(), ids::kSearchButton),
+                          Qt::LeftButton);
         QVERIFY(finished.wait(kSearchTimeoutMs));
         QStringList discoverySources;
         for (const auto& entry : m_fleet.udp()->log())
@@ -512,7 +525,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!discoverySources.isEmpty());
         for (const QString& source : discoverySources)
             QVERIFY2(source.startsWith("10.77.0.1:"), qPrintable(source));
-        QCOMPARE(findControl<ReportListView>(window.get(), 1000)->rowCount(), kCameras);
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->rowCount(), kCameras);
     }
 
     void closingDuringASearchIsSafe() {
@@ -536,7 +549,7 @@ class MainWindowTest : public QObject {
         updatePage()->setFileChooser(
             [&](QWidget*, const QString&, const QString&) { return firmware.fileName(); });
         devices()->selectRow(1);
-        m_window->runMenuCommand(32779);
+        m_window->runMenuCommand(menu_ids::kUpgrade);
         QCOMPARE(updatePage()->runningUpgrades(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(
             !m_fleet.tcp(1)->log().files.empty() && m_fleet.tcp(1)->log().files.back().complete,

@@ -17,13 +17,19 @@
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
 #include "gui/pages/CNetConfigDlg.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/IpAddressEdit.h"
+#include "gui_controls.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_udp.h"
 #include "test_page_host.h"
 #include "udp_responder.h"
 
 namespace {
+namespace net_ids = tandrel::res::net_config_ids;
+namespace set_ip_ids = tandrel::res::set_ip_ids;
+namespace set_serial_ids = tandrel::res::set_serial_ids;
+namespace conflict_ids = tandrel::res::ip_conflict_ids;
 
 constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
@@ -44,8 +50,9 @@ class ConflictAnswerer : public QObject {
             auto* dialog = qobject_cast<CIPConflictDlg*>(widget);
             if (!dialog || !dialog->isVisible()) continue;
             ++m_prompts;
-            dialog->findChild<QCheckBox*>("1121")->setChecked(m_remember);
-            QTimer::singleShot(0, dialog->findChild<QPushButton*>("2"), &QPushButton::click);
+            findControl<QCheckBox>(dialog, conflict_ids::kRemember)->setChecked(m_remember);
+            QTimer::singleShot(0, findControl<QPushButton>(dialog, tandrel::res::kIdCancel),
+                               &QPushButton::click);
             return;
         }
     }
@@ -127,55 +134,55 @@ class NetConfigPageTest : public QObject {
     }
 
     void freshPageState() {
-        QCOMPARE(page()->ipControl(1012)->text(), QStringLiteral("192.168.1.30"));
-        QCOMPARE(page()->ipControl(1013)->text(), QStringLiteral("255.255.255.0"));
-        QCOMPARE(page()->ipControl(1014)->text(), QStringLiteral("192.168.1.1"));
-        QVERIFY(page()->checkBox(1034)->isChecked());
-        QVERIFY(!page()->checkBox(1009)->isChecked());
-        QVERIFY(!page()->checkBox(1010)->isChecked());
-        QVERIFY(!page()->button(1015)->isEnabled());
-        QVERIFY(!page()->button(1138)->isEnabled());
-        QVERIFY(page()->label(1032)->text().isEmpty());
-        QCOMPARE(page()->label(1117)->text(), QStringLiteral("起始SN号"));
-        QVERIFY(page()->edit(1058)->text().isEmpty());
+        QCOMPARE(page()->ipControl(net_ids::kStartIp)->text(), QStringLiteral("192.168.1.30"));
+        QCOMPARE(page()->ipControl(net_ids::kMask)->text(), QStringLiteral("255.255.255.0"));
+        QCOMPARE(page()->ipControl(net_ids::kGateway)->text(), QStringLiteral("192.168.1.1"));
+        QVERIFY(page()->checkBox(net_ids::kSkipUsedIp)->isChecked());
+        QVERIFY(!page()->checkBox(net_ids::kUseDhcp)->isChecked());
+        QVERIFY(!page()->checkBox(net_ids::kSameIp)->isChecked());
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
+        QVERIFY(!page()->button(net_ids::kApplySerial)->isEnabled());
+        QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
+        QCOMPARE(page()->label(net_ids::kStartSerialCaption)->text(), QStringLiteral("起始SN号"));
+        QVERIFY(page()->edit(net_ids::kStartSerial)->text().isEmpty());
     }
 
     void refusedStartAddressAndItsClearing() {
         select({0, 1});
-        QVERIFY(page()->button(1016)->isEnabled());
+        QVERIFY(page()->button(net_ids::kPreviewIp)->isEnabled());
 
-        page()->ipControl(1012)->setAddress(ip(0, 5, 6, 0));
-        page()->button(1016)->click();
-        QCOMPARE(page()->label(1032)->text(), QStringLiteral("IP地址不正确"));
-        QVERIFY(!page()->button(1015)->isEnabled());
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(0, 5, 6, 0));
+        page()->button(net_ids::kPreviewIp)->click();
+        QCOMPARE(page()->label(net_ids::kIpError)->text(), QStringLiteral("IP地址不正确"));
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
         QCOMPARE(column(6), QStringList({"", ""}));
 
         // Editing a field only clears the line; nothing is previewed.
-        page()->ipControl(1012)->field(3)->setText("7");
-        QVERIFY(page()->label(1032)->text().isEmpty());
+        page()->ipControl(net_ids::kStartIp)->field(3)->setText("7");
+        QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
         QCOMPARE(column(6), QStringList({"", ""}));
-        QVERIFY(!page()->button(1015)->isEnabled());
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
 
         // Nothing answers in 192.168.1.0/24 here.
-        page()->ipControl(1012)->setAddress(ip(192, 168, 1, 254));
-        page()->button(1016)->click();
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(192, 168, 1, 254));
+        page()->button(net_ids::kPreviewIp)->click();
         QCOMPARE(column(6), QStringList({"192.168.1.254", "192.168.1.255"}));
-        QVERIFY(page()->button(1015)->isEnabled());
-        QVERIFY(page()->label(1032)->text().isEmpty());
+        QVERIFY(page()->button(net_ids::kApplyIp)->isEnabled());
+        QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
     }
 
     void oneConflictPromptForTwoConflictsWithRememberBox() {
         // The namespace's loopback answers for all of 127.0.0.0/8, so both new addresses
         // are in use; without skipping they stay in the preview.
-        page()->checkBox(1034)->setChecked(false);
-        page()->ipControl(1012)->setAddress(ip(127, 0, 0, 1));
-        page()->button(1016)->click();
+        page()->checkBox(net_ids::kSkipUsedIp)->setChecked(false);
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 1));
+        page()->button(net_ids::kPreviewIp)->click();
         QCOMPARE(column(6), QStringList({"127.0.0.1", "127.0.0.2"}));
         m_fleet.udp()->clearLog();
 
         {
             ConflictAnswerer answerer(true);
-            page()->button(1015)->click();
+            page()->button(net_ids::kApplyIp)->click();
             QCOMPARE(answerer.prompts(), 1);
         }
         QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
@@ -184,18 +191,18 @@ class NetConfigPageTest : public QObject {
 
         // The remembered answer lasted for that run only.
         ConflictAnswerer again(false);
-        page()->button(1015)->click();
+        page()->button(net_ids::kApplyIp)->click();
         QCOMPARE(again.prompts(), 2);
         QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
     }
 
     void serialPreviewAndApply() {
-        page()->edit(1058)->setText("SN0098");
-        page()->button(1137)->click();
+        page()->edit(net_ids::kStartSerial)->setText("SN0098");
+        page()->button(net_ids::kPreviewSerial)->click();
         QCOMPARE(column(6), QStringList({"SN0098", "SN0099"}));
-        QVERIFY(page()->button(1138)->isEnabled());
-        QVERIFY(!page()->button(1015)->isEnabled());
-        page()->button(1138)->click();
+        QVERIFY(page()->button(net_ids::kApplySerial)->isEnabled());
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
+        page()->button(net_ids::kApplySerial)->click();
         QCOMPARE(column(7), QStringList({"成功", "成功"}));
         QTRY_COMPARE(serialOf(1), QStringLiteral("SN0099"));
     }
@@ -204,15 +211,16 @@ class NetConfigPageTest : public QObject {
         select({1});  // the device at 127.0.1.2
         QString newAddress, mask, gateway;
         WhenShown<CRClickSetIPDlg> drive([&](CRClickSetIPDlg* dialog) {
-            newAddress = dialog->ipControl(1123)->text();
-            mask = dialog->ipControl(1013)->text();
-            gateway = dialog->ipControl(1014)->text();
-            dialog->ipControl(1123)->setAddress(ip(0, 0, 0, 0));
-            dialog->findChild<QPushButton*>("1")->click();
+            newAddress = dialog->ipControl(set_ip_ids::kNewIp)->text();
+            mask = dialog->ipControl(set_ip_ids::kMask)->text();
+            gateway = dialog->ipControl(set_ip_ids::kGateway)->text();
+            dialog->ipControl(set_ip_ids::kNewIp)->setAddress(ip(0, 0, 0, 0));
+            findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
             QCOMPARE(dialog->errorLine()->text(), QStringLiteral("IP地址不正确"));
-            dialog->ipControl(1123)->setAddress(ip(192, 168, 7, 30));  // nothing answers there
+            dialog->ipControl(set_ip_ids::kNewIp)
+                ->setAddress(ip(192, 168, 7, 30));  // nothing answers there
             QVERIFY(dialog->errorLine()->text().isEmpty());
-            dialog->findChild<QPushButton*>("1")->click();
+            findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
         });
         page()->OnMenuSetIp();
         QVERIFY(drive.seen());
@@ -229,9 +237,9 @@ class NetConfigPageTest : public QObject {
         const QString serial = serialOf(0);
         QString shown;
         WhenShown<CRClickSetSN> drive([&](CRClickSetSN* dialog) {
-            shown = dialog->edit(1126)->text();
-            dialog->edit(1127)->setText("CAM-A");
-            dialog->findChild<QPushButton*>("1")->click();
+            shown = dialog->edit(set_serial_ids::kOldSerial)->text();
+            dialog->edit(set_serial_ids::kNewSerial)->setText("CAM-A");
+            findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
         });
         page()->OnMenuSetSerial();
         QVERIFY(drive.seen());

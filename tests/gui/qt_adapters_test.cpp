@@ -13,9 +13,15 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
+#include "gui_controls.h"
 #include "modal_answerer.h"
+
+namespace {
+namespace conflict_ids = tandrel::res::ip_conflict_ids;
+}  // namespace
 
 namespace {
 
@@ -149,8 +155,8 @@ class QtAdaptersTest : public QObject {
         };
         // The conflict prompt: "记住我的选择" checked, then "否".
         const auto answerConflict = [](QDialog& dialog) {
-            dialog.findChild<QCheckBox*>("1121")->setChecked(true);
-            dialog.findChild<QPushButton*>("2")->click();
+            findControl<QCheckBox>(&dialog, conflict_ids::kRemember)->setChecked(true);
+            findControl<QPushButton>(&dialog, tandrel::res::kIdCancel)->click();
         };
         ModalAnswerer answerer(answerBox, ModalAnswerer::closeMenu, answerConflict);
         ModalTask::run(&m_window, "处理中", [&] {

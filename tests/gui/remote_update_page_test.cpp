@@ -13,10 +13,15 @@
 
 #include "fleet.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
+#include "gui/templates/control_ids.h"
 #include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
 #include "test_page_host.h"
 #include "udp_responder.h"
+
+namespace {
+namespace update_ids = tandrel::res::remote_update_ids;
+}  // namespace
 
 // Clicks Yes in every message box that comes up and remembers its text.
 class YesAnswerer : public QObject {
@@ -99,7 +104,7 @@ void RemoteUpdatePageTest::init() {
 void RemoteUpdatePageTest::rebootAsksFirstAndReachesTheSelectedDeviceOnly() {
     selectCamera(1);
     YesAnswerer answerer;
-    page()->button(1049)->click();
+    page()->button(update_ids::kReboot)->click();
     QCOMPARE(answerer.texts, QStringList{QStringLiteral("您确定要把选中的设备重新启动吗？")});
     QCOMPARE(shown(0, 6), QStringLiteral("重启设备"));
     QTRY_COMPARE(shown(0, 7), QStringLiteral("成功"));
@@ -113,16 +118,16 @@ void RemoteUpdatePageTest::md5ChoiceShowsTheDigestOnlyForLowerCase() {
     page()->setFileChooser([&](QWidget*, const QString& title, const QString&) {
         return title == QStringLiteral("选择升级文件") ? file : QString();
     });
-    QLineEdit* path = page()->edit(1038);
+    QLineEdit* path = page()->edit(update_ids::kUpgradePath);
     path->setText(QStringLiteral("md5"));
-    page()->button(1042)->click();
+    page()->button(update_ids::kBrowseUpgrade)->click();
     QCOMPARE(path->text(), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
     path->setText(QStringLiteral("MD5"));
-    page()->button(1042)->click();
+    page()->button(update_ids::kBrowseUpgrade)->click();
     QCOMPARE(path->text(), file);
     QFile::remove(file);
     path->setText(QStringLiteral("md5"));
-    page()->button(1042)->click();
+    page()->button(update_ids::kBrowseUpgrade)->click();
     QCOMPARE(path->text(), QStringLiteral("md5"));
 }
 
@@ -134,8 +139,8 @@ void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
     QSignalSpy finished(page(), &CRemoteUpdateDlg::upgradesFinished);
     selectCamera(2);
     page()->OnMenuUpgrade();
-    QCOMPARE(page()->edit(1038)->text(), firmware);
-    QVERIFY(!page()->button(1043)->isEnabled());
+    QCOMPARE(page()->edit(update_ids::kUpgradePath)->text(), firmware);
+    QVERIFY(!page()->button(update_ids::kUpgrade)->isEnabled());
     QCOMPARE(shown(0, 7), QStringLiteral("正在升级……"));
     const auto progress = [this] {
         return m_host.list()->item(0, 7)->data(UpgradeProgressDelegate::kProgressRole);
@@ -145,7 +150,7 @@ void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
     QVERIFY(finished.wait(20000));
     QCOMPARE(shown(0, 7), QStringLiteral("升级成功"));
     QVERIFY(!progress().isValid());
-    QVERIFY(page()->button(1043)->isEnabled());
+    QVERIFY(page()->button(update_ids::kUpgrade)->isEnabled());
     QCOMPARE(m_fleet.tcp(2)->log().files.size(), std::size_t(1));
     QTRY_COMPARE(m_fleet.tcp(2)->log().restarts, 1);
 }
@@ -156,10 +161,10 @@ void RemoteUpdatePageTest::verifyButtonComparesTheConfiguration() {
     const auto& image = camera.params.at(4115);
     QByteArray bytes(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
     bytes[320] = char(bytes[320] ^ 1);
-    page()->edit(1040)->setText(writeFile(QStringLiteral("device.cfg"), bytes));
+    page()->edit(update_ids::kConfigPath)->setText(writeFile(QStringLiteral("device.cfg"), bytes));
     selectCamera(0);
-    QVERIFY(page()->button(1056)->isEnabled());
-    page()->button(1056)->click();
+    QVERIFY(page()->button(update_ids::kVerifyConfig)->isEnabled());
+    page()->button(update_ids::kVerifyConfig)->click();
     QCOMPARE(shown(0, 6), QStringLiteral("校验参数"));
     QTRY_COMPARE(shown(0, 7), QStringLiteral("不匹配(NETWORK)"));
 }

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
+#include <functional>
 #include <map>
 
 #include "core/list_columns.h"
@@ -25,6 +26,7 @@
 #include "gui/pages/CParamSettingDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/DialogBuilder.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
@@ -37,9 +39,11 @@
 
 namespace {
 
+namespace ids = tandrel::res::main_ids;
+namespace menu_ids = tandrel::res::menu_ids;
+
 const QString kSection = QStringLiteral("CTandrelDlg");
 const QString kTabSetting = QStringLiteral("TabCtrlSel");
-constexpr int kAboutCommand = 16;
 constexpr int kMinimumWidth = 1122;
 constexpr int kMinimumHeight = 723;
 
@@ -74,7 +78,8 @@ CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
     m_selectAll->setText(QStringLiteral("全选"));
     m_searchButton->setText(QStringLiteral("搜索"));
     m_status->setText(QStringLiteral("状态"));
-    DialogBuilder::control<QLabel>(this, 1007)->setText(QStringLiteral("已选择："));
+    DialogBuilder::control<QLabel>(this, ids::kSelectedCaption)
+        ->setText(QStringLiteral("已选择："));
     createColumns();
     createPages();
     listAdapters();
@@ -100,13 +105,13 @@ void CTandrelDlg::createControls() {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(size().expandedTo(minimumSize()));
 
-    m_deviceList = DialogBuilder::control<ReportListView>(this, 1000);
-    m_adapterCombo = DialogBuilder::control<QComboBox>(this, 1001);
-    m_selectedList = DialogBuilder::control<ReportListView>(this, 1002);
-    m_searchButton = DialogBuilder::control<QPushButton>(this, 1003);
-    m_selectAll = DialogBuilder::control<QCheckBox>(this, 1004);
-    m_tabs = DialogBuilder::control<TabControl>(this, 1005);
-    m_status = DialogBuilder::control<QLabel>(this, 1006);
+    m_deviceList = DialogBuilder::control<ReportListView>(this, ids::kDeviceList);
+    m_adapterCombo = DialogBuilder::control<QComboBox>(this, ids::kAdapterCombo);
+    m_selectedList = DialogBuilder::control<ReportListView>(this, ids::kSelectedList);
+    m_searchButton = DialogBuilder::control<QPushButton>(this, ids::kSearchButton);
+    m_selectAll = DialogBuilder::control<QCheckBox>(this, ids::kSelectAll);
+    m_tabs = DialogBuilder::control<TabControl>(this, ids::kTabControl);
+    m_status = DialogBuilder::control<QLabel>(this, ids::kStatusLine);
     // Enter presses no button of the main window.
     m_searchButton->setAutoDefault(false);
 
@@ -131,13 +136,13 @@ void CTandrelDlg::addAboutEntry() {
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
+        AppendMenuW(menu, MF_STRING, ids::kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
     }
 #else
     // No system menu here: the About entry sits at the right end of the tab strip, and F1
     // opens it too.
     auto* about = new QToolButton;
-    about->setObjectName(QString::number(kAboutCommand));
+    about->setObjectName(QString::number(ids::kAboutCommand));
     about->setAutoRaise(true);
     about->setText(QString(text).remove(QStringLiteral("(&A)...")));
     about->setToolTip(about->text());
@@ -151,7 +156,7 @@ void CTandrelDlg::addAboutEntry() {
 #ifdef Q_OS_WIN
 bool CTandrelDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutCommand) {
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == ids::kAboutCommand) {
         showAbout();
         *result = 0;
         return true;
@@ -372,12 +377,13 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
 
 std::unique_ptr<QMenu> CTandrelDlg::createDeviceMenu() {
     // Shown texts differ from the resource's for the two IP resets; the MAC item is never shown.
-    static const std::map<int, QString> kShownTexts{{32774, QStringLiteral("IP复位")},
-                                                    {32775, QStringLiteral("恢复出厂+IP复位")}};
+    static const std::map<int, QString> kShownTexts{
+        {menu_ids::kIpReset, QStringLiteral("IP复位")},
+        {menu_ids::kFactoryIpReset, QStringLiteral("恢复出厂+IP复位")}};
     auto menu = std::make_unique<QMenu>(QString::fromUtf8(tandrel::res::kDeviceMenuPopup), this);
     const bool enabled = m_deviceList->selectionMark() >= 0;
     for (const tandrel::res::MenuItemTemplate& item : tandrel::res::deviceMenuItems()) {
-        if (item.command == 32772) continue;
+        if (item.command == menu_ids::kSetMac) continue;
         const auto shown = kShownTexts.find(item.command);
         QAction* action = menu->addAction(
             shown != kShownTexts.end() ? shown->second : QString::fromUtf8(item.text));
@@ -394,36 +400,23 @@ void CTandrelDlg::onDeviceContextMenu(const QPoint& globalPos) {
 }
 
 void CTandrelDlg::runMenuCommand(int command) {
-    if (command < 32771 || command > 32779 || command == 32772) return;
-    const bool onMaintenancePage = (command >= 32773 && command <= 32777) || command == 32779;
-    FocusMenuDevice(onMaintenancePage ? kRemoteUpdateTab : kNetConfigTab);
-    if (m_rows->rowCount() != 1) return;
-    switch (command) {
-        case 32771:
-            m_netPage->OnMenuSetIp();
-            break;
-        case 32773:
-            m_updatePage->OnFactoryReset();
-            break;
-        case 32774:
-            m_updatePage->OnIpReset();
-            break;
-        case 32775:
-            m_updatePage->OnFactoryIpReset();
-            break;
-        case 32776:
-            m_updatePage->OnSyncTime();
-            break;
-        case 32777:
-            m_updatePage->OnReboot();
-            break;
-        case 32778:
-            m_netPage->OnMenuSetSerial();
-            break;
-        case 32779:
-            m_updatePage->OnMenuUpgrade();
-            break;
-        default:
-            break;
-    }
+    struct Action {
+        Tab tab;
+        std::function<void()> run;
+    };
+    const std::map<int, Action> actions{
+        {menu_ids::kSetIp, {kNetConfigTab, [this] { m_netPage->OnMenuSetIp(); }}},
+        {menu_ids::kFactoryReset, {kRemoteUpdateTab, [this] { m_updatePage->OnFactoryReset(); }}},
+        {menu_ids::kIpReset, {kRemoteUpdateTab, [this] { m_updatePage->OnIpReset(); }}},
+        {menu_ids::kFactoryIpReset,
+         {kRemoteUpdateTab, [this] { m_updatePage->OnFactoryIpReset(); }}},
+        {menu_ids::kSyncTime, {kRemoteUpdateTab, [this] { m_updatePage->OnSyncTime(); }}},
+        {menu_ids::kReboot, {kRemoteUpdateTab, [this] { m_updatePage->OnReboot(); }}},
+        {menu_ids::kSetSerial, {kNetConfigTab, [this] { m_netPage->OnMenuSetSerial(); }}},
+        {menu_ids::kUpgrade, {kRemoteUpdateTab, [this] { m_updatePage->OnMenuUpgrade(); }}},
+    };
+    const auto action = actions.find(command);
+    if (action == actions.end()) return;
+    FocusMenuDevice(action->second.tab);
+    if (m_rows->rowCount() == 1) action->second.run();
 }

@@ -13,9 +13,11 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/IpAddressEdit.h"
 
 namespace {
+namespace ids = tandrel::res::net_config_ids;
 constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
 }
@@ -23,19 +25,21 @@ constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {
 
 CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
     : TabPage(tandrel::res::kNetConfigPage, host, tabControl) {
-    button(1015)->setEnabled(false);
-    checkBox(1034)->setChecked(true);
-    label(1032)->clear();
-    label(1117)->setText(QStringLiteral("起始SN号"));
-    ipControl(1012)->setAddress(ip(192, 168, 1, 30));
-    ipControl(1013)->setAddress(ip(255, 255, 255, 0));
-    ipControl(1014)->setAddress(ip(192, 168, 1, 1));
+    button(ids::kApplyIp)->setEnabled(false);
+    checkBox(ids::kSkipUsedIp)->setChecked(true);
+    label(ids::kIpError)->clear();
+    label(ids::kStartSerialCaption)->setText(QStringLiteral("起始SN号"));
+    ipControl(ids::kStartIp)->setAddress(ip(192, 168, 1, 30));
+    ipControl(ids::kMask)->setAddress(ip(255, 255, 255, 0));
+    ipControl(ids::kGateway)->setAddress(ip(192, 168, 1, 1));
 
-    connect(button(1016), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewIp);
-    connect(button(1015), &QPushButton::clicked, this, &CNetConfigDlg::OnApplyIp);
-    connect(button(1137), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewSerial);
-    connect(button(1138), &QPushButton::clicked, this, &CNetConfigDlg::OnApplySerial);
-    connect(ipControl(1012), &IpAddressEdit::fieldChanged, this, &CNetConfigDlg::OnStartIpChanged);
+    connect(button(ids::kPreviewIp), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewIp);
+    connect(button(ids::kApplyIp), &QPushButton::clicked, this, &CNetConfigDlg::OnApplyIp);
+    connect(button(ids::kPreviewSerial), &QPushButton::clicked, this,
+            &CNetConfigDlg::OnPreviewSerial);
+    connect(button(ids::kApplySerial), &QPushButton::clicked, this, &CNetConfigDlg::OnApplySerial);
+    connect(ipControl(ids::kStartIp), &IpAddressEdit::fieldChanged, this,
+            &CNetConfigDlg::OnStartIpChanged);
 }
 
 IpAddressEdit* CNetConfigDlg::ipControl(int id) const {
@@ -43,38 +47,40 @@ IpAddressEdit* CNetConfigDlg::ipControl(int id) const {
 }
 
 void CNetConfigDlg::EnableCommands(bool any) {
-    button(1016)->setEnabled(any);
-    button(1137)->setEnabled(any);
-    button(1015)->setEnabled(false);
-    button(1138)->setEnabled(false);
+    button(ids::kPreviewIp)->setEnabled(any);
+    button(ids::kPreviewSerial)->setEnabled(any);
+    button(ids::kApplyIp)->setEnabled(false);
+    button(ids::kApplySerial)->setEnabled(false);
 }
 
 void CNetConfigDlg::OnStartIpChanged() {
-    label(1032)->clear();
+    label(ids::kIpError)->clear();
 }
 
 void CNetConfigDlg::OnPreviewIp() {
-    label(1032)->clear();
-    button(1015)->setEnabled(false);
-    button(1138)->setEnabled(false);
-    const tandrel::IpPreviewOptions options{ipControl(1012)->address(), checkBox(1034)->isChecked(),
-                                            checkBox(1010)->isChecked()};
+    label(ids::kIpError)->clear();
+    button(ids::kApplyIp)->setEnabled(false);
+    button(ids::kApplySerial)->setEnabled(false);
+    const tandrel::IpPreviewOptions options{ipControl(ids::kStartIp)->address(),
+                                            checkBox(ids::kSkipUsedIp)->isChecked(),
+                                            checkBox(ids::kSameIp)->isChecked()};
     tandrel::SelectedRows& rows = m_host.selectedRows();
     if (!tandrel::isAcceptableNewIp(options.start)) {
         rows.clearResultColumns(true);
-        label(1032)->setText(QString::fromUtf8(tandrel::kBadIpText));
+        label(ids::kIpError)->setText(QString::fromUtf8(tandrel::kBadIpText));
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
     ModalTask::run(m_host.parentWindow(), QStringLiteral("正在检测IP地址…"), [&] {
         tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options);
     });
-    button(1015)->setEnabled(true);
+    button(ids::kApplyIp)->setEnabled(true);
 }
 
 void CNetConfigDlg::OnApplyIp() {
-    const tandrel::NetworkSettings settings{ipControl(1013)->address(), ipControl(1014)->address(),
-                                            checkBox(1009)->isChecked()};
+    const tandrel::NetworkSettings settings{ipControl(ids::kMask)->address(),
+                                            ipControl(ids::kGateway)->address(),
+                                            checkBox(ids::kUseDhcp)->isChecked()};
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
@@ -85,11 +91,11 @@ void CNetConfigDlg::OnApplyIp() {
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
-    button(1015)->setEnabled(false);
-    button(1138)->setEnabled(false);
-    const std::string start = edit(1058)->text().toStdString();
+    button(ids::kApplyIp)->setEnabled(false);
+    button(ids::kApplySerial)->setEnabled(false);
+    const std::string start = edit(ids::kStartSerial)->text().toStdString();
     if (tandrel::previewSerialNumbers(m_host.selectedRows(), m_host.prompter(), start))
-        button(1138)->setEnabled(true);
+        button(ids::kApplySerial)->setEnabled(true);
 }
 
 void CNetConfigDlg::OnApplySerial() {

@@ -23,10 +23,10 @@ class CParamSettingDlg : public TabPage {
     // Stops a run before its next device and waits for it, then stores the path.
     ~CParamSettingDlg() override;
 
-    // 设置 / 查询 (1143, 1144) follow the selection; 导入 / 校验 (1045, 1046) also need a path.
+    // 设置 / 查询 follow the selection; 导入 / 校验 also need a path.
     void EnableCommands(bool any) override;
 
-    // Shows parameter k in 1139 and its values in 1140, the first one chosen.
+    // Shows parameter k in the name combo and its values in the value combo, the first chosen.
     void SelectParameter(int k);
     int shownParameter() const { return m_shownParameter; }
     // True when no set or query run works or waits.

@@ -19,11 +19,11 @@ class CRemoteUpdateDlg : public TabPage {
     CRemoteUpdateDlg(PageHost& host, QWidget* tabControl);
     ~CRemoteUpdateDlg() override;
 
-    // 1046..1050 follow the selection; 1043 also needs an upgrade path (1038), 1045 and 1056
-    // a configuration path (1040).
+    // The one-shot buttons follow the selection; 升级 also needs an upgrade path, 导入 and 校验
+    // a configuration path.
     void EnableCommands(bool any) override;
 
-    // The one-shot commands: buttons 1046, 1047, 1050, 1048, 1049 and the context menu.
+    // The one-shot commands, from their buttons and from the context menu.
     void OnFactoryReset();
     void OnIpReset();
     void OnFactoryIpReset();
@@ -41,7 +41,7 @@ class CRemoteUpdateDlg : public TabPage {
     int runningUpgrades() const;
 
   signals:
-    // The last worker of the running upgrades has finished and button 1043 is back.
+    // The last worker of the running upgrades has finished and 升级 is back.
     void upgradesFinished();
 
   private slots:
