@@ -97,6 +97,7 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
     if (ctx.rows.rowCount() == 1) {
         switch (confirmSingleSerialChange(ctx.rows, ctx.prompter, networkRecordSender(), start,
                                           ctx.adapterAddress)) {
+            case SingleSerialResult::Empty:
             case SingleSerialResult::TooLong:
                 return 2;
             case SingleSerialResult::NoRecord:

@@ -38,6 +38,10 @@ SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Pr
 SingleSerialResult confirmSingleSerialChange(SelectedRows& rows, Prompter& prompter,
                                              RecordSender& sender, const std::string& newSerial,
                                              const std::string& adapterAddress) {
+    if (newSerial.empty()) {
+        prompter.message(kEmptySerialMessage);
+        return SingleSerialResult::Empty;
+    }
     if (!serialFits(newSerial)) {
         prompter.message(serialTooLongMessage(newSerial));
         return SingleSerialResult::TooLong;

@@ -41,7 +41,7 @@ std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string&
         total += got;
         const char* end = std::find(buffer, buffer + got, '\0');
         text.append(buffer, static_cast<std::size_t>(end - buffer));
-        if (text.size() > maxText) return DefaultsFileError{defaultsTooLargeText(maxText)};
+        if (text.size() > maxText) return DefaultsFileError{defaultsTooLargeText(maxText), true};
         if (end != buffer + got) return text;
         if (got < sizeof buffer) break;
     }
