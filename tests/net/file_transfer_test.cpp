@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "non_regular_files.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/session_state.h"
-#include "special_files.h"
 #include "tcp_test_support.h"
 
 namespace tandrel {

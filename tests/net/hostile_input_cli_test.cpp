@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "cli_runner.h"
+#include "non_regular_files.h"
 #include "sim_fixture.h"
-#include "special_files.h"
 #include "tcp_camera.h"
 
 using namespace tandrel;

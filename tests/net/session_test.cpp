@@ -2,11 +2,11 @@
 
 #include <ctime>
 
+#include "non_regular_files.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/packet_header.h"
 #include "protocol/session_state.h"
-#include "special_files.h"
 #include "tcp_test_support.h"
 
 namespace tandrel {

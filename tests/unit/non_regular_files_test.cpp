@@ -6,8 +6,8 @@
 
 #include "core/maintenance/page_files.h"
 #include "core/params/default_params_file.h"
+#include "non_regular_files.h"
 #include "protocol/regular_file.h"
-#include "special_files.h"
 
 using namespace tandrel;
 using tandrel::test::Fifo;
