@@ -356,7 +356,9 @@ class MainWindowTest : public QObject {
         }
         QTest::qWait(100);
         QCOMPARE(m_fleet.udp()->log(3).size(), std::size_t(0));
-        updatePage()->setFileChooser({});
+        // The recording chooser must not outlive its list.
+        updatePage()->setFileChooser(
+            [](QWidget*, const QString&, const QString&) { return QString(); });
         uncheckAll();
         tabs()->setCurrentIndex(0);
     }
@@ -426,7 +428,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0],
                  CTandrelDlg::versionText(tandrel::version::kPatch, tandrel::version::kTweak));
-        QCOMPARE(shown[1], QString(tandrel::version::kBuildDate).simplified());
+        // The date the window's own code was compiled on: "Mmm d yyyy", one space apart.
+        QVERIFY2(
+            QRegularExpression("^[A-Z][a-z]{2} [1-3]?[0-9] [0-9]{4}$").match(shown[1]).hasMatch(),
+            qPrintable(shown[1]));
         QCOMPARE(shown[2], QString("客户版"));
     }
 

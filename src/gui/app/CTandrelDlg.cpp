@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -27,6 +26,7 @@
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
@@ -71,15 +71,15 @@ CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
     addAboutEntry();
     setWindowIcon(AppIcon::icon());
     m_versionText = versionText(tandrel::version::kPatch, tandrel::version::kTweak);
-    setWindowTitle(QStringLiteral("搜索工具 ") + m_versionText);
+    setWindowTitle(QString::fromUtf8(tandrel::gui_text::kMainTitle) + m_versionText);
     m_deviceList->setCheckBoxes(true);
     tandrel::NetLib_Startup();
 
-    m_selectAll->setText(QStringLiteral("全选"));
-    m_searchButton->setText(QStringLiteral("搜索"));
-    m_status->setText(QStringLiteral("状态"));
+    m_selectAll->setText(QString::fromUtf8(tandrel::gui_text::kSelectAll));
+    m_searchButton->setText(QString::fromUtf8(tandrel::gui_text::kSearch));
+    m_status->setText(QString::fromUtf8(tandrel::gui_text::kStatusIdle));
     DialogBuilder::control<QLabel>(this, ids::kSelectedCaption)
-        ->setText(QStringLiteral("已选择："));
+        ->setText(QString::fromUtf8(tandrel::gui_text::kSelectedCaption));
     createColumns();
     createPages();
     listAdapters();
@@ -132,7 +132,7 @@ void CTandrelDlg::createControls() {
 }
 
 void CTandrelDlg::addAboutEntry() {
-    const QString text = QString::fromUtf8(tandrel::res::kAboutMenuText);
+    const QString text = QString::fromUtf8(tandrel::gui_text::kAboutMenuText);
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -144,7 +144,7 @@ void CTandrelDlg::addAboutEntry() {
     auto* about = new QToolButton;
     about->setObjectName(QString::number(ids::kAboutCommand));
     about->setAutoRaise(true);
-    about->setText(QString(text).remove(QStringLiteral("(&A)...")));
+    about->setText(QString(text).remove(QString::fromUtf8(tandrel::gui_text::kAboutMenuSuffix)));
     about->setToolTip(about->text());
     m_tabs->setCornerWidget(about);
     connect(about, &QToolButton::clicked, this, &CTandrelDlg::showAbout);
@@ -186,9 +186,9 @@ void CTandrelDlg::createColumns() {
 }
 
 void CTandrelDlg::createPages() {
-    m_tabs->addTab(QStringLiteral("网络配置"));
-    m_tabs->addTab(QStringLiteral("设备升级"));
-    m_tabs->addTab(QStringLiteral("参数设置"));
+    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kNetConfigTab));
+    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kRemoteUpdateTab));
+    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kParamSettingTab));
     m_netPage = std::make_unique<CNetConfigDlg>(*this, m_tabs);
     m_updatePage = std::make_unique<CRemoteUpdateDlg>(*this, m_tabs);
     m_paramPage = std::make_unique<CParamSettingDlg>(*this, m_tabs);
@@ -309,7 +309,7 @@ void CTandrelDlg::StartSearch() {
     m_rows->clearRecords();
     m_selectAll->setChecked(false);
     EnableTabCommands(false);
-    m_status->setText(QStringLiteral("状态：获取中"));
+    m_status->setText(QString::fromUtf8(tandrel::gui_text::kStatusSearching));
     m_searchButton->setEnabled(false);
     m_search->start(GetLocalAdapterIp());
 }
@@ -324,7 +324,7 @@ void CTandrelDlg::onSearchFinished(bool bindFailed) {
     if (bindFailed)
         m_prompter->message(tandrel::kSearchBindErrorText);
     else
-        m_status->setText(QStringLiteral("状态：获取完成"));
+        m_status->setText(QString::fromUtf8(tandrel::gui_text::kStatusSearched));
     m_searchButton->setEnabled(true);
     emit searchFinished();
 }
@@ -378,9 +378,10 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
 std::unique_ptr<QMenu> CTandrelDlg::createDeviceMenu() {
     // Shown texts differ from the resource's for the two IP resets; the MAC item is never shown.
     static const std::map<int, QString> kShownTexts{
-        {menu_ids::kIpReset, QStringLiteral("IP复位")},
-        {menu_ids::kFactoryIpReset, QStringLiteral("恢复出厂+IP复位")}};
-    auto menu = std::make_unique<QMenu>(QString::fromUtf8(tandrel::res::kDeviceMenuPopup), this);
+        {menu_ids::kIpReset, QString::fromUtf8(tandrel::gui_text::kIpResetItem)},
+        {menu_ids::kFactoryIpReset, QString::fromUtf8(tandrel::gui_text::kFactoryIpResetItem)}};
+    auto menu =
+        std::make_unique<QMenu>(QString::fromUtf8(tandrel::gui_text::kDeviceMenuPopup), this);
     const bool enabled = m_deviceList->selectionMark() >= 0;
     for (const tandrel::res::MenuItemTemplate& item : tandrel::res::deviceMenuItems()) {
         if (item.command == menu_ids::kSetMac) continue;

@@ -12,23 +12,14 @@
 class QtPrompter : public QObject, public tandrel::Prompter {
     Q_OBJECT
   public:
-    // The IP-conflict prompt; true for "是", `remember` set from its check box.
-    using ConflictPrompt = std::function<bool(QWidget* parent, const QString& oldIp,
-                                              const QString& newIp, bool& remember)>;
-
     explicit QtPrompter(QWidget* window);
 
     bool confirm(const std::string& text, bool exclamation) override;
     bool askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) override;
     void message(const std::string& text) override;
 
-    // Replaces the plain conflict question by a dialog of its own.
-    void setConflictPrompt(ConflictPrompt prompt) { m_conflictPrompt = std::move(prompt); }
-
   private:
     void onUiThread(const std::function<void()>& ask);
-    bool defaultConflictPrompt(const QString& oldIp, const QString& newIp, bool& remember);
 
     QPointer<QWidget> m_window;
-    ConflictPrompt m_conflictPrompt;
 };

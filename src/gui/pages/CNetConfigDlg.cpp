@@ -14,6 +14,7 @@
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 #include "gui/widgets/IpAddressEdit.h"
 
 namespace {
@@ -28,7 +29,8 @@ CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
     button(ids::kApplyIp)->setEnabled(false);
     checkBox(ids::kSkipUsedIp)->setChecked(true);
     label(ids::kIpError)->clear();
-    label(ids::kStartSerialCaption)->setText(QStringLiteral("起始SN号"));
+    label(ids::kStartSerialCaption)
+        ->setText(QString::fromUtf8(tandrel::gui_text::kStartSerialCaption));
     ipControl(ids::kStartIp)->setAddress(ip(192, 168, 1, 30));
     ipControl(ids::kMask)->setAddress(ip(255, 255, 255, 0));
     ipControl(ids::kGateway)->setAddress(ip(192, 168, 1, 1));
@@ -71,7 +73,7 @@ void CNetConfigDlg::OnPreviewIp() {
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在检测IP地址…"), [&] {
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kCheckingIp), [&] {
         tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options);
     });
     button(ids::kApplyIp)->setEnabled(true);
@@ -84,7 +86,7 @@ void CNetConfigDlg::OnApplyIp() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置IP地址…"), [&] {
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kSettingIp), [&] {
         tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
                                   tandrel::networkRecordSender(), settings, adapter);
     });
@@ -102,9 +104,10 @@ void CNetConfigDlg::OnApplySerial() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置SN号…"), [&] {
-        tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(), adapter);
-    });
+    ModalTask::run(
+        m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kSettingSerial), [&] {
+            tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(), adapter);
+        });
 }
 
 void CNetConfigDlg::OnMenuSetIp() {

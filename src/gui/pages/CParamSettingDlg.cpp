@@ -15,6 +15,7 @@
 #include "core/params/param_table.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 
 namespace {
 namespace ids = tandrel::res::param_setting_ids;
@@ -29,8 +30,7 @@ QString toQString(std::string_view text) {
 CParamSettingDlg::CParamSettingDlg(PageHost& host, QWidget* tabControl)
     : TabPage(tandrel::res::kParamSettingPage, host, tabControl),
       m_runs(std::make_unique<tandrel::ParamRunQueue>()) {
-    // The template's "检验" reads "校验" on screen.
-    button(ids::kVerify)->setText(QStringLiteral("校验"));
+    button(ids::kVerify)->setText(QString::fromUtf8(tandrel::gui_text::kVerifyButton));
 
     {
         const QSignalBlocker quiet(comboBox(ids::kParamName));
@@ -130,8 +130,9 @@ void CParamSettingDlg::OnQuery() {
 }
 
 void CParamSettingDlg::OnBrowse() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择配置文件"), {},
-                                                      QStringLiteral("Data Files (*.json)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString::fromUtf8(tandrel::gui_text::kChooseConfigFile),
+                                     {}, QString::fromUtf8(tandrel::gui_text::kDefaultsFileFilter));
     if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }
 
@@ -139,7 +140,7 @@ void CParamSettingDlg::OnImport() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("默认参数导入……"),
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kImportingDefaults),
                    [&] { tandrel::importDefaults(rows, path, prompter); });
 }
 
@@ -147,6 +148,6 @@ void CParamSettingDlg::OnVerify() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验默认参数……"),
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kVerifyingDefaults),
                    [&] { tandrel::verifyDefaults(rows, path, prompter); });
 }

@@ -12,6 +12,7 @@
 #include "core/maintenance/page_files.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 
 namespace {
 namespace ids = tandrel::res::remote_update_ids;
@@ -19,10 +20,10 @@ const QString kSection = QStringLiteral("CRemoteUpdateDlg");
 const QString kUpgradePath = QStringLiteral("UpgradePath");
 const QString kConfigPath = QStringLiteral("ConfigPath");
 
-const QString kUpgradeTitle = QStringLiteral("选择升级文件");
-const QString kUpgradeFilter = QStringLiteral("Data Files (*.ram *.img *.cfg);;All Files (*.*)");
-const QString kConfigTitle = QStringLiteral("选择配置文件");
-const QString kConfigFilter = QStringLiteral("Data Files (*.cfg)");
+const QString kUpgradeTitle = QString::fromUtf8(tandrel::gui_text::kChooseUpgradeFile);
+const QString kUpgradeFilter = QString::fromUtf8(tandrel::gui_text::kUpgradeFileFilter);
+const QString kConfigTitle = QString::fromUtf8(tandrel::gui_text::kChooseConfigFile);
+const QString kConfigFilter = QString::fromUtf8(tandrel::gui_text::kConfigFileFilter);
 
 QString openExistingFile(QWidget* parent, const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
@@ -106,8 +107,7 @@ void CRemoteUpdateDlg::OnConfigPathChanged() {
 void CRemoteUpdateDlg::OnBrowseUpgrade() {
     const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
     if (path.isEmpty()) return;
-    // Typing "md5" into the path turns the file choice into a digest display.
-    if (edit(ids::kUpgradePath)->text() == QStringLiteral("md5")) {
+    if (edit(ids::kUpgradePath)->text() == QString::fromUtf8(tandrel::gui_text::kDigestRequest)) {
         const QString digest = md5Text(path);
         if (!digest.isEmpty()) edit(ids::kUpgradePath)->setText(digest);
         return;
@@ -131,8 +131,8 @@ void CRemoteUpdateDlg::OnUpgrade() {
             QMetaObject::invokeMethod(this, &CRemoteUpdateDlg::onUpgradesFinished,
                                       Qt::QueuedConnection);
         };
-        m_upgrade = std::make_unique<tandrel::UpgradeRunner>(
-            m_host.selectedRows(), std::move(callbacks), m_upgradeOptions);
+        m_upgrade =
+            std::make_unique<tandrel::UpgradeRunner>(m_host.selectedRows(), std::move(callbacks));
     }
     if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) ==
         tandrel::UpgradeStart::Started)
@@ -156,14 +156,15 @@ void CRemoteUpdateDlg::OnBrowseConfig() {
 void CRemoteUpdateDlg::OnImportConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在导入……"),
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::maintenance_text::kImporting),
                    [&] { tandrel::runConfigImport(rows, path); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验参数"),
+    ModalTask::run(m_host.parentWindow(),
+                   QString::fromUtf8(tandrel::maintenance_text::kVerifyOperation),
                    [&] { tandrel::runConfigVerify(rows, path); });
 }
 

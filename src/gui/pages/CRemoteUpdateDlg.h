@@ -32,12 +32,8 @@ class CRemoteUpdateDlg : public TabPage {
     // Context menu "升级设备": choose a file, then start the upgrade.
     void OnMenuUpgrade();
 
-    // For tests: the file dialog, and the upgrade's retry pause and telnet limits. Set before
-    // the first upgrade starts.
+    // Replaces the file-open dialog, for tests.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    void setUpgradeOptions(tandrel::UpgradeOptions options) {
-        m_upgradeOptions = std::move(options);
-    }
     int runningUpgrades() const;
 
   signals:
@@ -60,7 +56,6 @@ class CRemoteUpdateDlg : public TabPage {
     void onUpgradesFinished();
 
     FileChooser m_chooseFile;
-    tandrel::UpgradeOptions m_upgradeOptions;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };

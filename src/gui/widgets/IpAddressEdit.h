@@ -17,11 +17,8 @@ class IpAddressEdit : public QFrame {
     // Host-order value, first field most significant.
     std::uint32_t address() const;
     void setAddress(std::uint32_t address);
-    bool isBlank() const;
-    void clear();
     QString text() const;  // dotted, blanks as 0
 
-    void setReadOnly(bool readOnly);
     QLineEdit* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
 
   signals:

@@ -124,7 +124,6 @@ void ReportListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && m_checkBoxes && currentRow() >= 0) {
         const int row = currentRow();
         setChecked(row, !isChecked(row));
-        emit spaceToggled(row);
         event->accept();
         return;
     }
