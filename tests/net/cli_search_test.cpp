@@ -66,7 +66,7 @@ class CliSearchTest : public FleetTest {
         FleetTest::SetUp();
         addCameras(3);
         m_fleet.withCamera(2, [](sim::Camera& c) {
-            c.record.setText(DeviceInfo::kModel, "枪机");
+            c.record.setText(sim::CameraRecord::kModel, "枪机");
             c.record.setAltServicePort(8000);
         });
         startFleet(false);
