@@ -28,10 +28,6 @@ constexpr std::size_t kChunksPerSend = 28;  // about 250 KB per read and send
 constexpr std::size_t kTrailerRecord = 64;
 constexpr std::size_t kTagField = 16;
 constexpr std::size_t kProgressMessage = 20;
-constexpr int kTransferFailed = -1;
-constexpr int kDeviceBusy = 2;
-constexpr int kDeviceSilent = 6;
-constexpr int kSessionInactive = 7;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -85,7 +81,8 @@ bool presentKey(int fd, std::uint32_t key) {
     return PacketHeader::decode(reply).result == 0;
 }
 
-// Announces the total; 0 to go on, 2 when the device asks to try later, -1 otherwise.
+// Announces the total; kNetLibOk to go on, kSendFileRetryLater when the device asks to try
+// later, kNetLibFailed otherwise.
 int beginFile(int fd, std::uint32_t total) {
     std::uint8_t request[kHeaderSize + 4] = {};
     PacketHeader header;
@@ -94,19 +91,19 @@ int beginFile(int fd, std::uint32_t total) {
     header.encodeTo(request);
     writeLe32(request + kHeaderSize, total);
     if (SendAll(fd, request, sizeof request) != static_cast<long>(sizeof request))
-        return kTransferFailed;
+        return kNetLibFailed;
     std::uint8_t replyBytes[kHeaderSize];
     if (ReceiveAll(fd, replyBytes, sizeof replyBytes) != static_cast<long>(kHeaderSize))
-        return kTransferFailed;
+        return kNetLibFailed;
     const PacketHeader reply = PacketHeader::decode(replyBytes);
-    if (reply.result == kDeviceBusy) return kDeviceBusy;
-    if (reply.result != 0 || reply.dataLen > kMaxPayload) return kTransferFailed;
+    if (reply.result == kSendFileRetryLater) return kSendFileRetryLater;
+    if (reply.result != 0 || reply.dataLen > kMaxPayload) return kNetLibFailed;
     if (reply.dataLen > 0) {
         std::vector<std::uint8_t> ignored(reply.dataLen);
         if (ReceiveAll(fd, ignored.data(), ignored.size()) != static_cast<long>(reply.dataLen))
-            return kTransferFailed;
+            return kNetLibFailed;
     }
-    return 0;
+    return kNetLibOk;
 }
 
 void writePrefix(std::uint8_t* prefix, std::uint32_t length, std::uint32_t index) {
@@ -179,24 +176,24 @@ int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {
     const auto& tag = handle.fileTag();
     int silentWaits = 0;
     for (;;) {
-        if (handle.active() == 0) return kSessionInactive;
+        if (handle.active() == 0) return kSendFileInactive;
         const auto ready = net::waitReadable(fd, timing.wait);
         // An abandoning thread clears the flag, then shuts the connection down to wake us.
-        if (handle.active() == 0) return kSessionInactive;
-        if (ready == net::WaitResult::Error) return kTransferFailed;
+        if (handle.active() == 0) return kSendFileInactive;
+        if (ready == net::WaitResult::Error) return kNetLibFailed;
         if (ready == net::WaitResult::Timeout) {
-            if (++silentWaits > timing.maxSilentWaits) return kDeviceSilent;
+            if (++silentWaits > timing.maxSilentWaits) return kSendFileDeviceSilent;
             continue;
         }
         std::uint8_t message[kProgressMessage];
         if (ReceiveAll(fd, message, sizeof message) != static_cast<long>(sizeof message))
-            return kTransferFailed;
+            return kNetLibFailed;
         const PacketHeader header = PacketHeader::decode(message);
-        if (header.cmd != tcp::kProgress || header.result != 0) return kTransferFailed;
+        if (header.cmd != tcp::kProgress || header.result != 0) return kNetLibFailed;
         const int percent =
             static_cast<int>(std::min<std::uint32_t>(readLe32(message + 16), INT_MAX));
         if (callback) callback(percent, tag ? tag->c_str() : nullptr);
-        if (percent >= 100) return percent;
+        if (percent >= kSendFileComplete) return percent;
     }
 }
 
@@ -204,28 +201,28 @@ int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {
 
 int NetLib_SendFile(ClientHandle* handle, const std::string& path) {
     SessionState* session = sessionOf(handle);
-    if (session == nullptr) return 0;
+    if (session == nullptr) return kSendFileNoSession;
     BusyScope busy(session->idle);
-    if (path.empty()) return kTransferFailed;
+    if (path.empty()) return kNetLibFailed;
     net::Socket socket = connectData(*session);
-    if (!socket) return kTransferFailed;
+    if (!socket) return kNetLibFailed;
     // Listed before the first exchange, so that an abandoning thread can wake every wait on it.
     DataConnection connection(*session, std::move(socket));
-    if (!presentKey(connection.fd(), session->dataKey)) return kTransferFailed;
+    if (!presentKey(connection.fd(), session->dataKey)) return kNetLibFailed;
     File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return kTransferFailed;
+    if (!file) return kNetLibFailed;
 
     struct stat info {};
-    if (::fstat(::fileno(file.get()), &info) != 0) return kTransferFailed;
+    if (::fstat(::fileno(file.get()), &info) != 0) return kNetLibFailed;
     const auto& tag = handle->fileTag();
     const std::uint64_t total =
         static_cast<std::uint64_t>(info.st_size) + (tag ? kTrailerRecord : 0);
-    if (total > UINT32_MAX) return kTransferFailed;
+    if (total > UINT32_MAX) return kNetLibFailed;
 
     const int begun = beginFile(connection.fd(), static_cast<std::uint32_t>(total));
-    if (begun != 0) return begun;
+    if (begun != kNetLibOk) return begun;
     if (!sendChunks(connection.fd(), file.get(), tag, static_cast<std::uint32_t>(info.st_size)))
-        return kTransferFailed;
+        return kNetLibFailed;
     file.reset();
     return awaitProgress(*handle, *session, connection.fd());
 }
