@@ -19,8 +19,6 @@
 namespace tandrel::cli {
 namespace {
 
-constexpr int kUsageError = 2;
-
 struct GlobalOptions {
     std::string adapter;
     std::vector<std::string> select;
@@ -78,15 +76,15 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     }
     NetLib_Startup();
     const auto adapter = chooseAdapter(options, err);
-    if (!adapter) return kUsageError;
+    if (!adapter) return kExitUsageError;
     setLocalAddress(*adapter);
     const SearchResult search = runSearch(*adapter);
     if (search.status == SearchStatus::BindError) {
         err << kSearchBindErrorText << '\n';
-        return kUsageError;
+        return kExitUsageError;
     }
     const auto selected = chooseWorkingSet(search.devices, options.select, err);
-    if (!selected) return kUsageError;
+    if (!selected) return kExitUsageError;
     CliRows rows(search.devices, *selected);
     VerbContext context{rows,        prompter,    *adapter,        out,         err,
                         interactive, options.yes, &search.devices, options.json};
@@ -126,16 +124,16 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istrea
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
-        return code == 0 ? 0 : kUsageError;
+        return code == 0 ? kExitAllSucceeded : kExitUsageError;
     }
     const auto chosen = app.get_subcommands();
-    if (chosen.empty()) return kUsageError;
+    if (chosen.empty()) return kExitUsageError;
     const auto& [verb, runner] = verbs.at(chosen.front()->get_name());
     try {
         return runVerb(*verb, runner, options, out, err, in, interactive);
     } catch (const std::exception& error) {
         err << "tandrel-cli: " << error.what() << '\n';
-        return kUsageError;
+        return kExitUsageError;
     }
 }
 

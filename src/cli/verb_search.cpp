@@ -13,7 +13,7 @@ int printDeviceList(VerbContext& context) {
             rows.push_back(toCells(deviceListRow((*context.devices)[i], static_cast<int>(i))));
     }
     printTable(context.out, toCells(deviceListHeaders()), rows, context.json);
-    return 0;
+    return kExitAllSucceeded;
 }
 
 const VerbRegistrar registrar(Verb{

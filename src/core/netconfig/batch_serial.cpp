@@ -67,24 +67,30 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
     return true;
 }
 
-bool applySerialNumbers(SelectedRows& rows, Prompter& prompter, RecordSender& sender,
-                        const std::string& adapterAddress) {
+std::optional<RowCounts> applySerialNumbers(SelectedRows& rows, Prompter& prompter,
+                                            RecordSender& sender,
+                                            const std::string& adapterAddress) {
     for (int row = 0; row < rows.rowCount(); ++row) {
         const std::string text = rows.cellText(row, kColumnPreview);
         if (!serialFits(text)) {
             prompter.message(serialTooLongMessage(text));
-            return false;
+            return std::nullopt;
         }
     }
     rows.clearResultColumns(false);
+    RowCounts counts;
     for (int row = 0; row < rows.rowCount(); ++row) {
         DeviceInfo record;
-        if (!rows.findSelectedDevice(row, record)) continue;
+        if (!rows.findSelectedDevice(row, record)) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         record.setText(DeviceInfo::kSerial, rows.cellText(row, kColumnPreview));
         sender.command(adapterAddress, udp::kSetSerial, record);
         rows.setCellText(row, kColumnStatus, kStatusSuccess);
+        counts.add(RowOutcome::Succeeded);
     }
-    return true;
+    return counts;
 }
 
 }  // namespace tandrel

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/netconfig/device_requests.h"
 #include "core/prompter.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 
 namespace tandrel {
@@ -31,8 +33,10 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
 
 // Sends each row's column-6 text as its new serial number and writes "成功" into column 7.
 // Checks every text first: if one does not fit, nothing is sent and the message says why.
-// False when refused.
-bool applySerialNumbers(SelectedRows& rows, Prompter& prompter, RecordSender& sender,
-                        const std::string& adapterAddress);
+// nullopt when refused; otherwise the sent rows count as succeeded and the rows without a
+// device record as skipped.
+std::optional<RowCounts> applySerialNumbers(SelectedRows& rows, Prompter& prompter,
+                                            RecordSender& sender,
+                                            const std::string& adapterAddress);
 
 }  // namespace tandrel

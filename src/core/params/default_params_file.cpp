@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/status_texts.h"
+
 namespace tandrel {
 
 namespace {
@@ -32,12 +34,11 @@ std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string&
                                                               std::size_t maxText) {
     // A folder opens fine for reading on this platform, but it is no file to import.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return DefaultsFileError{kDefaultsTextCannotOpen};
+    if (std::filesystem::is_directory(path, error)) return DefaultsFileError{kStatusCannotOpenFile};
     const FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) return DefaultsFileError{kDefaultsTextCannotOpen};
+    if (!file) return DefaultsFileError{kStatusCannotOpenFile};
     const long size = fileSize(file.get());
-    if (size < 0) return DefaultsFileError{kDefaultsTextShortRead};
+    if (size < 0) return DefaultsFileError{kStatusUnknownCause};
 
     // Read in pieces and stop at the first NUL, so a large file whose text is short costs no
     // memory, and a long text is refused once it passes maxText.
@@ -54,7 +55,7 @@ std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string&
         if (got < sizeof buffer) break;
     }
     if (std::ferror(file.get()) || total < static_cast<std::size_t>(size)) {
-        return DefaultsFileError{kDefaultsTextShortRead};
+        return DefaultsFileError{kStatusUnknownCause};
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "core/params/default_params_compare.h"
 #include "core/params/default_params_file.h"
+#include "core/status_texts.h"
 #include "protocol/netlib_udp.h"
 #include "protocol/text_codec.h"
 
@@ -21,10 +22,10 @@ struct RunTexts {
     std::size_t maxText;
 };
 
-constexpr RunTexts kImportTexts{"默认参数导入", "失败(错误代码：-8)", "成功",
-                                "失败",         "有设备设置失败!",    kMaxImportText};
-constexpr RunTexts kVerifyTexts{"校验默认参数", "失败",          "一致",
-                                "不匹配",       "有设备不一致!", kMaxVerifyText};
+constexpr RunTexts kImportTexts{"默认参数导入", "失败(错误代码：-8)", kStatusSuccess,
+                                kStatusFailed,  "有设备设置失败!",    kMaxImportText};
+constexpr RunTexts kVerifyTexts{"校验默认参数",  kStatusFailed,   kStatusConsistent,
+                                kStatusMismatch, "有设备不一致!", kMaxVerifyText};
 constexpr const char* kNoRecordText = "失败:程序错误!";
 
 bool isValidUtf8(std::string_view text) {
