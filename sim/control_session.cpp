@@ -25,8 +25,8 @@ void answerLogin(TcpCameraServer& server, int fd, const Incoming& login) {
     TcpFaults faults;
     server.withCamera([&](Camera& camera) {
         faults = camera.tcpFaults;
-        accepted = password == camera.record.rawText(DeviceInfo::kNetmask) &&
-                   user == camera.record.rawText(DeviceInfo::kGateway);
+        accepted = password == camera.record.rawText(CameraRecord::kNetmask) &&
+                   user == camera.record.rawText(CameraRecord::kGateway);
     });
     server.record([&](TcpCameraLog& log) {
         ++log.logins;

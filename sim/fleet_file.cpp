@@ -14,19 +14,19 @@ namespace {
 
 struct TextField {
     const char* key;
-    DeviceInfo::Field field;
+    CameraRecord::TextSlot slot;
 };
 
 constexpr TextField kTextFields[] = {
-    {"gateway", DeviceInfo::kGateway},
-    {"netmask", DeviceInfo::kNetmask},
-    {"mac", DeviceInfo::kMac},
-    {"ip", DeviceInfo::kIp},
-    {"cloudId", DeviceInfo::kCloudId},
-    {"version", DeviceInfo::kVersion},
-    {"model", DeviceInfo::kModel},
-    {"serial", DeviceInfo::kSerial},
-    {"versionDate", DeviceInfo::kVersionDate},
+    {"gateway", CameraRecord::kGateway},
+    {"netmask", CameraRecord::kNetmask},
+    {"mac", CameraRecord::kMac},
+    {"ip", CameraRecord::kIp},
+    {"cloudId", CameraRecord::kCloudId},
+    {"version", CameraRecord::kVersion},
+    {"model", CameraRecord::kModel},
+    {"serial", CameraRecord::kSerial},
+    {"versionDate", CameraRecord::kVersionDate},
 };
 
 bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
@@ -58,7 +58,7 @@ bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& er
     camera = makeCamera(index);
     for (const TextField& text : kTextFields) {
         if (!v.isMember(text.key)) continue;
-        if (!v[text.key].isString() || !camera.record.setText(text.field, v[text.key].asString())) {
+        if (!v[text.key].isString() || !camera.record.setText(text.slot, v[text.key].asString())) {
             error = "camera " + std::to_string(index + 1) + ": " + text.key +
                     " is not a text that fits its field";
             return false;
@@ -137,7 +137,7 @@ std::vector<Camera> makeCameras(int count, const std::string& firstIp) {
         if (first) {
             in_addr address{htonl(ntohl(first->s_addr) + static_cast<std::uint32_t>(i))};
             camera.address = net::addressText(address);
-            camera.record.setRawText(DeviceInfo::kIp, camera.address);
+            camera.record.setRawText(CameraRecord::kIp, camera.address);
         }
         cameras.push_back(std::move(camera));
     }

@@ -22,8 +22,6 @@
 namespace tandrel::cli {
 namespace {
 
-constexpr int kUsageError = 2;
-
 struct GlobalOptions {
     std::string adapter;
     std::vector<std::string> select;
@@ -115,7 +113,7 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     }
     NetLib_Startup();
     const auto adapter = chooseAdapter(options, err);
-    if (!adapter) return kUsageError;
+    if (!adapter) return kExitUsageError;
     const bool allAdapters = *adapter == kAllAdapters;
     setLocalAddress(*adapter);
     std::optional<SearchResult> search;
@@ -123,13 +121,13 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
         search = searchAllAdapters(err);
     else
         search = runSearch(*adapter);
-    if (!search) return kUsageError;
+    if (!search) return kExitUsageError;
     if (search->status == SearchStatus::BindError) {
         err << kSearchBindErrorText << '\n';
-        return kUsageError;
+        return kExitUsageError;
     }
     const auto selected = chooseWorkingSet(search->devices, options.select, err);
-    if (!selected) return kUsageError;
+    if (!selected) return kExitUsageError;
     if (verb.usesTcp) warnOutsideSubnets(*selected, *adapter, err);
     CliRows rows(search->devices, *selected);
     VerbContext context{rows,         prompter,
@@ -175,16 +173,16 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istrea
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
-        return code == 0 ? 0 : kUsageError;
+        return code == 0 ? kExitAllSucceeded : kExitUsageError;
     }
     const auto chosen = app.get_subcommands();
-    if (chosen.empty()) return kUsageError;
+    if (chosen.empty()) return kExitUsageError;
     const auto& [verb, runner] = verbs.at(chosen.front()->get_name());
     try {
         return runVerb(*verb, runner, options, out, err, in, interactive);
     } catch (const std::exception& error) {
         err << "tandrel-cli: " << error.what() << '\n';
-        return kUsageError;
+        return kExitUsageError;
     }
 }
 

@@ -40,22 +40,15 @@ class LockedRows : public SelectedRows {
     mutable std::mutex m_mutex;
 };
 
-// 0 when every row ended with the verb's success text, 1 otherwise.
-int statusFromRows(const SelectedRows& rows, const char* successText) {
-    for (int row = 0; row < rows.rowCount(); ++row)
-        if (rows.cellText(row, kColumnStatus) != successText) return 1;
-    return 0;
-}
-
 // Asks through the CLI's prompter: --yes confirms, a terminal asks, and without either the
 // command is declined, so nothing is sent (exit status 2).
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
     Verb verb{name, description, [command](CLI::App&) -> VerbRunner {
                   return [command](VerbContext& context) {
-                      runOneShotCommand(command, context.rows, context.prompter,
-                                        context.adapterAddress);
-                      if (!context.interactive && !context.assumeYes) return 2;
-                      return statusFromRows(context.rows, "成功");
+                      const RowCounts counts = runOneShotCommand(
+                          command, context.rows, context.prompter, context.adapterAddress);
+                      if (!context.interactive && !context.assumeYes) return kExitUsageError;
+                      return exitStatusFor(counts);
                   };
               }};
     verb.usesTcp = command == OneShotCommand::FactoryReset;  // the others are broadcasts
@@ -77,21 +70,21 @@ Verb fileVerb(const char* name, const char* description,
 int runUpgrade(VerbContext& context, const std::string& file) {
     LockedRows rows(context.rows);
     UpgradeRunner runner(rows, {});
-    if (runner.start(file) == UpgradeStart::Refused) return 1;
+    if (runner.start(file) == UpgradeStart::Refused) return kExitSomeRowFailed;
     // Every step of a worker is bounded, so this ends once the last worker has.
     while (!runner.waitUntilIdle(std::chrono::seconds(1))) {
     }
-    return statusFromRows(rows, "升级成功");
+    return exitStatusFor(runner.rowCounts());
 }
 
 int printMd5(VerbContext& context, const std::string& file) {
     const auto digest = md5OfFile(file);
     if (!digest) {
         context.err << "无法打开文件：" << escapeCell(file) << "\n";
-        return 2;
+        return kExitUsageError;
     }
     context.out << *digest << "\n";
-    return 0;
+    return kExitAllSucceeded;
 }
 
 const VerbRegistrar kFactoryReset(oneShotVerb("factory-reset",
@@ -115,14 +108,12 @@ const VerbRegistrar kUpgrade(fileVerb("upgrade",
 const VerbRegistrar kConfigImport(
     fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
              [](VerbContext& context, const std::string& file) {
-                 runConfigImport(context.rows, file);
-                 return statusFromRows(context.rows, "导入成功");
+                 return exitStatusFor(runConfigImport(context.rows, file));
              }));
 const VerbRegistrar kConfigVerify(
     fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
              [](VerbContext& context, const std::string& file) {
-                 runConfigVerify(context.rows, file);
-                 return statusFromRows(context.rows, "一致");
+                 return exitStatusFor(runConfigVerify(context.rows, file));
              }));
 const VerbRegistrar kMd5([] {
     Verb verb = fileVerb("md5", "Print a file's MD5 digest (no search)", printMd5);

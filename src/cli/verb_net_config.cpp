@@ -62,7 +62,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
     if (!readAddress(options.start, "--start", start, ctx.err) ||
         !readAddress(options.mask, "--mask", settings.netmask, ctx.err) ||
         !readAddress(options.gateway, "--gateway", settings.gateway, ctx.err))
-        return 2;
+        return kExitUsageError;
     const ConflictPolicy policy = options.onConflict == "continue" ? ConflictPolicy::Continue
                                   : options.onConflict == "skip"   ? ConflictPolicy::Skip
                                                                    : ConflictPolicy::Ask;
@@ -73,24 +73,24 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
                                       networkRecordSender(), start, settings, ctx.adapterAddress)) {
             case SingleIpResult::BadAddress:
                 ctx.err << kBadIpText << '\n';
-                return 2;
+                return kExitUsageError;
             case SingleIpResult::NotOneRow:
             case SingleIpResult::NoRecord:
                 ctx.err << kStatusFailed << '\n';
-                return 1;
+                return kExitSomeRowFailed;
             case SingleIpResult::Declined:
+                return kExitSomeRowFailed;
             case SingleIpResult::Sent:
-                return exitStatusFromStatusColumn(ctx.rows);
+                return kExitAllSucceeded;
         }
     }
     if (!previewIpAddresses(ctx.rows, systemAddressProbe(),
                             {start, !options.noSkipUsed, options.same, ctx.adapterAddress})) {
         ctx.err << kBadIpText << '\n';
-        return 2;
+        return kExitUsageError;
     }
-    applyIpAddresses(ctx.rows, systemAddressProbe(), prompter, networkRecordSender(), settings,
-                     ctx.adapterAddress);
-    return exitStatusFromStatusColumn(ctx.rows);
+    return exitStatusFor(applyIpAddresses(ctx.rows, systemAddressProbe(), prompter,
+                                          networkRecordSender(), settings, ctx.adapterAddress));
 }
 
 int runSetSerial(const std::string& start, VerbContext& ctx) {
@@ -99,17 +99,17 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
                                           ctx.adapterAddress)) {
             case SingleSerialResult::Empty:
             case SingleSerialResult::TooLong:
-                return 2;
+                return kExitUsageError;
             case SingleSerialResult::NoRecord:
-                return 1;
+                return kExitSomeRowFailed;
             case SingleSerialResult::Sent:
-                return exitStatusFromStatusColumn(ctx.rows);
+                return kExitAllSucceeded;
         }
     }
-    if (!previewSerialNumbers(ctx.rows, ctx.prompter, start)) return 2;
-    if (!applySerialNumbers(ctx.rows, ctx.prompter, networkRecordSender(), ctx.adapterAddress))
-        return 2;
-    return exitStatusFromStatusColumn(ctx.rows);
+    if (!previewSerialNumbers(ctx.rows, ctx.prompter, start)) return kExitUsageError;
+    const auto counts =
+        applySerialNumbers(ctx.rows, ctx.prompter, networkRecordSender(), ctx.adapterAddress);
+    return counts ? exitStatusFor(*counts) : kExitUsageError;
 }
 
 const VerbRegistrar setIpVerb{Verb{

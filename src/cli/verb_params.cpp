@@ -45,7 +45,7 @@ const ParamEntry& entryNamed(const std::string& name) {
 }
 
 int statusOf(int failedRows) {
-    return failedRows > 0 ? 1 : 0;
+    return failedRows > 0 ? kExitSomeRowFailed : kExitAllSucceeded;
 }
 
 VerbRunner setupParamGet(CLI::App& command) {

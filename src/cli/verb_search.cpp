@@ -20,7 +20,7 @@ int printDeviceList(VerbContext& context) {
         }
     }
     printTable(context.out, headers, rows, context.json);
-    return 0;
+    return kExitAllSucceeded;
 }
 
 const VerbRegistrar registrar(Verb{

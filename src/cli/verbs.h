@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/prompter.h"
+#include "core/row_counts.h"
 #include "core/search/adapter_list.h"
 #include "core/selected_rows.h"
 #include "protocol/device_info.h"
@@ -35,7 +36,7 @@ using VerbRunner = std::function<int(VerbContext&)>;
 
 // A CLI command. `setup` adds the verb's options to its subcommand and returns the runner,
 // which owns the option values, so every run of the CLI starts from fresh defaults. The
-// runner returns the exit status: 0 all rows succeeded, 1 some row failed, 2 usage error.
+// runner returns the exit status (kExit... below).
 struct Verb {
     std::string name;
     std::string description;
@@ -54,7 +55,14 @@ struct VerbRegistrar {
     explicit VerbRegistrar(Verb verb) { verbRegistry().push_back(std::move(verb)); }
 };
 
-// Exit status from column 7 of every row: 1 when any row holds a failure text.
-int exitStatusFromStatusColumn(const SelectedRows& rows);
+// Exit statuses of a verb. A verb's status comes from the counts its operation returns,
+// never from the texts it wrote.
+inline constexpr int kExitAllSucceeded = 0;
+inline constexpr int kExitSomeRowFailed = 1;  // failed or skipped
+inline constexpr int kExitUsageError = 2;
+
+inline int exitStatusFor(const RowCounts& counts) {
+    return counts.allSucceeded() ? kExitAllSucceeded : kExitSomeRowFailed;
+}
 
 }  // namespace tandrel::cli

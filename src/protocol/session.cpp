@@ -185,7 +185,7 @@ ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view p
 
 int NetLib_Logout(ClientHandlePtr handle) {
     if (handle) SessionAccess::end(*handle);
-    return 0;
+    return kNetLibOk;
 }
 
 }  // namespace tandrel

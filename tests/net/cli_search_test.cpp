@@ -38,6 +38,7 @@ const cli::VerbRegistrar probeVerb(cli::Verb{
                     context.devices ? context.devices->size() : 0,
                     context.adapterAddress,
                     {}};
+            RowCounts counts;
             for (int row = 0; row < context.rows.rowCount(); ++row) {
                 DeviceInfo device;
                 if (!context.rows.findSelectedDevice(row, device)) continue;
@@ -45,8 +46,9 @@ const cli::VerbRegistrar probeVerb(cli::Verb{
                 context.rows.setCellText(row, kColumnPreview, "preview");
                 const bool fail = device.serial().back() == '2';
                 context.rows.setCellText(row, kColumnStatus, fail ? "失败" : *note);
+                counts.add(fail ? RowOutcome::Failed : RowOutcome::Succeeded);
             }
-            return cli::exitStatusFromStatusColumn(context.rows);
+            return cli::exitStatusFor(counts);
         };
     },
 });
@@ -66,7 +68,7 @@ class CliSearchTest : public FleetTest {
         FleetTest::SetUp();
         addCameras(3);
         m_fleet.withCamera(2, [](sim::Camera& c) {
-            c.record.setText(DeviceInfo::kModel, "枪机");
+            c.record.setText(sim::CameraRecord::kModel, "枪机");
             c.record.setAltServicePort(8000);
         });
         startFleet(false);

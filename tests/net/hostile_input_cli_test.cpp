@@ -33,8 +33,8 @@ class HostileCli : public FleetTest {};
 TEST_F(HostileCli, DeviceTextsCannotForgeRowsOrSteerTheTerminal) {
     addCameras(2);
     m_fleet.withCamera(0, [](sim::Camera& c) {
-        c.record.setRawText(DeviceInfo::kModel, "\x1b[2J\x1b[H");
-        c.record.setRawText(DeviceInfo::kVersion, "V1\n099\tFAKE\tROW");
+        c.record.setRawText(sim::CameraRecord::kModel, "\x1b[2J\x1b[H");
+        c.record.setRawText(sim::CameraRecord::kVersion, "V1\n099\tFAKE\tROW");
     });
     startFleet();
     // The device list (10 columns) and the selected list (8 columns) of a verb.
@@ -77,7 +77,7 @@ TEST_F(HostileCli, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
 TEST_F(HostileCli, ARecordAddressThatIsNoDottedIpv4IsNeverConnected) {
     addCameras(1);
     m_fleet.withCamera(0, [](sim::Camera& c) {
-        c.record.setRawText(DeviceInfo::kIp, "2130706689");  // 127.0.1.1 as one number
+        c.record.setRawText(sim::CameraRecord::kIp, "2130706689");  // 127.0.1.1 as one number
     });
     startFleet();
     const CliResult r = runCli({"--adapter", kAdapter, "param-get", "0"});

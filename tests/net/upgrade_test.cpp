@@ -87,6 +87,7 @@ TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
 
     EXPECT_EQ(m_finishedCalls, 1);
     EXPECT_EQ(m_statusAtFinish, (std::vector<std::string>(3, "升级成功")));
+    EXPECT_EQ(m_runner->rowCounts(), RowCounts{.succeeded = 3});
     EXPECT_EQ(m_rows->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
     EXPECT_EQ(m_rows->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
     // Running side by side, every device reports its half-way mark before any finishes.
@@ -119,11 +120,13 @@ TEST_F(Upgrade, MissingFileOrUnreachableDevice) {
     EXPECT_EQ(m_started, UpgradeStart::Refused);
     EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>(2, "失败，原因：无法打开文件")));
+    EXPECT_EQ(m_runner->rowCounts(), RowCounts{.failed = 2});
     EXPECT_EQ(tcpLog(0).logins, 0);
 
     upgrade(writeFirmware("fw.img"), 2);
     EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>{"升级成功", "失败，原因：无法连接设备"}));
+    EXPECT_EQ(m_runner->rowCounts(), (RowCounts{.succeeded = 1, .failed = 1}));
 }
 
 struct ConsoleCase {
@@ -186,7 +189,8 @@ TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
     EXPECT_EQ(m_pauses, (std::vector<std::chrono::milliseconds>{10000ms}));
     EXPECT_EQ(tcpLog(0).fileBeginRequests, 2);
     EXPECT_EQ(static_cast<int>(tcpLog(0).files.size()), GetParam().files);
-    // The camera notes a logout on its own thread, possibly after the worker has finished.
+    // The camera logs a logout when its serving thread has read it, which may be just after
+    // the runner is done.
     EXPECT_TRUE(waitFor([&] { return tcpLog(0).logouts >= 2; }));
 }
 

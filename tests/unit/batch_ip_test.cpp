@@ -150,9 +150,10 @@ TEST(IpApply, UnchangedAddressIsNotProbedAndMissingRecordIsLeftAlone) {
     ScriptedProbe probe(log, {"10.0.0.10", "10.0.0.50"});
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
-    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
     EXPECT_EQ(log, (EventLog{"clear", "send 10.0.0.10"}));
     EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", ""}));
+    EXPECT_EQ(counts, (RowCounts{.succeeded = 1, .skipped = 1}));
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"10.0.0.10", "10.0.0.50"}));
 }
 
@@ -182,7 +183,7 @@ struct ConflictCase {
     std::deque<ScriptedPrompter::Answer> answers;
     std::vector<std::string> statuses;
     int prompts;
-    int sends;
+    int sends;  // the rows that count as succeeded; the others count as skipped
     friend void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -198,8 +199,9 @@ TEST_P(IpApplyConflicts, PromptAndRememberedChoiceDecideEachRow) {
     ScriptedProbe probe(log, {"10.0.1.1", "10.0.1.2", "10.0.1.3"});
     ScriptedPrompter prompter(log, c.answers);
     RecordingSender sender(log);
-    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
     EXPECT_EQ(rows.column(kColumnStatus), c.statuses);
+    EXPECT_EQ(counts, (RowCounts{.succeeded = c.sends, .skipped = 3 - c.sends}));
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.rfind("ask", 0) == 0; }),
               c.prompts);
     EXPECT_EQ(static_cast<int>(sender.records.size()), c.sends);

@@ -75,30 +75,6 @@ TEST(CliRows, FindsTheFirstRecordWithTheRowsMacText) {
     EXPECT_EQ(rows.cellText(5, 7), "");
 }
 
-TEST(ExitStatus, AnyFailedOrSkippedRowGivesOne) {
-    const std::vector<DeviceInfo> all = {device("AA", "1"), device("BB", "2")};
-    struct Case {
-        const char* first;
-        const char* second;
-        int status;
-    };
-    const Case cases[] = {
-        {"成功", "成功（但该IP已被占用）", 0},
-        {"成功", "", 0},
-        {"成功", "失败", 1},
-        {"失败，原因：无法连接设备", "成功", 1},
-        {"升级失败", "升级成功", 1},
-        {"未设置", "成功", 1},
-        {"失败(错误代码：-8)", "", 1},
-    };
-    for (const Case& c : cases) {
-        CliRows rows(all, all);
-        rows.setCellText(0, kColumnStatus, c.first);
-        rows.setCellText(1, kColumnStatus, c.second);
-        EXPECT_EQ(exitStatusFromStatusColumn(rows), c.status) << c.first << " / " << c.second;
-    }
-}
-
 struct EscapeCase {
     const char* name;
     std::string raw;

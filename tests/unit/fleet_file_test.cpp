@@ -48,9 +48,9 @@ TEST(FleetFile, ReadsRecordsTextsJsonAndFaults) {
     EXPECT_EQ(first.address, "127.0.10.1");
     EXPECT_EQ(first.record.ip(), "127.0.10.1");
     EXPECT_EQ(first.record.mac(), "AA:BB:CC:00:00:01");
-    EXPECT_EQ(first.record.rawText(DeviceInfo::kModel), "\xC7\xF2\xBB\xFA");  // GBK on the wire
+    EXPECT_EQ(first.record.rawText(CameraRecord::kModel), "\xC7\xF2\xBB\xFA");  // GBK on the wire
     EXPECT_EQ(first.record.port(), 9100);
-    EXPECT_EQ(first.record.servicePortShown(), 80);
+    EXPECT_EQ(first.record.altServicePort(), 80);
     EXPECT_EQ(first.record.dhcp(), 1);
     EXPECT_EQ(first.json, R"({"osd":{"time":1}})");
     EXPECT_EQ(first.udpFaults.setNetworkResult, 1);

@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 
 // Configuration import and verify over the working set, device after device, each over its
-// own session. `path` is the configuration file's UTF-8 path.
+// own session. `path` is the configuration file's UTF-8 path. A row counts as succeeded when
+// it shows "导入成功" or "一致", as skipped when it has no device record, and as failed otherwise
+// (every row fails when the file is refused).
 namespace tandrel {
 
-void runConfigImport(SelectedRows& rows, const std::string& path);
-void runConfigVerify(SelectedRows& rows, const std::string& path);
+RowCounts runConfigImport(SelectedRows& rows, const std::string& path);
+RowCounts runConfigVerify(SelectedRows& rows, const std::string& path);
 
 }  // namespace tandrel

@@ -2,6 +2,7 @@
 
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
+#include "core/status_texts.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/netlib_udp.h"
@@ -27,35 +28,49 @@ void writeOperationText(SelectedRows& rows, const char* text) {
     for (int row = 0; row < rows.rowCount(); ++row) rows.setCellText(row, kColumnPreview, text);
 }
 
-void runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
-                  const std::string& adapterAddress, std::time_t (*now)()) {
+RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
+                       const std::string& adapterAddress, std::time_t (*now)()) {
+    RowCounts counts;
     for (int row = 0; row < rows.rowCount(); ++row) {
         DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
+        if (!rows.findSelectedDevice(row, device)) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         const DeviceInfo payload =
             info.command == OneShotCommand::TimeSync ? makeTimeSyncRecord(device, now()) : device;
         // Nothing answers these commands, so every attempt counts as sent.
         NetLib_UdpCommand(adapterAddress, info.udpCode, payload.bytes());
-        rows.setCellText(row, kColumnStatus, maintenance_text::kSuccess);
+        rows.setCellText(row, kColumnStatus, kStatusSuccess);
+        counts.add(RowOutcome::Succeeded);
     }
+    return counts;
 }
 
-void runFactoryReset(SelectedRows& rows) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
+RowCounts runFactoryReset(SelectedRows& rows) {
+    RowCounts counts;
+    const int rowCount = rows.rowCount();
+    for (int row = 0; row < rowCount; ++row) {
         DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
+        if (!rows.findSelectedDevice(row, device)) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         ClientHandlePtr session = loginToDevice(device);
         if (!session) {
-            rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
-            return;
+            rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
+            counts.add(RowOutcome::Failed);
+            counts.skipped += rowCount - row - 1;  // the rows after it are never reached
+            return counts;
         }
         const int sent = NetLib_FactoryReset(session.get());
         // The reset is not acknowledged: release the session (and its receive thread) at once
         // instead of waiting for a device that is about to go away.
         NetLib_Logout(std::move(session));
-        rows.setCellText(row, kColumnStatus,
-                         sent == 0 ? maintenance_text::kSuccess : maintenance_text::kFailed);
+        rows.setCellText(row, kColumnStatus, sent == kNetLibOk ? kStatusSuccess : kStatusFailed);
+        counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
     }
+    return counts;
 }
 
 }  // namespace
@@ -80,15 +95,13 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
     return record;
 }
 
-void runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-                       const std::string& adapterAddress, std::time_t (*now)()) {
+RowCounts runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
+                            const std::string& adapterAddress, std::time_t (*now)()) {
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
-    if (!prompter.confirm(info.confirmation, info.exclamation)) return;
-    if (command == OneShotCommand::FactoryReset)
-        runFactoryReset(rows);
-    else
-        runBroadcast(info, rows, adapterAddress, now);
+    if (!prompter.confirm(info.confirmation, info.exclamation)) return {.skipped = rows.rowCount()};
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows);
+    return runBroadcast(info, rows, adapterAddress, now);
 }
 
 }  // namespace tandrel

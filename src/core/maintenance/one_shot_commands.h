@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/prompter.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 #include "protocol/device_info.h"
 
@@ -35,8 +36,10 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now);
 // then every row with a record is served first to last. The broadcasts mark every row they
 // sent "成功"; the factory reset logs into each device and stops at the first one that cannot
 // be reached. `adapterAddress` is the chosen adapter's address the broadcasts leave from.
-// `now` reads the clock for the time sync, once per row at the moment of sending.
-void runOneShotCommand(
+// `now` reads the clock for the time sync, once per row at the moment of sending. Rows marked
+// "成功" count as succeeded; a declined confirmation, a row without a record and the rows after
+// an unreachable device count as skipped.
+RowCounts runOneShotCommand(
     OneShotCommand command, SelectedRows& rows, Prompter& prompter,
     const std::string& adapterAddress, std::time_t (*now)() = [] { return std::time(nullptr); });
 

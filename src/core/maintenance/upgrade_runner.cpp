@@ -8,6 +8,7 @@
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/status_texts.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
@@ -24,8 +25,6 @@ constexpr std::size_t kDeviceModelTextOffset = 416;
 constexpr std::size_t kDeviceModelTextWidth = 32;
 constexpr const char* kPrecheckPrefix = "959C39_";
 constexpr const char* kBackupTag = "backfile.cfg";
-constexpr int kTransferDone = 100;
-constexpr int kTransferAgain = 2;
 
 std::string textAt(const std::uint8_t* bytes, std::size_t size) {
     const auto* start = reinterpret_cast<const char*>(bytes);
@@ -58,9 +57,10 @@ std::optional<std::string> refuseConfigBackup(ClientHandle* session, const std::
     return std::nullopt;
 }
 
+// Exactly the complete value counts as success; any other progress value is shown as a code.
 std::string transferOutcome(int result) {
-    if (result == kTransferDone) return text::kUpgradeSucceeded;
-    if (result == -1) return text::kUpgradeFailed;
+    if (result == kSendFileComplete) return text::kUpgradeSucceeded;
+    if (result == kNetLibFailed) return text::kUpgradeFailed;
     return text::upgradeErrorText(result);
 }
 
@@ -148,11 +148,13 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     job->configBackup = extension == "cfg";
 
     std::optional<std::string> refusal = pagePathRefusal(path);
-    if (!refusal && !pageFileExists(path)) refusal = text::kCannotOpenFile;
+    if (!refusal && !pageFileExists(path)) refusal = kStatusCannotOpenFile;
     if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
         refusal = text::kConfigFileTooLarge;
     if (refusal) {
         for (int row = 0; row < rowCount; ++row) m_rows.setCellText(row, kColumnStatus, *refusal);
+        std::lock_guard lock(m_upgradeLock);
+        m_rowCounts.failed += rowCount;
         return UpgradeStart::Refused;
     }
 
@@ -173,8 +175,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
         try {
             m_workers.emplace_back([this, row, job] { runWorker(row, *job); });
         } catch (const std::system_error&) {
-            writeStatus(row, text::kUpgradeFailed);
-            workerFinished();
+            workerFinished(fail(row, text::kUpgradeFailed));
         }
     }
     return UpgradeStart::Started;
@@ -190,20 +191,25 @@ bool UpgradeRunner::waitUntilIdle(std::chrono::milliseconds limit) const {
     return m_idle.wait_for(lock, limit, [this] { return m_runningUpgrades == 0; });
 }
 
-void UpgradeRunner::runWorker(int row, const Job& job) {
-    serveRow(row, job);
-    workerFinished();
+RowCounts UpgradeRunner::rowCounts() const {
+    std::lock_guard lock(m_upgradeLock);
+    return m_rowCounts;
 }
 
-void UpgradeRunner::serveRow(int row, const Job& job) {
+void UpgradeRunner::runWorker(int row, const Job& job) {
+    workerFinished(serveRow(row, job));
+}
+
+RowOutcome UpgradeRunner::serveRow(int row, const Job& job) {
     DeviceInfo device;
-    if (!m_rows.findSelectedDevice(row, device)) return;  // the row keeps "正在升级……"
+    // The row keeps "正在升级……".
+    if (!m_rows.findSelectedDevice(row, device)) return RowOutcome::Skipped;
     Session session(*this);
     if (!session.open(device)) return reportNoConnection(row);
     if (job.precheck) {
-        if (stopping()) return;
+        if (stopping()) return RowOutcome::Skipped;
         const int code = TelnetPrecheck(device.ip(), m_options.telnet);
-        if (code != kTelnetUpgradeFlagFound) return writeStatus(row, text::upgradeErrorText(code));
+        if (code != kTelnetUpgradeFlagFound) return fail(row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
         session.get()->setProgressCallback(
@@ -214,7 +220,7 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
     int result = 0;
     if (job.configBackup) {
         if (const auto refusal = refuseConfigBackup(session.get(), job.path))
-            return writeStatus(row, *refusal);
+            return fail(row, *refusal);
         prepare(std::string(kBackupTag));
         result = NetLib_SendFile(session.get(), job.path);
         if (!stopping()) NetLib_CheckStatus(session.get());
@@ -223,7 +229,7 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
         result = NetLib_SendFile(session.get(), job.path);
     }
 
-    if (result == kTransferAgain) {
+    if (result == kSendFileRetryLater) {
         // The device asked for the file again: one more attempt over a new session, sent as
         // plain firmware.
         session.close();
@@ -234,9 +240,11 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
     }
     session.close();
     writeStatus(row, transferOutcome(result));
+    if (result != kSendFileComplete) return RowOutcome::Failed;
     // A device that took the whole file is restarted even while the runner stops: the
     // restart is one short exchange and completes the upgrade.
-    if (result == kTransferDone) restartDevice(row);
+    restartDevice(row);
+    return RowOutcome::Succeeded;
 }
 
 void UpgradeRunner::restartDevice(int row) {
@@ -260,16 +268,23 @@ bool UpgradeRunner::stopping() const {
 }
 
 // A session refused because the runner stops is no connection failure; the row is left as is.
-void UpgradeRunner::reportNoConnection(int row) {
-    if (!stopping()) writeStatus(row, text::kCannotConnect);
+RowOutcome UpgradeRunner::reportNoConnection(int row) {
+    if (stopping()) return RowOutcome::Skipped;
+    return fail(row, kStatusCannotConnect);
 }
 
-void UpgradeRunner::workerFinished() {
+void UpgradeRunner::workerFinished(RowOutcome outcome) {
     std::lock_guard lock(m_upgradeLock);
+    m_rowCounts.add(outcome);
     if (--m_runningUpgrades == 0) {
         if (m_callbacks.allFinished) m_callbacks.allFinished();
         m_idle.notify_all();
     }
+}
+
+RowOutcome UpgradeRunner::fail(int row, const std::string& text) {
+    writeStatus(row, text);
+    return RowOutcome::Failed;
 }
 
 void UpgradeRunner::writeStatus(int row, const std::string& text) {

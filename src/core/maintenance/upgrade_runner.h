@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/maintenance/telnet_precheck.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 #include "protocol/progress_timing.h"
 
@@ -55,17 +56,22 @@ class UpgradeRunner {
     int runningUpgrades() const;
     // Waits until no worker runs; false when `limit` passed first.
     bool waitUntilIdle(std::chrono::milliseconds limit) const;
+    // The rows of every start so far, counted as their workers end: "升级成功" as succeeded, a
+    // row without a record or left by a stopping runner as skipped, every other end (and a
+    // refused start) as failed.
+    RowCounts rowCounts() const;
 
   private:
     struct Job;
     class Session;
     void runWorker(int row, const Job& job);
-    void serveRow(int row, const Job& job);
+    RowOutcome serveRow(int row, const Job& job);
     void restartDevice(int row);
     void pauseBeforeRetry();
     bool stopping() const;
-    void reportNoConnection(int row);
-    void workerFinished();
+    RowOutcome reportNoConnection(int row);
+    void workerFinished(RowOutcome outcome);
+    RowOutcome fail(int row, const std::string& text);
     void writeStatus(int row, const std::string& text);
 
     SelectedRows& m_rows;
@@ -75,6 +81,7 @@ class UpgradeRunner {
     mutable std::mutex m_upgradeLock;
     mutable std::condition_variable m_idle;
     int m_runningUpgrades = 0;
+    RowCounts m_rowCounts;
     bool m_stopping = false;
     std::vector<ClientHandle*> m_sessions;  // the workers' open sessions, for the destructor
     std::vector<std::thread> m_workers;     // touched only by start() and the destructor

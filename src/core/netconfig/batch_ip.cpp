@@ -82,9 +82,10 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
     return true;
 }
 
-void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
-                      RecordSender& sender, const NetworkSettings& settings,
-                      const std::string& adapterAddress) {
+RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
+                           RecordSender& sender, const NetworkSettings& settings,
+                           const std::string& adapterAddress) {
+    RowCounts counts;
     rows.clearResultColumns(false);
     probe.clearCache();
     ConflictChoice choice = ConflictChoice::None;
@@ -108,9 +109,13 @@ void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompte
 
     for (int row = 0; row < static_cast<int>(plans.size()); ++row) {
         RowPlan& plan = plans[static_cast<std::size_t>(row)];
-        if (!plan.hasRecord) continue;
+        if (!plan.hasRecord) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         if (!fillSetIpRequest(plan.record, plan.newIp, settings)) {
             rows.setCellText(row, kColumnStatus, kStatusFailed);
+            counts.add(RowOutcome::Failed);
             continue;
         }
         std::uint32_t address = 0;
@@ -119,12 +124,15 @@ void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompte
             plan.newIp != plan.currentIp && TextToIp(plan.newIp, address) && probe.inUse(address);
         if (conflict && !resolveIpConflict(choice, prompter, plan.currentIp, plan.newIp)) {
             rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            counts.add(RowOutcome::Skipped);
             continue;
         }
         sender.setNetwork(adapterAddress, plan.record);
         rows.setCellText(row, kColumnStatus,
                          conflict ? kStatusSuccessDespiteConflict : kStatusSuccess);
+        counts.add(RowOutcome::Succeeded);
     }
+    return counts;
 }
 
 }  // namespace tandrel

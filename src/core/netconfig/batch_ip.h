@@ -6,6 +6,7 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/prompter.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 
 namespace tandrel {
@@ -26,9 +27,10 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
 // Sends every row's previewed address (column 6) with the run's settings and writes the
 // outcome into column 7. Rows without a device record are left alone; a conflict is decided
 // by the prompt, whose remembered answer lasts for this run only. Probes and sends go through
-// the adapter that reaches each row's device.
-void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
-                      RecordSender& sender, const NetworkSettings& settings,
-                      const std::string& adapterAddress);
+// the adapter that reaches each row's device. Counts a sent row as succeeded, a row left alone
+// or answered "否" as skipped, an address that does not fit the record as failed.
+RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
+                           RecordSender& sender, const NetworkSettings& settings,
+                           const std::string& adapterAddress);
 
 }  // namespace tandrel

@@ -68,30 +68,37 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
     return true;
 }
 
-bool applySerialNumbers(SelectedRows& rows, Prompter& prompter, RecordSender& sender,
-                        const std::string& adapterAddress, std::stop_token stop) {
+std::optional<RowCounts> applySerialNumbers(SelectedRows& rows, Prompter& prompter,
+                                            RecordSender& sender, const std::string& adapterAddress,
+                                            std::stop_token stop) {
     for (int row = 0; row < rows.rowCount(); ++row) {
         const std::string text = rows.cellText(row, kColumnPreview);
         if (!serialFits(text)) {
             prompter.message(serialTooLongMessage(text));
-            return false;
+            return std::nullopt;
         }
     }
     rows.clearResultColumns(false);
+    RowCounts counts;
     for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         DeviceInfo record;
-        if (!rows.findSelectedDevice(row, record)) continue;
+        if (!rows.findSelectedDevice(row, record)) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         const std::string text = rows.cellText(row, kColumnPreview);
         // An empty text would erase the device's serial number.
         if (text.empty()) {
             rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            counts.add(RowOutcome::Skipped);
             continue;
         }
         record.setText(DeviceInfo::kSerial, text);
         sender.command(adapterAddress, udp::kSetSerial, record);
         rows.setCellText(row, kColumnStatus, kStatusSuccess);
+        counts.add(RowOutcome::Succeeded);
     }
-    return true;
+    return counts;
 }
 
 }  // namespace tandrel

@@ -4,6 +4,7 @@
 
 #include "core/params/default_params_compare.h"
 #include "core/params/default_params_file.h"
+#include "core/status_texts.h"
 #include "protocol/netlib_udp.h"
 #include "protocol/text_codec.h"
 
@@ -24,10 +25,16 @@ struct RunTexts {
     bool tooLargeIsNoAnswer;
 };
 
-constexpr RunTexts kImportTexts{"默认参数导入",    "失败(错误代码：-8)", "成功", "失败",
-                                "有设备设置失败!", kMaxImportText,       true};
-constexpr RunTexts kVerifyTexts{"校验默认参数",  "失败",         "一致", "不匹配",
-                                "有设备不一致!", kMaxVerifyText, false};
+constexpr RunTexts kImportTexts{"默认参数导入",
+                                "失败(错误代码：-8)",
+                                kStatusSuccess,
+                                kStatusFailed,
+                                "有设备设置失败!",
+                                kMaxImportText,
+                                true};
+constexpr RunTexts kVerifyTexts{
+    "校验默认参数", kStatusFailed, kStatusConsistent, kStatusMismatch, "有设备不一致!",
+    kMaxVerifyText, false};
 constexpr const char* kNoRecordText = "失败:程序错误!";
 
 bool isValidUtf8(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "core/params/param_run.h"
 
+#include "core/status_texts.h"
+
 namespace tandrel {
 
 namespace {
@@ -23,7 +25,7 @@ ParamRunResult runOverRows(SelectedRows& rows, int entryIndex, bool isSet,
         rows.setCellText(row, kColumnStatus, busy);
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) {
-            rows.setCellText(row, kColumnStatus, kParamTextFailed);
+            rows.setCellText(row, kColumnStatus, kStatusFailed);
             ++result.failed;
             continue;
         }
