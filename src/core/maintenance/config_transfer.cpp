@@ -37,8 +37,9 @@ std::string verifyDevice(ClientHandle* session, const ConfigBlock& fileBlock) {
 // text `work` returns for the session as the row's status. A row without a record keeps the
 // mark; one whose device cannot be reached says so and the walk goes on.
 void forEachDeviceSession(SelectedRows& rows, const char* progressText,
-                          const std::function<std::string(ClientHandle*)>& work) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
+                          const std::function<std::string(ClientHandle*)>& work,
+                          const std::stop_token& stop) {
+    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         rows.setCellText(row, kColumnStatus, progressText);
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) continue;
@@ -54,20 +55,23 @@ void forEachDeviceSession(SelectedRows& rows, const char* progressText,
 
 }  // namespace
 
-void runConfigImport(SelectedRows& rows, const std::string& path) {
+void runConfigImport(SelectedRows& rows, const std::string& path, std::stop_token stop) {
     writeColumn(rows, kColumnPreview, maintenance_text::kImportOperation);
     if (const auto refusal = refuseFile(path)) {
         writeColumn(rows, kColumnStatus, *refusal);
         return;
     }
-    forEachDeviceSession(rows, maintenance_text::kImporting, [&](ClientHandle* session) {
-        return std::string(NetLib_ImportConfig(session, path) == 0
-                               ? maintenance_text::kImportSucceeded
-                               : maintenance_text::kImportFailed);
-    });
+    forEachDeviceSession(
+        rows, maintenance_text::kImporting,
+        [&](ClientHandle* session) {
+            return std::string(NetLib_ImportConfig(session, path) == 0
+                                   ? maintenance_text::kImportSucceeded
+                                   : maintenance_text::kImportFailed);
+        },
+        stop);
 }
 
-void runConfigVerify(SelectedRows& rows, const std::string& path) {
+void runConfigVerify(SelectedRows& rows, const std::string& path, std::stop_token stop) {
     writeColumn(rows, kColumnPreview, maintenance_text::kVerifyOperation);
     std::optional<std::string> refusal = refuseFile(path);
     const auto bytes = refusal ? std::nullopt : readFileStart(path, kConfigBlockSize);
@@ -79,8 +83,9 @@ void runConfigVerify(SelectedRows& rows, const std::string& path) {
     // A shorter file leaves the rest of the block zero.
     ConfigBlock fileBlock{};
     std::copy(bytes->begin(), bytes->end(), fileBlock.begin());
-    forEachDeviceSession(rows, maintenance_text::kVerifying,
-                         [&](ClientHandle* session) { return verifyDevice(session, fileBlock); });
+    forEachDeviceSession(
+        rows, maintenance_text::kVerifying,
+        [&](ClientHandle* session) { return verifyDevice(session, fileBlock); }, stop);
 }
 
 }  // namespace tandrel

@@ -28,8 +28,9 @@ void writeOperationText(SelectedRows& rows, const char* text) {
 }
 
 void runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
-                  const std::string& adapterAddress, std::time_t (*now)()) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
+                  const std::string& adapterAddress, const std::stop_token& stop,
+                  std::time_t (*now)()) {
+    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) continue;
         const DeviceInfo payload =
@@ -40,8 +41,8 @@ void runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
     }
 }
 
-void runFactoryReset(SelectedRows& rows) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
+void runFactoryReset(SelectedRows& rows, const std::stop_token& stop) {
+    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) continue;
         ClientHandlePtr session = loginToDevice(device);
@@ -81,14 +82,15 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
 }
 
 void runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-                       const std::string& adapterAddress, std::time_t (*now)()) {
+                       const std::string& adapterAddress, std::stop_token stop,
+                       std::time_t (*now)()) {
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
     if (!prompter.confirm(info.confirmation, info.exclamation)) return;
     if (command == OneShotCommand::FactoryReset)
-        runFactoryReset(rows);
+        runFactoryReset(rows, stop);
     else
-        runBroadcast(info, rows, adapterAddress, now);
+        runBroadcast(info, rows, adapterAddress, stop, now);
 }
 
 }  // namespace tandrel

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <stop_token>
 #include <string>
 
 #include "core/prompter.h"
@@ -35,9 +36,11 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now);
 // then every row with a record is served first to last. The broadcasts mark every row they
 // sent "成功"; the factory reset logs into each device and stops at the first one that cannot
 // be reached. `adapterAddress` is the chosen adapter's address the broadcasts leave from.
-// `now` reads the clock for the time sync, once per row at the moment of sending.
+// `now` reads the clock for the time sync, once per row at the moment of sending. A stop
+// request ends the run before its next row.
 void runOneShotCommand(
     OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-    const std::string& adapterAddress, std::time_t (*now)() = [] { return std::time(nullptr); });
+    const std::string& adapterAddress, std::stop_token stop = {},
+    std::time_t (*now)() = [] { return std::time(nullptr); });
 
 }  // namespace tandrel

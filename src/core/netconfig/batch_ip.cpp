@@ -57,7 +57,7 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
 
 void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
                       RecordSender& sender, const NetworkSettings& settings,
-                      const std::string& adapterAddress) {
+                      const std::string& adapterAddress, std::stop_token stop) {
     rows.clearResultColumns(false);
     probe.clearCache();
     ConflictChoice choice = ConflictChoice::None;
@@ -71,7 +71,7 @@ void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompte
     }
     probe.probeAhead(addressesToProbeAhead(plans));
 
-    for (int row = 0; row < static_cast<int>(plans.size()); ++row) {
+    for (int row = 0; row < static_cast<int>(plans.size()) && !stop.stop_requested(); ++row) {
         RowPlan& plan = plans[static_cast<std::size_t>(row)];
         if (!plan.hasRecord) continue;
         if (!fillSetIpRequest(plan.record, plan.newIp, settings)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 #include "core/netconfig/device_requests.h"
@@ -23,9 +24,10 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
 
 // Sends every row's previewed address (column 6) with the run's settings and writes the
 // outcome into column 7. Rows without a device record are left alone; a conflict is decided
-// by the prompt, whose remembered answer lasts for this run only.
+// by the prompt, whose remembered answer lasts for this run only. A stop request ends the run
+// before its next row.
 void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
                       RecordSender& sender, const NetworkSettings& settings,
-                      const std::string& adapterAddress);
+                      const std::string& adapterAddress, std::stop_token stop = {});
 
 }  // namespace tandrel

@@ -1,6 +1,7 @@
 #include "core/search/search_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -135,7 +136,7 @@ std::optional<DeviceInfo> acceptDiscoveryReply(const std::uint8_t* datagram, lon
 SearchResult runSearch(const std::string& bindAddress, const NewDeviceCallback& onNewDevice,
                        const std::atomic<bool>* stop) {
     net::Socket socket = openToolSocket(bindAddress);
-    if (!socket) return {SearchStatus::BindError, {}};
+    if (!socket) return {SearchStatus::BindError, {}, errno};
     Search search(std::move(socket), onNewDevice, stop);
     if (search.sendRequests()) search.takeAnswers();
     return search.finish();

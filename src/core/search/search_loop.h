@@ -22,6 +22,7 @@ enum class SearchStatus {
 struct SearchResult {
     SearchStatus status = SearchStatus::Finished;
     std::vector<DeviceInfo> devices;  // in discovery order, duplicates dropped
+    int systemError = 0;              // with BindError: the system's error number (errno)
 };
 
 // Called on the searching thread for every new record, with its index in discovery order.
