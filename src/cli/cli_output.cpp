@@ -22,7 +22,7 @@ Json::Value jsonArray(const std::vector<std::string>& cells) {
 }  // namespace
 
 void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
-                bool json) {
+                const std::vector<bool>& ok, bool json) {
     if (!json) {
         printText(out, headers);
         for (const auto& row : rows) printText(out, row);
@@ -32,6 +32,8 @@ void printTable(std::ostream& out, const std::vector<std::string>& headers, cons
     document["columns"] = jsonArray(headers);
     document["rows"] = Json::Value(Json::arrayValue);
     for (const auto& row : rows) document["rows"].append(jsonArray(row));
+    document["ok"] = Json::Value(Json::arrayValue);
+    for (const bool rowOk : ok) document["ok"].append(rowOk);
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;

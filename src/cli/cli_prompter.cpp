@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "progress_line.h"
+
 namespace tandrel::cli {
 
 CliPrompter::CliPrompter(std::istream& in, std::ostream& err, bool interactive, bool assumeYes)
     : m_in(in), m_err(err), m_interactive(interactive), m_assumeYes(assumeYes) {}
+
+void CliPrompter::clearProgress() {
+    if (m_progress) m_progress->clear();
+}
 
 bool CliPrompter::ask(const std::string& question) {
     m_err << question << " [y/N] " << std::flush;
@@ -16,6 +22,7 @@ bool CliPrompter::ask(const std::string& question) {
 
 bool CliPrompter::confirm(const std::string& text, bool) {
     std::lock_guard lock(m_mutex);
+    clearProgress();
     if (m_assumeYes) return true;
     if (!m_interactive) {
         m_err << text << "\n(no terminal to confirm on: nothing sent; use --yes)\n";
@@ -27,6 +34,7 @@ bool CliPrompter::confirm(const std::string& text, bool) {
 bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& newIp,
                                 bool& remember) {
     std::lock_guard lock(m_mutex);
+    clearProgress();
     remember = false;
     const std::string text = "原IP地址：" + oldIp + "  新IP地址：" + newIp +
                              "\n新设置的IP地址被占用，是否仍要继续设置？";
@@ -42,6 +50,7 @@ bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& new
 
 void CliPrompter::message(const std::string& text) {
     std::lock_guard lock(m_mutex);
+    clearProgress();
     m_err << text << '\n';
 }
 

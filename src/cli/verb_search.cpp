@@ -12,7 +12,9 @@ int printDeviceList(VerbContext& context) {
         for (std::size_t i = 0; i < context.devices->size(); ++i)
             rows.push_back(toCells(deviceListRow((*context.devices)[i], static_cast<int>(i))));
     }
-    printTable(context.out, toCells(deviceListHeaders()), rows, context.json);
+    // Every listed device answered the search.
+    printTable(context.out, toCells(deviceListHeaders()), rows,
+               std::vector<bool>(rows.size(), true), context.json);
     return 0;
 }
 

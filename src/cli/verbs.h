@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "protocol/device_info.h"
 
 namespace tandrel::cli {
+
+class ProgressLine;
+
+// Whether a row's status (column 7) means the row got what was asked.
+using RowJudge = std::function<bool(const std::string& status)>;
 
 // What a verb works with once the search has run and the working set is chosen.
 struct VerbContext {
@@ -26,6 +32,14 @@ struct VerbContext {
     // that run without a search.
     const std::vector<DeviceInfo>* devices = nullptr;
     bool json = false;  // --json was given
+    // Raised by ^C: the verb stops before its next device (an upgrade gives up its transfers).
+    std::stop_token stop;
+    // Judges each printed row for the JSON "ok" array; a verb may replace the default it gets
+    // from its Verb.
+    RowJudge rowOk;
+    // The terminal's progress line, for progress beyond finished rows (bytes sent); null when
+    // the verb runs without one.
+    ProgressLine* progress = nullptr;
 };
 
 using VerbRunner = std::function<int(VerbContext&)>;
@@ -40,6 +54,8 @@ struct Verb {
     bool needsWorkingSet = true;  // false: runs without a search (e.g. md5)
     // false: the verb prints its own result instead of the selected list (e.g. search).
     bool printsSelectedList = true;
+    // The verb's success outcomes; by default the texts of isSuccessStatus.
+    RowJudge rowOk;
 };
 
 // Verbs register themselves from their own file with a static VerbRegistrar.
