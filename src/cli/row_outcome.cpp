@@ -26,9 +26,9 @@ bool isFinishedStatus(const std::string& status) {
 }
 
 bool isSuccessStatus(const std::string& status) {
-    return isOneOf(status, {kStatusSuccess, kStatusSuccessDespiteConflict,
-                            maintenance_text::kUpgradeSucceeded, maintenance_text::kImportSucceeded,
-                            maintenance_text::kConsistent});
+    return isOneOf(
+        status, {kStatusSuccess, kStatusSuccessDespiteConflict, maintenance_text::kUpgradeSucceeded,
+                 maintenance_text::kImportSucceeded, maintenance_text::kConsistent});
 }
 
 }  // namespace tandrel::cli

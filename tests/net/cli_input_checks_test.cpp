@@ -31,8 +31,8 @@ class CliInputChecks : public test::FleetTest {
         FleetTest::SetUp();
         addCameras(2);
         startFleet(false);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("cli_input_" + std::to_string(::getpid()));
+        m_dir =
+            std::filesystem::temp_directory_path() / ("cli_input_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
         write("big.cfg", std::string(20001, 'c'));
         write("broken.json", "{\"a\": 1,,}");
@@ -74,11 +74,9 @@ TEST_F(CliInputChecks, RefusedValuesStopBeforeAnythingIsSent) {
         {{"defaults-verify", "{dir}/broken.json"}, {"broken.json", "is not valid JSON"}},
         {{"defaults-verify", "{dir}/absent.json"}, {"absent.json", "No such file or directory"}},
         {setIp({"--start", "192.168.1.300"}), {"--start", "192.168.1.300", "dotted IPv4"}},
-        {{"set-ip", "--start", "192.168.1.30", "--mask", "255.255.255", "--gateway",
-          "192.168.1.1"},
+        {{"set-ip", "--start", "192.168.1.30", "--mask", "255.255.255", "--gateway", "192.168.1.1"},
          {"--mask", "255.255.255", "dotted IPv4"}},
-        {{"set-ip", "--start", "192.168.1.30", "--mask", "255.0.255.0", "--gateway",
-          "192.168.1.1"},
+        {{"set-ip", "--start", "192.168.1.30", "--mask", "255.0.255.0", "--gateway", "192.168.1.1"},
          {"--mask", "255.0.255.0", "不是连续的1后接连续的0"}},
         {{"set-ip", "--start", "192.168.1.30", "--mask", "255.255.255.0", "--gateway",
           "192.168.2.1"},

@@ -24,8 +24,8 @@ class CliTerminal : public test::FleetTest {
   protected:
     void SetUp() override {
         FleetTest::SetUp();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("cli_terminal_" + std::to_string(::getpid()));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("cli_terminal_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         m_firmware = (m_folder / "fw.img").string();
         std::ofstream(m_firmware, std::ios::binary) << std::string(300000, 'f');
@@ -77,9 +77,7 @@ TEST_F(CliTerminal, InterruptAbandonsTransfersAndPrintsTheFinishedRows) {
     // The first camera is done and restarted; the other two hold the whole file and are
     // still flashing.
     ASSERT_TRUE(test::waitFor(
-        [&] {
-            return m_fleet.tcp(0)->log().restarts == 1 && fileArrived(1) && fileArrived(2);
-        },
+        [&] { return m_fleet.tcp(0)->log().restarts == 1 && fileArrived(1) && fileArrived(2); },
         20s));
     cli.signal(SIGINT);
     // A hang guard only: giving up two transfers takes a logout each, not their 10 s.
@@ -88,7 +86,8 @@ TEST_F(CliTerminal, InterruptAbandonsTransfersAndPrintsTheFinishedRows) {
     EXPECT_EQ(*status, 130);
 
     const std::string printed = fileText("out");
-    EXPECT_THAT(printed, HasSubstr("00:12:31:00:00:01\tV5.2.1.20240611\t2024-06-11\t设备升级\t升级成功"));
+    EXPECT_THAT(printed,
+                HasSubstr("00:12:31:00:00:01\tV5.2.1.20240611\t2024-06-11\t设备升级\t升级成功"));
     EXPECT_THAT(printed, Not(HasSubstr("00:12:31:00:00:02")));
     EXPECT_THAT(printed, Not(HasSubstr("00:12:31:00:00:03")));
     EXPECT_THAT(fileText("err"), HasSubstr("interrupted; 1 of 3 devices finished"));
