@@ -92,9 +92,9 @@ TEST_F(CliTerminal, InterruptAbandonsTransfersAndPrintsTheFinishedRows) {
     EXPECT_THAT(printed, Not(HasSubstr("00:12:31:00:00:03")));
     EXPECT_THAT(fileText("err"), HasSubstr("interrupted; 1 of 3 devices finished"));
     for (int camera : {1, 2}) {
-        const auto log = m_fleet.tcp(camera)->log();
-        EXPECT_EQ(log.restarts, 0) << camera;
-        EXPECT_GE(log.logouts, 1) << camera << ": the session was left without a logout";
+        EXPECT_TRUE(test::waitFor([&] { return m_fleet.tcp(camera)->log().logouts >= 1; }))
+            << camera << ": the session was left without a logout";
+        EXPECT_EQ(m_fleet.tcp(camera)->log().restarts, 0) << camera;
     }
 }
 

@@ -220,7 +220,8 @@ TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
     EXPECT_EQ(m_pauses, (std::vector<std::chrono::milliseconds>{10000ms}));
     EXPECT_EQ(tcpLog(0).fileBeginRequests, 2);
     EXPECT_EQ(static_cast<int>(tcpLog(0).files.size()), GetParam().files);
-    EXPECT_GE(tcpLog(0).logouts, 2);
+    // The camera logs a logout on its own thread, after the tool has gone on.
+    EXPECT_TRUE(waitFor([&] { return tcpLog(0).logouts >= 2; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RetryAfterBusy,
