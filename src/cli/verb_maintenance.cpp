@@ -7,6 +7,8 @@
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/page_files.h"
 #include "core/maintenance/upgrade_runner.h"
+#include "input_checks.h"
+#include "progress_line.h"
 #include "verbs.h"
 
 // The maintenance page's functions as CLI verbs: the five one-shot commands, the firmware
@@ -45,8 +47,9 @@ class LockedRows : public SelectedRows {
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
     Verb verb{name, description, [command](CLI::App&) -> VerbRunner {
                   return [command](VerbContext& context) {
-                      const RowCounts counts = runOneShotCommand(
-                          command, context.rows, context.prompter, context.adapterAddress);
+                      const RowCounts counts =
+                          runOneShotCommand(command, context.rows, context.prompter,
+                                            context.adapterAddress, context.stop);
                       if (!context.interactive && !context.assumeYes) return kExitUsageError;
                       return exitStatusFor(counts);
                   };
@@ -55,12 +58,17 @@ Verb oneShotVerb(const char* name, const char* description, OneShotCommand comma
     return verb;
 }
 
-// The file verbs transfer over TCP sessions, except md5, which runs without a search.
+// A verb on one file, which `check` judges while the command line is parsed, so a wrong path
+// costs no search. The file verbs transfer over TCP sessions, except md5, which runs without
+// a search.
 Verb fileVerb(const char* name, const char* description,
+              std::function<std::string(const std::string&)> check,
               std::function<int(VerbContext&, const std::string&)> body) {
-    Verb verb{name, description, [body](CLI::App& sub) -> VerbRunner {
+    Verb verb{name, description, [body, check](CLI::App& sub) -> VerbRunner {
                   auto file = std::make_shared<std::string>();
-                  sub.add_option("FILE", *file, "the file")->required();
+                  sub.add_option("FILE", *file, "the file")
+                      ->required()
+                      ->check(CLI::Validator(check, "FILE"));
                   return [body, file](VerbContext& context) { return body(context, *file); };
               }};
     verb.usesTcp = true;
@@ -69,7 +77,15 @@ Verb fileVerb(const char* name, const char* description,
 
 int runUpgrade(VerbContext& context, const std::string& file) {
     LockedRows rows(context.rows);
-    UpgradeRunner runner(rows, {});
+    UpgradeCallbacks callbacks;
+    if (ProgressLine* progress = context.progress) {
+        callbacks.bytesSent = [progress](int row, std::uint64_t sent, std::uint64_t total) {
+            progress->bytesSent(row, sent, total);
+        };
+    }
+    UpgradeRunner runner(rows, callbacks);
+    // ^C gives the transfers up; every worker then ends within a login or one exchange.
+    const std::stop_callback onStop(context.stop, [&runner] { runner.stop(); });
     if (runner.start(file) == UpgradeStart::Refused) return kExitSomeRowFailed;
     // Every step of a worker is bounded, so this ends once the last worker has.
     while (!runner.waitUntilIdle(std::chrono::seconds(1))) {
@@ -104,19 +120,20 @@ const VerbRegistrar kReboot(oneShotVerb("reboot", "Reboot (重启设备) every s
 
 const VerbRegistrar kUpgrade(fileVerb("upgrade",
                                       "Send a firmware file to every selected camera at once",
-                                      runUpgrade));
+                                      upgradeFileProblem, runUpgrade));
 const VerbRegistrar kConfigImport(
     fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
-             [](VerbContext& context, const std::string& file) {
-                 return exitStatusFor(runConfigImport(context.rows, file));
+             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+                 return exitStatusFor(runConfigImport(context.rows, file, context.stop));
              }));
 const VerbRegistrar kConfigVerify(
     fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
-             [](VerbContext& context, const std::string& file) {
-                 return exitStatusFor(runConfigVerify(context.rows, file));
+             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+                 return exitStatusFor(runConfigVerify(context.rows, file, context.stop));
              }));
 const VerbRegistrar kMd5([] {
-    Verb verb = fileVerb("md5", "Print a file's MD5 digest (no search)", printMd5);
+    Verb verb =
+        fileVerb("md5", "Print a file's MD5 digest (no search)", readableFileProblem, printMd5);
     verb.needsWorkingSet = false;
     verb.printsSelectedList = false;
     return verb;

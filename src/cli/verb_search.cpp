@@ -19,7 +19,8 @@ int printDeviceList(VerbContext& context) {
                 rows.back().push_back(i < foundBy->size() ? adapterLabel((*foundBy)[i]) : "");
         }
     }
-    printTable(context.out, headers, rows, context.json);
+    // Every listed device answered the search.
+    printTable(context.out, headers, rows, std::vector<bool>(rows.size(), true), context.json);
     return kExitAllSucceeded;
 }
 

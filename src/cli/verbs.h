@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@
 #include "protocol/device_info.h"
 
 namespace tandrel::cli {
+
+class ProgressLine;
+
+// Whether a row's status (column 7) means the row got what was asked.
+using RowJudge = std::function<bool(const std::string& status)>;
 
 // What a verb works with once the search has run and the working set is chosen.
 struct VerbContext {
@@ -30,6 +36,14 @@ struct VerbContext {
     bool json = false;  // --json was given
     // With --adapter all: for every record of `devices`, the adapter that found it.
     const std::vector<Adapter>* foundBy = nullptr;
+    // Raised by ^C: the verb stops before its next device (an upgrade gives up its transfers).
+    std::stop_token stop;
+    // Judges each printed row for the JSON "ok" array; a verb may replace the default it gets
+    // from its Verb.
+    RowJudge rowOk;
+    // The terminal's progress line, for progress beyond finished rows (bytes sent); null when
+    // the verb runs without one.
+    ProgressLine* progress = nullptr;
 };
 
 using VerbRunner = std::function<int(VerbContext&)>;
@@ -46,6 +60,8 @@ struct Verb {
     bool printsSelectedList = true;
     // The verb opens TCP sessions: devices outside every adapter's subnet are named first.
     bool usesTcp = false;
+    // The verb's success outcomes; by default the texts of isSuccessStatus.
+    RowJudge rowOk;
 };
 
 // Verbs register themselves from their own file with a static VerbRegistrar.

@@ -152,12 +152,13 @@ bool sendVectors(int fd, std::vector<iovec>& vectors, Deadline deadline) {
 // the send has the bound of each of its chunks added up. A read error ends the transfer as a
 // failure rather than sending what was not read.
 bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
-                std::uint32_t fileSize) {
+                std::uint32_t fileSize, const ClientHandle::SentCallback& onSent) {
     std::vector<std::uint8_t> block(kChunksPerSend * kChunkData);
     std::vector<std::uint8_t> prefixes(kChunksPerSend * kChunkPrefix);
     std::vector<iovec> vectors;
     vectors.reserve(2 * kChunksPerSend);
     std::uint32_t index = 0;
+    std::uint64_t sent = 0;
     for (;;) {
         const std::size_t n = std::fread(block.data(), 1, block.size(), file);
         if (std::ferror(file)) return false;
@@ -172,6 +173,8 @@ bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
             vectors.push_back({block.data() + offset, length});
         }
         if (!sendVectors(fd, vectors, deadlineIn(chunks * wait::kChunkLimit))) return false;
+        sent += n;
+        if (onSent) onSent(sent, fileSize);
     }
     if (!tag) return true;
     std::array<std::uint8_t, kChunkPrefix + kTrailerRecord> trailer{};
@@ -249,7 +252,8 @@ int NetLib_SendFile(ClientHandle* handle, const std::string& path) {
     const int begun =
         beginFile(connection.fd(), static_cast<std::uint32_t>(total), timing.answerLimit);
     if (begun != kNetLibOk) return begun;
-    if (!sendChunks(connection.fd(), file.get(), tag, static_cast<std::uint32_t>(info.st_size)))
+    if (!sendChunks(connection.fd(), file.get(), tag, static_cast<std::uint32_t>(info.st_size),
+                    handle->sentCallback()))
         return kNetLibFailed;
     file.reset();
     return awaitProgress(*handle, *session, connection.fd());

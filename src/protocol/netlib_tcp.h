@@ -23,6 +23,8 @@ struct SessionState;
 class ClientHandle {
   public:
     using ProgressCallback = std::function<void(int percent, const char* tag)>;
+    // File bytes handed to the data connection so far, and the file's size.
+    using SentCallback = std::function<void(std::uint64_t sent, std::uint64_t total)>;
 
     ClientHandle();
     ~ClientHandle();
@@ -47,6 +49,10 @@ class ClientHandle {
     void setFileTag(std::optional<std::string> tag);
     const ProgressCallback& progressCallback() const { return m_progressCallback; }
     const std::optional<std::string>& fileTag() const { return m_fileTag; }
+    // Optional, set like the progress callback: runs on the sending thread after each piece
+    // of the file went out, so a front end can show the transfer before the device reports.
+    void setSentCallback(SentCallback callback);
+    const SentCallback& sentCallback() const { return m_sentCallback; }
 
   private:
     friend struct SessionAccess;
@@ -58,6 +64,7 @@ class ClientHandle {
     std::atomic<int> m_loggedIn{0};
     std::atomic<int> m_active{0};
     ProgressCallback m_progressCallback;
+    SentCallback m_sentCallback;
     std::optional<std::string> m_fileTag;
 };
 

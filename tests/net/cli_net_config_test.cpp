@@ -117,3 +117,22 @@ TEST_F(CliNetConfig, OneSelectedDeviceStandsForTheSingleDeviceDialogs) {
     EXPECT_THAT(refused.err, HasSubstr("IP地址不正确"));
     EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
 }
+
+TEST_F(CliNetConfig, ApplyIsRefusedWhenALaterAddressLeavesTheGatewaysSubnet) {
+    // The second device would get 192.168.2.0, which 192.168.1.1 cannot serve as gateway.
+    const CliResult r =
+        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
+                "255.255.255.0", "--gateway", "192.168.1.1", "--no-skip-used"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("网关192.168.1.1不在新IP地址192.168.2.0的子网"));
+    EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+    EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
+
+    // With DHCP the devices take their settings from the network, so nothing is checked.
+    const CliResult dhcp =
+        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
+                "255.0.255.0", "--gateway", "10.0.0.1", "--no-skip-used", "--dhcp"});
+    EXPECT_EQ(dhcp.status, 0) << dhcp.err;
+    EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
+              (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+}

@@ -134,7 +134,7 @@ TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {
     const Case cases[] = {
         {{"--select", "00:12:31:00:00:99", "probe"}, "00:12:31:00:00:99"},
         {{"--adapter", "10.9.9.9", "search"}, "socket bind error"},
-        {{"--adapter", "not-an-address", "search"}, "socket bind error"},
+        {{"--adapter", "not-an-address", "search"}, "\"not-an-address\" is not a dotted IPv4"},
         {{}, "subcommand"},
         {{"search", "--no-such-option"}, "no-such-option"},
     };
@@ -146,7 +146,7 @@ TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {
     const ToolSocket holder = openToolSocket(kAdapter);
     const CliResult busy = runCli({"search"});
     EXPECT_EQ(busy.status, 2);
-    EXPECT_EQ(busy.err, "socket bind error\n");
+    EXPECT_THAT(busy.err, HasSubstr("socket bind error"));
     EXPECT_EQ(busy.out, "");
 }
 

@@ -63,13 +63,14 @@ TEST_F(HostileCli, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
         EXPECT_TRUE(fifo.runWithoutBlocking([&] {
             r = runCli({"--adapter", kAdapter, verb, fifo.path()});
         })) << verb;
-        EXPECT_EQ(r.status, 1) << verb;
-        EXPECT_THAT(r.out, HasSubstr("\t失败，原因：无法打开文件\n")) << verb;
+        // Refused while the command line is read, before any search.
+        EXPECT_EQ(r.status, 2) << verb;
+        EXPECT_THAT(r.err, HasSubstr("is not a regular file")) << verb;
     }
     CliResult md5{};
     EXPECT_TRUE(fifo.runWithoutBlocking([&] { md5 = runCli({"md5", fifo.path()}); }));
     EXPECT_EQ(md5.status, 2);
-    EXPECT_THAT(md5.err, HasSubstr("无法打开文件"));
+    EXPECT_THAT(md5.err, HasSubstr("is not a regular file"));
     EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }
 

@@ -46,7 +46,7 @@ TEST_P(BroadcastCommands, ConfirmedCommandCarriesTheRecordToEveryDevice) {
     startFleet(false);
     MemoryRows rows(records(2));
     AnsweringPrompter yes(true);
-    EXPECT_EQ(runOneShotCommand(GetParam().command, rows, yes, kAdapter, fixedClock),
+    EXPECT_EQ(runOneShotCommand(GetParam().command, rows, yes, kAdapter, {}, fixedClock),
               RowCounts{.succeeded = 2});
 
     ASSERT_EQ(yes.questions.size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(OneShotCommands, TimeSyncSetsTheDeviceClockAndNothingElse) {
     const DeviceInfo before = camera(0).record;
     MemoryRows rows(records(1));
     AnsweringPrompter yes(true);
-    runOneShotCommand(OneShotCommand::TimeSync, rows, yes, kAdapter, fixedClock);
+    runOneShotCommand(OneShotCommand::TimeSync, rows, yes, kAdapter, {}, fixedClock);
     const std::array<std::int32_t, 6> expected{2024, 6, 11, 9, 8, 7};
     ASSERT_TRUE(waitFor([&] { return camera(0).clock == expected; }));
     EXPECT_TRUE(camera(0).record == before);

@@ -283,3 +283,30 @@ TEST(SingleIp, ConflictAnswersAndUnchangedAddress) {
                              "probe 10.0.0.30", "ask 10.0.0.10 -> 10.0.0.30", "send 10.0.0.30",
                              "clear", "send 10.0.0.10"}));
 }
+
+TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 3);
+    for (int row = 0; row < 3; ++row)
+        rows.setCellText(row, kColumnPreview, "10.0.1." + std::to_string(row + 1));
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    std::stop_source stop;
+    // The sender stands for the network: the stop arrives while the first row is being sent.
+    class StoppingSender : public RecordingSender {
+      public:
+        StoppingSender(EventLog& log, std::stop_source& stop)
+            : RecordingSender(log), m_stop(stop) {}
+        int setNetwork(const std::string& adapter, const DeviceInfo& record) override {
+            m_stop.request_stop();
+            return RecordingSender::setNetwork(adapter, record);
+        }
+
+      private:
+        std::stop_source& m_stop;
+    } sender(log, stop);
+    applyIpAddresses(rows, probe, prompter, sender, {}, "", stop.get_token());
+    EXPECT_EQ(sender.records.size(), 1u);
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "", ""}));
+}

@@ -51,9 +51,10 @@ DeviceResult verifyDevice(ClientHandle* session, const ConfigBlock& fileBlock) {
 // text `work` returns for the session as the row's status. A row without a record keeps the
 // mark; one whose device cannot be reached says so and the walk goes on.
 RowCounts forEachDeviceSession(SelectedRows& rows, const char* progressText,
-                               const std::function<DeviceResult(ClientHandle*)>& work) {
+                               const std::function<DeviceResult(ClientHandle*)>& work,
+                               const std::stop_token& stop) {
     RowCounts counts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         rows.setCellText(row, kColumnStatus, progressText);
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) {
@@ -76,18 +77,21 @@ RowCounts forEachDeviceSession(SelectedRows& rows, const char* progressText,
 
 }  // namespace
 
-RowCounts runConfigImport(SelectedRows& rows, const std::string& path) {
+RowCounts runConfigImport(SelectedRows& rows, const std::string& path, std::stop_token stop) {
     writeColumn(rows, kColumnPreview, maintenance_text::kImportOperation);
     if (const auto refusal = refuseFile(path)) return refuseEveryRow(rows, *refusal);
-    return forEachDeviceSession(rows, maintenance_text::kImporting, [&](ClientHandle* session) {
-        const bool imported = NetLib_ImportConfig(session, path) == kNetLibOk;
-        return DeviceResult{
-            imported ? maintenance_text::kImportSucceeded : maintenance_text::kImportFailed,
-            imported};
-    });
+    return forEachDeviceSession(
+        rows, maintenance_text::kImporting,
+        [&](ClientHandle* session) {
+            const bool imported = NetLib_ImportConfig(session, path) == kNetLibOk;
+            return DeviceResult{
+                imported ? maintenance_text::kImportSucceeded : maintenance_text::kImportFailed,
+                imported};
+        },
+        stop);
 }
 
-RowCounts runConfigVerify(SelectedRows& rows, const std::string& path) {
+RowCounts runConfigVerify(SelectedRows& rows, const std::string& path, std::stop_token stop) {
     writeColumn(rows, kColumnPreview, maintenance_text::kVerifyOperation);
     std::optional<std::string> refusal = refuseFile(path);
     const auto bytes = refusal ? std::nullopt : readFileStart(path, kConfigBlockSize);
@@ -96,9 +100,9 @@ RowCounts runConfigVerify(SelectedRows& rows, const std::string& path) {
     // A shorter file leaves the rest of the block zero.
     ConfigBlock fileBlock{};
     std::copy(bytes->begin(), bytes->end(), fileBlock.begin());
-    return forEachDeviceSession(rows, maintenance_text::kVerifying, [&](ClientHandle* session) {
-        return verifyDevice(session, fileBlock);
-    });
+    return forEachDeviceSession(
+        rows, maintenance_text::kVerifying,
+        [&](ClientHandle* session) { return verifyDevice(session, fileBlock); }, stop);
 }
 
 }  // namespace tandrel

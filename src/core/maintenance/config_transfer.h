@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 
 #include "core/row_counts.h"
@@ -8,10 +9,10 @@
 // Configuration import and verify over the working set, device after device, each over its
 // own session. `path` is the configuration file's UTF-8 path. A row counts as succeeded when
 // it shows "导入成功" or "一致", as skipped when it has no device record, and as failed otherwise
-// (every row fails when the file is refused).
+// (every row fails when the file is refused). A stop request ends a run before its next row.
 namespace tandrel {
 
-RowCounts runConfigImport(SelectedRows& rows, const std::string& path);
-RowCounts runConfigVerify(SelectedRows& rows, const std::string& path);
+RowCounts runConfigImport(SelectedRows& rows, const std::string& path, std::stop_token stop = {});
+RowCounts runConfigVerify(SelectedRows& rows, const std::string& path, std::stop_token stop = {});
 
 }  // namespace tandrel

@@ -29,9 +29,10 @@ void writeOperationText(SelectedRows& rows, const char* text) {
 }
 
 RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
-                       const std::string& adapterAddress, std::time_t (*now)()) {
+                       const std::string& adapterAddress, const std::stop_token& stop,
+                       std::time_t (*now)()) {
     RowCounts counts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) {
             counts.add(RowOutcome::Skipped);
@@ -47,10 +48,10 @@ RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
     return counts;
 }
 
-RowCounts runFactoryReset(SelectedRows& rows) {
+RowCounts runFactoryReset(SelectedRows& rows, const std::stop_token& stop) {
     RowCounts counts;
     const int rowCount = rows.rowCount();
-    for (int row = 0; row < rowCount; ++row) {
+    for (int row = 0; row < rowCount && !stop.stop_requested(); ++row) {
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) {
             counts.add(RowOutcome::Skipped);
@@ -96,12 +97,13 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
 }
 
 RowCounts runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-                            const std::string& adapterAddress, std::time_t (*now)()) {
+                            const std::string& adapterAddress, std::stop_token stop,
+                            std::time_t (*now)()) {
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
     if (!prompter.confirm(info.confirmation, info.exclamation)) return {.skipped = rows.rowCount()};
-    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows);
-    return runBroadcast(info, rows, adapterAddress, now);
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, stop);
+    return runBroadcast(info, rows, adapterAddress, stop, now);
 }
 
 }  // namespace tandrel

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <stop_token>
 #include <string>
 
 #include "core/prompter.h"
@@ -38,9 +39,10 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now);
 // be reached. `adapterAddress` is the chosen adapter's address the broadcasts leave from.
 // `now` reads the clock for the time sync, once per row at the moment of sending. Rows marked
 // "成功" count as succeeded; a declined confirmation, a row without a record and the rows after
-// an unreachable device count as skipped.
+// an unreachable device count as skipped. A stop request ends the run before its next row.
 RowCounts runOneShotCommand(
     OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-    const std::string& adapterAddress, std::time_t (*now)() = [] { return std::time(nullptr); });
+    const std::string& adapterAddress, std::stop_token stop = {},
+    std::time_t (*now)() = [] { return std::time(nullptr); });
 
 }  // namespace tandrel

@@ -19,7 +19,7 @@ namespace {
 
 namespace text = maintenance_text;
 
-constexpr std::size_t kConfigReadLimit = 20000;  // the backup check reads at most this much
+constexpr std::size_t kConfigReadLimit = kMaxConfigBackupBytes;
 constexpr std::size_t kFileModelTextOffset = 5712;
 constexpr std::size_t kDeviceModelTextOffset = 416;
 constexpr std::size_t kDeviceModelTextWidth = 32;
@@ -65,6 +65,14 @@ std::string transferOutcome(int result) {
 }
 
 }  // namespace
+
+bool sendsAsConfigBackup(const std::string& path) {
+    // The file name rules work on the GBK name, as the devices' naming does.
+    std::string base = utf8ToGbk(path);
+    std::string extension;
+    SplitFileName(base, extension);
+    return extension == "cfg";
+}
 
 // What every worker of one start needs to know about the file; each start keeps its own copy,
 // so a later start cannot change the file of workers still running.
@@ -123,6 +131,11 @@ UpgradeRunner::UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, Upg
     : m_rows(rows), m_callbacks(std::move(callbacks)), m_options(std::move(options)) {}
 
 UpgradeRunner::~UpgradeRunner() {
+    stop();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void UpgradeRunner::stop() {
     {
         std::lock_guard lock(m_upgradeLock);
         m_stopping = true;
@@ -130,7 +143,6 @@ UpgradeRunner::~UpgradeRunner() {
         for (ClientHandle* session : m_sessions) session->abandon();
     }
     m_idle.notify_all();
-    for (std::thread& worker : m_workers) worker.join();
 }
 
 UpgradeStart UpgradeRunner::start(const std::string& path) {
@@ -145,7 +157,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     auto job = std::make_shared<Job>();
     job->path = path;
     job->precheck = base.rfind(kPrecheckPrefix, 0) == 0;
-    job->configBackup = extension == "cfg";
+    job->configBackup = sendsAsConfigBackup(path);
 
     std::optional<std::string> refusal = pagePathRefusal(path);
     if (!refusal && !pageFileExists(path)) refusal = kStatusCannotOpenFile;
@@ -214,6 +226,9 @@ RowOutcome UpgradeRunner::serveRow(int row, const Job& job) {
     const auto prepare = [&](std::optional<std::string> tag) {
         session.get()->setProgressCallback(
             [this, row](int percent, const char*) { m_rows.setProgress(row, percent); });
+        session.get()->setSentCallback([this, row](std::uint64_t sent, std::uint64_t total) {
+            if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
+        });
         session.get()->setFileTag(std::move(tag));
     };
 
@@ -238,11 +253,14 @@ RowOutcome UpgradeRunner::serveRow(int row, const Job& job) {
         prepare(std::nullopt);
         result = NetLib_SendFile(session.get(), job.path);
     }
-    session.close();
+    // A transfer given up by stop() did not fail on the device's side: the row keeps
+    // "正在升级……".
+    if (result != kSendFileComplete && stopping()) return RowOutcome::Skipped;
     writeStatus(row, transferOutcome(result));
     if (result != kSendFileComplete) return RowOutcome::Failed;
     // A device that took the whole file is restarted even while the runner stops: the
-    // restart is one short exchange and completes the upgrade.
+    // restart is one short exchange and completes the upgrade. Its session opens while the
+    // transfer's is still logged in; the worker's last step logs that one out.
     restartDevice(row);
     return RowOutcome::Succeeded;
 }

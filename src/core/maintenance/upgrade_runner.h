@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -18,6 +19,10 @@ namespace tandrel {
 class ClientHandle;
 
 struct UpgradeCallbacks {
+    // File bytes sent to one row's device so far and the file's size; called on that row's
+    // worker thread as the file goes out, before the device reports any progress. A second
+    // attempt starts again from 0.
+    std::function<void(int row, std::uint64_t sent, std::uint64_t total)> bytesSent;
     // Called once the last running worker has finished (runningUpgrades back at 0), on that
     // worker's thread with the upgrade lock held: it must not call back into the runner.
     std::function<void()> allFinished;
@@ -35,15 +40,19 @@ struct UpgradeOptions {
 
 enum class UpgradeStart { Started, Refused };
 
+// A file whose extension is exactly "cfg" goes as a configuration backup, and only when it
+// holds at most kMaxConfigBackupBytes: the device check reads no further.
+inline constexpr std::uintmax_t kMaxConfigBackupBytes = 20000;
+bool sendsAsConfigBackup(const std::string& path);
+
 // The firmware upgrade: one worker thread per row of the working set, all at once, each with
 // its own session to its device. Every column-7 write and every progress report goes through
 // `rows`, which must accept calls from any thread.
 class UpgradeRunner {
   public:
     UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});
-    // Tells every running transfer to give up (its data connection is shut down), cuts a retry
-    // pause short and skips the steps not yet begun, then joins every worker: closing the
-    // window waits for at most a login or one control exchange, not a silent device.
+    // Stops (below), then joins every worker: closing the window waits for at most a login or
+    // one control exchange, not a silent device.
     ~UpgradeRunner();
     UpgradeRunner(const UpgradeRunner&) = delete;
     UpgradeRunner& operator=(const UpgradeRunner&) = delete;
@@ -52,6 +61,12 @@ class UpgradeRunner {
     // of every row, when the file is missing, its path does not fit, or a configuration file
     // is larger than the backup check reads.
     UpgradeStart start(const std::string& path);
+
+    // Tells every running transfer to give up (its data connection is shut down), cuts a retry
+    // pause short and skips the steps not yet begun; returns at once. A row whose transfer
+    // was given up keeps "正在升级……": its device did not finish. A device that took the
+    // whole file is still restarted. Safe from any thread.
+    void stop();
 
     int runningUpgrades() const;
     // Waits until no worker runs; false when `limit` passed first.

@@ -84,7 +84,7 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
 
 RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
                            RecordSender& sender, const NetworkSettings& settings,
-                           const std::string& adapterAddress) {
+                           const std::string& adapterAddress, std::stop_token stop) {
     RowCounts counts;
     rows.clearResultColumns(false);
     probe.clearCache();
@@ -107,7 +107,7 @@ RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& pr
         probe.probeAhead(addressesToProbeAhead(plans));
     }
 
-    for (int row = 0; row < static_cast<int>(plans.size()); ++row) {
+    for (int row = 0; row < static_cast<int>(plans.size()) && !stop.stop_requested(); ++row) {
         RowPlan& plan = plans[static_cast<std::size_t>(row)];
         if (!plan.hasRecord) {
             counts.add(RowOutcome::Skipped);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 #include "core/netconfig/device_requests.h"
@@ -28,9 +29,10 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
 // outcome into column 7. Rows without a device record are left alone; a conflict is decided
 // by the prompt, whose remembered answer lasts for this run only. Probes and sends go through
 // the adapter that reaches each row's device. Counts a sent row as succeeded, a row left alone
-// or answered "否" as skipped, an address that does not fit the record as failed.
+// or answered "否" as skipped, an address that does not fit the record as failed. A stop
+// request ends the run before its next row.
 RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
                            RecordSender& sender, const NetworkSettings& settings,
-                           const std::string& adapterAddress);
+                           const std::string& adapterAddress, std::stop_token stop = {});
 
 }  // namespace tandrel
