@@ -26,6 +26,7 @@ struct GlobalOptions {
     std::vector<std::string> select;
     bool json = false;
     bool yes = false;
+    int jobs = kDefaultRunJobs;
 };
 
 std::string lower(std::string text) {
@@ -72,8 +73,8 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     CliPrompter prompter(in, err, interactive, options.yes);
     if (!verb.needsWorkingSet) {
         CliRows none({}, {});
-        VerbContext context{none,        prompter,    {},      out,         err,
-                            interactive, options.yes, nullptr, options.json};
+        VerbContext context{none,        prompter,    {},      out,          err,
+                            interactive, options.yes, nullptr, options.json, options.jobs};
         return runner(context);
     }
     NetLib_Startup();
@@ -88,8 +89,8 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     const auto selected = chooseWorkingSet(search.devices, options.select, err);
     if (!selected) return kUsageError;
     CliRows rows(search.devices, *selected);
-    VerbContext context{rows,        prompter,    *adapter,        out,         err,
-                        interactive, options.yes, &search.devices, options.json};
+    VerbContext context{rows,        prompter,    *adapter,        out,          err,
+                        interactive, options.yes, &search.devices, options.json, options.jobs};
     const int status = runner(context);
     if (verb.printsSelectedList)
         printTable(out, toCells(selectedListHeaders()), toTable(rows.snapshot()), options.json);
@@ -114,6 +115,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istrea
         ->delimiter(',');
     app.add_flag("--json", options.json, "Print the result as JSON");
     app.add_flag("--yes", options.yes, "Answer yes to every question");
+    app.add_option("--jobs", options.jobs,
+                   "Cameras served at once by parameter, factory-reset and configuration runs "
+                   "(1 = one after the other, in list order)")
+        ->check(CLI::Range(1, kMaxRunJobs))
+        ->capture_default_str();
     app.require_subcommand(1);
     app.fallthrough();
 

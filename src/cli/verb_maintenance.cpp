@@ -51,8 +51,9 @@ int statusFromRows(const SelectedRows& rows, const char* successText) {
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
     return Verb{name, description, [command](CLI::App&) -> VerbRunner {
                     return [command](VerbContext& context) {
-                        runOneShotCommand(command, context.rows, context.prompter,
-                                          context.adapterAddress);
+                        runOneShotCommand(
+                            command, context.rows, context.prompter, context.adapterAddress,
+                            [] { return std::time(nullptr); }, context.jobs);
                         if (!context.interactive && !context.assumeYes) return 2;
                         return statusFromRows(context.rows, "成功");
                     };
@@ -109,13 +110,13 @@ const VerbRegistrar kUpgrade(fileVerb("upgrade",
 const VerbRegistrar kConfigImport(
     fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
              [](VerbContext& context, const std::string& file) {
-                 runConfigImport(context.rows, file);
+                 runConfigImport(context.rows, file, context.jobs);
                  return statusFromRows(context.rows, "导入成功");
              }));
 const VerbRegistrar kConfigVerify(
     fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
              [](VerbContext& context, const std::string& file) {
-                 runConfigVerify(context.rows, file);
+                 runConfigVerify(context.rows, file, context.jobs);
                  return statusFromRows(context.rows, "一致");
              }));
 const VerbRegistrar kMd5([] {

@@ -53,7 +53,8 @@ VerbRunner setupParamGet(CLI::App& command) {
     addParameterName(command, *name);
     return [name](VerbContext& context) {
         return statusOf(
-            runParamQuery(context.rows, *findParamEntry(*name), netLibConnector()).failed);
+            runParamQuery(context.rows, *findParamEntry(*name), netLibConnector(), {}, context.jobs)
+                .failed);
     };
 }
 
@@ -74,10 +75,10 @@ VerbRunner setupParamSet(CLI::App& command) {
     return [name, value](VerbContext& context) {
         const int entryIndex = *findParamEntry(*name);
         const int chosen = *findParamValue(entryNamed(*name), *value);
-        return statusOf(
-            runParamSet(
-                context.rows, entryIndex, [chosen] { return chosen; }, netLibConnector())
-                .failed);
+        return statusOf(runParamSet(
+                            context.rows, entryIndex, [chosen] { return chosen; },
+                            netLibConnector(), {}, context.jobs)
+                            .failed);
     };
 }
 

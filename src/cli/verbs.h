@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/prompter.h"
+#include "core/run_workers.h"
 #include "core/selected_rows.h"
 #include "protocol/device_info.h"
 
@@ -26,6 +27,9 @@ struct VerbContext {
     // that run without a search.
     const std::vector<DeviceInfo>* devices = nullptr;
     bool json = false;  // --json was given
+    // --jobs: how many devices a session run (parameters, factory reset, configuration
+    // import and verify) serves at once.
+    int jobs = kDefaultRunJobs;
 };
 
 using VerbRunner = std::function<int(VerbContext&)>;

@@ -50,7 +50,8 @@ class Upgrade : public FleetTest {
         for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
         m_rows = std::make_unique<MemoryRows>(std::move(devices));
         UpgradeCallbacks callbacks;
-        callbacks.progress = [this](int row, int percent) {
+        callbacks.progress = [this](const RowKey& key, int percent) {
+            const int row = m_rows->rowOfKey(key);
             std::lock_guard lock(m_eventsMutex);
             m_events.push_back({row, percent});
         };

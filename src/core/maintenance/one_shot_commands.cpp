@@ -2,6 +2,8 @@
 
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
+#include "core/run_rows.h"
+#include "core/run_workers.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/netlib_udp.h"
@@ -40,14 +42,14 @@ void runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
     }
 }
 
-void runFactoryReset(SelectedRows& rows) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
+void runFactoryReset(SelectedRows& rows, int jobs) {
+    serveRows(rows, jobs, [&](int row) {
         DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
+        if (!rows.findSelectedDevice(row, device)) return true;
         ClientHandlePtr session = loginToDevice(device);
         if (!session) {
             rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
-            return;
+            return false;
         }
         const int sent = NetLib_FactoryReset(session.get());
         // The reset is not acknowledged: release the session (and its receive thread) at once
@@ -55,7 +57,8 @@ void runFactoryReset(SelectedRows& rows) {
         NetLib_Logout(std::move(session));
         rows.setCellText(row, kColumnStatus,
                          sent == 0 ? maintenance_text::kSuccess : maintenance_text::kFailed);
-    }
+        return true;
+    });
 }
 
 }  // namespace
@@ -80,13 +83,14 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
     return record;
 }
 
-void runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-                       const std::string& adapterAddress, std::time_t (*now)()) {
+void runOneShotCommand(OneShotCommand command, SelectedRows& liveRows, Prompter& prompter,
+                       const std::string& adapterAddress, std::time_t (*now)(), int jobs) {
+    RunRows rows(liveRows);
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
     if (!prompter.confirm(info.confirmation, info.exclamation)) return;
     if (command == OneShotCommand::FactoryReset)
-        runFactoryReset(rows);
+        runFactoryReset(rows, jobs);
     else
         runBroadcast(info, rows, adapterAddress, now);
 }

@@ -8,6 +8,7 @@
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
@@ -66,9 +67,12 @@ std::string transferOutcome(int result) {
 
 }  // namespace
 
-// What every worker of one start needs to know about the file; each start keeps its own copy,
-// so a later start cannot change the file of workers still running.
+// What every worker of one start needs to know: the devices and the file. Each start keeps its
+// own copy, so neither a later start nor a change of the working set reaches workers still
+// running.
 struct UpgradeRunner::Job {
+    explicit Job(SelectedRows& live) : rows(live) {}
+    RunRows rows;
     std::string path;
     bool precheck = false;
     bool configBackup = false;
@@ -133,15 +137,16 @@ UpgradeRunner::~UpgradeRunner() {
 }
 
 UpgradeStart UpgradeRunner::start(const std::string& path) {
-    const int rowCount = m_rows.rowCount();
+    auto job = std::make_shared<Job>(m_rows);
+    RunRows& rows = job->rows;
+    const int rowCount = rows.rowCount();
     for (int row = 0; row < rowCount; ++row)
-        m_rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
+        rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
 
     // The file name rules work on the GBK name, as the devices' naming does.
     std::string base = utf8ToGbk(path);
     std::string extension;
     SplitFileName(base, extension);
-    auto job = std::make_shared<Job>();
     job->path = path;
     job->precheck = base.rfind(kPrecheckPrefix, 0) == 0;
     job->configBackup = extension == "cfg";
@@ -151,7 +156,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
         refusal = text::kConfigFileTooLarge;
     if (refusal) {
-        for (int row = 0; row < rowCount; ++row) m_rows.setCellText(row, kColumnStatus, *refusal);
+        for (int row = 0; row < rowCount; ++row) rows.setCellText(row, kColumnStatus, *refusal);
         return UpgradeStart::Refused;
     }
 
@@ -168,11 +173,11 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
         if (m_runningUpgrades == 0 && m_callbacks.allFinished) m_callbacks.allFinished();
     }
     for (int row = 0; row < rowCount; ++row) {
-        m_rows.setCellText(row, kColumnStatus, text::kUpgrading);
+        rows.setCellText(row, kColumnStatus, text::kUpgrading);
         try {
             m_workers.emplace_back([this, row, job] { runWorker(row, *job); });
         } catch (const std::system_error&) {
-            writeStatus(row, text::kUpgradeFailed);
+            rows.setCellText(row, kColumnStatus, text::kUpgradeFailed);
             workerFinished();
         }
     }
@@ -189,24 +194,28 @@ bool UpgradeRunner::waitUntilIdle(std::chrono::milliseconds limit) const {
     return m_idle.wait_for(lock, limit, [this] { return m_runningUpgrades == 0; });
 }
 
-void UpgradeRunner::runWorker(int row, const Job& job) {
+void UpgradeRunner::runWorker(int row, Job& job) {
     serveRow(row, job);
     workerFinished();
 }
 
-void UpgradeRunner::serveRow(int row, const Job& job) {
+void UpgradeRunner::serveRow(int row, Job& job) {
+    RunRows& rows = job.rows;
+    const auto writeStatus = [&](const std::string& status) {
+        rows.setCellText(row, kColumnStatus, status);
+    };
     DeviceInfo device;
-    if (!m_rows.findSelectedDevice(row, device)) return;  // the row keeps "正在升级……"
+    if (!rows.findSelectedDevice(row, device)) return;  // the row keeps "正在升级……"
     Session session(*this);
-    if (!session.open(device)) return reportNoConnection(row);
+    if (!session.open(device)) return reportNoConnection(job, row);
     if (job.precheck) {
         if (stopping()) return;
         const int code = TelnetPrecheck(device.ip(), m_options.telnet);
-        if (code != kTelnetUpgradeFlagFound) return writeStatus(row, text::upgradeErrorText(code));
+        if (code != kTelnetUpgradeFlagFound) return writeStatus(text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
-        session.get()->setProgressCallback([this, row](int percent, const char*) {
-            if (m_callbacks.progress) m_callbacks.progress(row, percent);
+        session.get()->setProgressCallback([this, key = rows.key(row)](int percent, const char*) {
+            if (m_callbacks.progress) m_callbacks.progress(key, percent);
         });
         session.get()->setFileTag(std::move(tag));
     };
@@ -214,7 +223,7 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
     int result = 0;
     if (job.configBackup) {
         if (const auto refusal = refuseConfigBackup(session.get(), job.path))
-            return writeStatus(row, *refusal);
+            return writeStatus(*refusal);
         prepare(std::string(kBackupTag));
         result = NetLib_SendFile(session.get(), job.path);
         if (!stopping()) NetLib_CheckStatus(session.get());
@@ -228,20 +237,18 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
         // plain firmware.
         session.close();
         pauseBeforeRetry();
-        if (!session.open(device)) return reportNoConnection(row);
+        if (!session.open(device)) return reportNoConnection(job, row);
         prepare(std::nullopt);
         result = NetLib_SendFile(session.get(), job.path);
     }
     session.close();
-    writeStatus(row, transferOutcome(result));
-    // A device that took the whole file is restarted even while the runner stops: the
-    // restart is one short exchange and completes the upgrade.
-    if (result == kTransferDone) restartDevice(row);
+    writeStatus(transferOutcome(result));
+    // A device that took the whole file is restarted even while the runner stops, and even
+    // when it is no longer listed: the restart is one short exchange and completes the upgrade.
+    if (result == kTransferDone) restartDevice(device);
 }
 
-void UpgradeRunner::restartDevice(int row) {
-    DeviceInfo device;
-    if (!m_rows.findSelectedDevice(row, device)) return;
+void UpgradeRunner::restartDevice(const DeviceInfo& device) {
     ClientHandlePtr session = loginToDevice(device);
     if (!session) return;
     NetLib_Restart(session.get());
@@ -260,8 +267,8 @@ bool UpgradeRunner::stopping() const {
 }
 
 // A session refused because the runner stops is no connection failure; the row is left as is.
-void UpgradeRunner::reportNoConnection(int row) {
-    if (!stopping()) writeStatus(row, text::kCannotConnect);
+void UpgradeRunner::reportNoConnection(Job& job, int row) {
+    if (!stopping()) job.rows.setCellText(row, kColumnStatus, text::kCannotConnect);
 }
 
 void UpgradeRunner::workerFinished() {
@@ -270,10 +277,6 @@ void UpgradeRunner::workerFinished() {
         if (m_callbacks.allFinished) m_callbacks.allFinished();
         m_idle.notify_all();
     }
-}
-
-void UpgradeRunner::writeStatus(int row, const std::string& text) {
-    m_rows.setCellText(row, kColumnStatus, text);
 }
 
 }  // namespace tandrel

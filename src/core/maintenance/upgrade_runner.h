@@ -16,8 +16,9 @@ namespace tandrel {
 class ClientHandle;
 
 struct UpgradeCallbacks {
-    // A transfer's progress in percent for one row; called on that row's worker thread.
-    std::function<void(int row, int percent)> progress;
+    // A transfer's progress in percent for the device that `key` names in the working set;
+    // called on that device's worker thread.
+    std::function<void(const RowKey& key, int percent)> progress;
     // Called once the last running worker has finished (runningUpgrades back at 0), on that
     // worker's thread with the upgrade lock held: it must not call back into the runner.
     std::function<void()> allFinished;
@@ -34,8 +35,11 @@ struct UpgradeOptions {
 enum class UpgradeStart { Started, Refused };
 
 // The firmware upgrade: one worker thread per row of the working set, all at once, each with
-// its own session to its device. Every column-7 write goes through `rows`, which must accept
-// calls from any thread.
+// its own session to its device. Each start takes the rows and their device records once (see
+// RunRows): every later step of a device (transfer, retry, restart, status) uses that record,
+// and its results go to the row that shows the same device then, or nowhere when the device is
+// no longer listed. Every cell write goes through `rows`, which must accept calls from any
+// thread.
 class UpgradeRunner {
   public:
     UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});
@@ -58,14 +62,13 @@ class UpgradeRunner {
   private:
     struct Job;
     class Session;
-    void runWorker(int row, const Job& job);
-    void serveRow(int row, const Job& job);
-    void restartDevice(int row);
+    void runWorker(int row, Job& job);
+    void serveRow(int row, Job& job);
+    static void restartDevice(const DeviceInfo& device);
     void pauseBeforeRetry();
     bool stopping() const;
-    void reportNoConnection(int row);
+    void reportNoConnection(Job& job, int row);
     void workerFinished();
-    void writeStatus(int row, const std::string& text);
 
     SelectedRows& m_rows;
     const UpgradeCallbacks m_callbacks;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/netconfig/ip_conflict.h"
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 
 namespace tandrel {
@@ -55,9 +56,10 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
     return true;
 }
 
-void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
+void applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter& prompter,
                       RecordSender& sender, const NetworkSettings& settings,
                       const std::string& adapterAddress) {
+    RunRows rows(liveRows);
     rows.clearResultColumns(false);
     probe.clearCache();
     ConflictChoice choice = ConflictChoice::None;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 
@@ -67,8 +68,9 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
     return true;
 }
 
-bool applySerialNumbers(SelectedRows& rows, Prompter& prompter, RecordSender& sender,
+bool applySerialNumbers(SelectedRows& liveRows, Prompter& prompter, RecordSender& sender,
                         const std::string& adapterAddress) {
+    RunRows rows(liveRows);
     for (int row = 0; row < rows.rowCount(); ++row) {
         const std::string text = rows.cellText(row, kColumnPreview);
         if (!serialFits(text)) {

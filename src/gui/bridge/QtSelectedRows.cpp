@@ -49,7 +49,10 @@ void QtSelectedRows::applyCell(unsigned generation, int row, int column, const Q
 bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= static_cast<int>(m_cells.size())) return false;
-    const std::string& mac = m_cells[static_cast<std::size_t>(row)][tandrel::kColumnMac];
+    return findRecordLocked(m_cells[static_cast<std::size_t>(row)][tandrel::kColumnMac], out);
+}
+
+bool QtSelectedRows::findRecordLocked(const std::string& mac, tandrel::DeviceInfo& out) const {
     for (const tandrel::DeviceInfo& record : m_records) {
         if (record.mac() == mac) {
             out = record;
@@ -59,41 +62,49 @@ bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const
     return false;
 }
 
-void QtSelectedRows::setRows(const std::vector<Row>& rows) {
+std::vector<tandrel::StartedRow> QtSelectedRows::startedRows() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> macs;
+    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
+    const std::vector<tandrel::RowKey> keys = tandrel::rowKeysOf(macs);
+    std::vector<tandrel::StartedRow> rows(m_cells.size());
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        rows[i].key = keys[i];
+        std::copy(m_cells[i].begin(), m_cells[i].end(), rows[i].cells.begin());
+        tandrel::DeviceInfo record;
+        if (findRecordLocked(macs[i], record)) rows[i].record = record;
+    }
+    return rows;
+}
+
+int QtSelectedRows::rowOfKeyLocked(const tandrel::RowKey& key) const {
+    std::vector<std::string> macs;
+    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
+    return tandrel::rowOfKeyIn(macs, key);
+}
+
+// Resolved on the UI thread when the write is applied, so the mirror and the widget take it
+// together and in order, on the row that shows the device at that moment.
+void QtSelectedRows::setDeviceCellText(const tandrel::RowKey& key, int column,
+                                       const std::string& text) {
+    if (column < 0 || column >= kColumns) return;
+    if (QThread::currentThread() == thread()) {
+        applyDeviceCell(key, column, text);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, key, column, text] { applyDeviceCell(key, column, text); },
+        Qt::QueuedConnection);
+}
+
+void QtSelectedRows::applyDeviceCell(const tandrel::RowKey& key, int column,
+                                     const std::string& text) {
+    int row = -1;
     {
         std::lock_guard lock(m_mutex);
-        m_cells = rows;
-        ++m_generation;
+        row = rowOfKeyLocked(key);
+        if (row < 0) return;
+        m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     }
-    if (!m_list) return;
-    m_list->setUpdatesEnabled(false);
-    m_list->removeAllRows();
-    for (const Row& row : rows) {
-        QStringList texts;
-        for (const std::string& cell : row) texts << QString::fromStdString(cell);
-        m_list->appendRow(texts);
-    }
-    m_list->setUpdatesEnabled(true);
-}
-
-void QtSelectedRows::appendRecord(const tandrel::DeviceInfo& record) {
-    std::lock_guard lock(m_mutex);
-    m_records.push_back(record);
-}
-
-void QtSelectedRows::clearRecords() {
-    std::lock_guard lock(m_mutex);
-    m_records.clear();
-}
-
-int QtSelectedRows::recordCount() const {
-    std::lock_guard lock(m_mutex);
-    return static_cast<int>(m_records.size());
-}
-
-bool QtSelectedRows::record(int index, tandrel::DeviceInfo& out) const {
-    std::lock_guard lock(m_mutex);
-    if (index < 0 || index >= static_cast<int>(m_records.size())) return false;
-    out = m_records[static_cast<std::size_t>(index)];
-    return true;
+    if (m_list) m_list->setCellText(row, column, QString::fromStdString(text));
 }

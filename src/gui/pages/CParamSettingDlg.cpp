@@ -15,6 +15,7 @@
 #include "core/params/param_table.h"
 #include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/widgets/RunJobsChoice.h"
 
 namespace {
 const QString kSection = QStringLiteral("CParamSettingDlg");
@@ -40,6 +41,7 @@ CParamSettingDlg::CParamSettingDlg(QWidget* tabControl)
     connect(comboBox(1140), &QComboBox::currentIndexChanged, this,
             [choice = m_valueChoice](int index) { choice->store(index); });
     SelectParameter(0);
+    m_jobs = new RunJobsChoice(comboBox(1151));
 
     connect(comboBox(1139), &QComboBox::currentIndexChanged, this,
             &CParamSettingDlg::OnParameterChanged);
@@ -111,13 +113,18 @@ bool CParamSettingDlg::runsIdle() const {
     return m_runs->idle();
 }
 
+int CParamSettingDlg::runJobs() const {
+    return m_jobs->jobs();
+}
+
 void CParamSettingDlg::OnSet() {
     if (!m_main) return;
     const int entry = comboBox(1139)->currentIndex();
     tandrel::SelectedRows* rows = &m_main->selectedRows();
-    m_runs->post([rows, entry, choice = m_valueChoice](std::stop_token stop) {
+    m_runs->post([rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
         tandrel::runParamSet(
-            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop);
+            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop,
+            jobs);
     });
 }
 
@@ -125,8 +132,8 @@ void CParamSettingDlg::OnQuery() {
     if (!m_main) return;
     const int entry = comboBox(1139)->currentIndex();
     tandrel::SelectedRows* rows = &m_main->selectedRows();
-    m_runs->post([rows, entry](std::stop_token stop) {
-        tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop);
+    m_runs->post([rows, entry, jobs = runJobs()](std::stop_token stop) {
+        tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop, jobs);
     });
 }
 

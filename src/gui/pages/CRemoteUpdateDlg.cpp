@@ -13,6 +13,7 @@
 #include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/widgets/ReportListView.h"
+#include "gui/widgets/RunJobsChoice.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
 
 namespace {
@@ -53,6 +54,7 @@ CRemoteUpdateDlg::CRemoteUpdateDlg(QWidget* tabControl)
     connect(button(1049), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnReboot);
     connect(edit(1038), &QLineEdit::textChanged, this, &CRemoteUpdateDlg::OnUpgradePathChanged);
     connect(edit(1040), &QLineEdit::textChanged, this, &CRemoteUpdateDlg::OnConfigPathChanged);
+    m_jobs = new RunJobsChoice(comboBox(1151));
     loadPaths();
 }
 
@@ -120,9 +122,9 @@ void CRemoteUpdateDlg::OnUpgrade() {
     if (!m_upgrade) {
         tandrel::UpgradeCallbacks callbacks;
         // Both run on worker threads: they only post to the UI thread.
-        callbacks.progress = [this](int row, int percent) {
+        callbacks.progress = [this](const tandrel::RowKey& key, int percent) {
             QMetaObject::invokeMethod(
-                this, [this, row, percent] { showProgress(row, percent); }, Qt::QueuedConnection);
+                this, [this, key, percent] { showProgress(key, percent); }, Qt::QueuedConnection);
         };
         callbacks.allFinished = [this] {
             QMetaObject::invokeMethod(this, &CRemoteUpdateDlg::onUpgradesFinished,
@@ -138,6 +140,10 @@ void CRemoteUpdateDlg::OnUpgrade() {
 
 int CRemoteUpdateDlg::runningUpgrades() const {
     return m_upgrade ? m_upgrade->runningUpgrades() : 0;
+}
+
+int CRemoteUpdateDlg::runJobs() const {
+    return m_jobs->jobs();
 }
 
 void CRemoteUpdateDlg::onUpgradesFinished() {
@@ -156,11 +162,16 @@ void CRemoteUpdateDlg::prepareProgressCells() {
             cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
 }
 
-void CRemoteUpdateDlg::showProgress(int row, int percent) {
+// The device may sit on another row by now, or be no longer listed. A status blanked by a
+// rebuild of the list still belongs to the running upgrade.
+void CRemoteUpdateDlg::showProgress(const tandrel::RowKey& key, int percent) {
     ReportListView* list = m_main ? m_main->selectedList() : nullptr;
-    if (!list || row >= list->rowCount()) return;
+    if (!list) return;
+    const int row = m_main->selectedRows().rowOfKey(key);
+    if (row < 0 || row >= list->rowCount()) return;
     QTableWidgetItem* cell = list->item(row, tandrel::kColumnStatus);
-    if (cell && cell->text() == QString::fromUtf8(tandrel::maintenance_text::kUpgrading))
+    if (cell && (cell->text().isEmpty() ||
+                 cell->text() == QString::fromUtf8(tandrel::maintenance_text::kUpgrading)))
         cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
 }
 
@@ -173,16 +184,18 @@ void CRemoteUpdateDlg::OnImportConfig() {
     if (!m_main) return;
     const std::string path = edit(1040)->text().toStdString();
     tandrel::SelectedRows& rows = m_main->selectedRows();
+    const int jobs = runJobs();
     ModalTask::run(window(), QStringLiteral("正在导入……"),
-                   [&] { tandrel::runConfigImport(rows, path); });
+                   [&] { tandrel::runConfigImport(rows, path, jobs); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
     if (!m_main) return;
     const std::string path = edit(1040)->text().toStdString();
     tandrel::SelectedRows& rows = m_main->selectedRows();
+    const int jobs = runJobs();
     ModalTask::run(window(), QStringLiteral("校验参数"),
-                   [&] { tandrel::runConfigVerify(rows, path); });
+                   [&] { tandrel::runConfigVerify(rows, path, jobs); });
 }
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
@@ -191,8 +204,11 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     tandrel::SelectedRows& rows = m_main->selectedRows();
     tandrel::Prompter& prompter = m_main->prompter();
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
-    ModalTask::run(window(), text,
-                   [&] { tandrel::runOneShotCommand(command, rows, prompter, adapter); });
+    const int jobs = runJobs();
+    ModalTask::run(window(), text, [&] {
+        tandrel::runOneShotCommand(
+            command, rows, prompter, adapter, [] { return std::time(nullptr); }, jobs);
+    });
 }
 
 void CRemoteUpdateDlg::OnFactoryReset() {

@@ -7,6 +7,7 @@
 #include "core/maintenance/upgrade_runner.h"
 #include "gui/pages/TabPage.h"
 
+class RunJobsChoice;
 class UpgradeProgressDelegate;
 
 // Tab "设备升级": firmware upgrade, configuration import and verification, and the five
@@ -41,6 +42,8 @@ class CRemoteUpdateDlg : public TabPage {
         m_upgradeOptions = std::move(options);
     }
     int runningUpgrades() const;
+    // Devices the factory reset and the configuration import and verify serve at once.
+    int runJobs() const;
 
   signals:
     // The last worker of the running upgrades has finished and button 1043 is back.
@@ -59,13 +62,14 @@ class CRemoteUpdateDlg : public TabPage {
     void loadPaths();
     void savePaths() const;
     void runOneShot(tandrel::OneShotCommand command);
-    void showProgress(int row, int percent);
+    void showProgress(const tandrel::RowKey& key, int percent);
     void onUpgradesFinished();
     void prepareProgressCells();
 
     FileChooser m_chooseFile;
     tandrel::UpgradeOptions m_upgradeOptions;
     UpgradeProgressDelegate* m_progressDelegate = nullptr;
+    RunJobsChoice* m_jobs = nullptr;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };

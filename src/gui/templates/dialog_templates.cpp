@@ -93,6 +93,8 @@ const DialogTemplate kRemoteUpdate{
         {1050, K::Button, "恢复出厂+IP复位", 550, 24, 110, 18},
         {1048, K::Button, "同步电脑时间到设备", 300, 56, 110, 18},
         {1049, K::Button, "重启设备", 425, 56, 110, 18},
+        {1150, K::Static, "同时处理：", 300, 92, 48, 8},
+        {1151, K::ComboBox, "", 350, 89, 40, 120, kDropDownList},
     },
 };
 
@@ -109,6 +111,8 @@ const DialogTemplate kParamSetting{
         {1140, K::ComboBox, "", 70, 45, 150, 120},
         {1143, K::Button, "设置", 235, 20, 55, 16},
         {1144, K::Button, "查询", 235, 44, 55, 16},
+        {1150, K::Static, "同时处理：", 20, 72, 48, 8},
+        {1151, K::ComboBox, "", 70, 69, 40, 120, kDropDownList},
         {1052, K::GroupBox, "默认参数导入", 355, 3, 354, 112},
         {1055, K::Static, "选择配置文件：", 367, 24, 62, 8},
         {1040, K::Edit, "", 432, 21, 265, 14},
