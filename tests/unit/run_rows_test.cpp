@@ -89,8 +89,9 @@ TEST(RunRows, AnEmptiedListDropsEveryWrite) {
     EXPECT_TRUE(live.writesTo(device(2).mac()).empty());
 }
 
-// Counts how many serve calls run at once, overall and per device address; each call waits
-// (bounded) until `target` calls run together, so a pool that serves fewer at once shows.
+// Counts how many serve calls run at once, overall and per device address; until `target`
+// calls have run together, each call waits for that (bounded), so a pool that serves fewer at
+// once shows.
 class ServeProbe {
   public:
     ServeProbe(const SelectedRows& rows, int target) : m_rows(rows), m_target(target) {}
@@ -104,7 +105,7 @@ class ServeProbe {
         m_maxPerDevice = std::max(m_maxPerDevice, perDevice);
         m_maxActive = std::max(m_maxActive, ++m_active);
         m_changed.notify_all();
-        m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_active >= m_target; });
+        m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_maxActive >= m_target; });
         --m_active;
         --m_activeByIp[record.ip()];
         return true;
