@@ -17,6 +17,9 @@ namespace tandrel::sim {
 struct Camera {
     DeviceInfo record;    // ip, mac, port, ... as discovery reports them
     std::string address;  // address its TCP ports listen on (127.0.0.x or a veth address)
+    // Every UDP answer goes to 255.255.255.255 (at the requester's port) instead of to the
+    // requester: what a camera outside the PC's subnet does, having no route back.
+    bool answerByBroadcast = false;
     std::map<std::uint32_t, std::vector<std::uint8_t>> params;
     std::string json = "{}";
     std::string kernelCmdline = "mem=64M console=ttyAMA0 mtdparts=hi_sfc:1M(boot),6M(upgrade)";

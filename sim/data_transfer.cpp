@@ -110,14 +110,38 @@ void reportProgress(TcpCameraServer& server, int fd, const TcpFaults& faults) {
         }
         return;
     }
-    for (const std::uint32_t percent : faults.progressSequence) {
+    const auto report = [&](std::uint32_t percent) {
         if (faults.progressIntervalMs > 0 &&
             !server.pause(std::chrono::milliseconds(faults.progressIntervalMs)))
-            return;
+            return false;
         std::vector<std::uint8_t> payload(4);
         writeLe32(payload.data(), percent);
-        if (!sendMessage(fd, tcp::kProgress, 0, 0, payload)) return;
+        return sendMessage(fd, tcp::kProgress, 0, 0, payload);
+    };
+    for (const std::uint32_t percent : faults.progressSequence)
+        if (!report(percent)) return;
+    // Until the client closes the connection (the send fails) or the server stops.
+    if (faults.progressRepeatsLast && !faults.progressSequence.empty())
+        while (report(faults.progressSequence.back())) {
+        }
+}
+
+// The answer to file-begin with its extra bytes, all at once or trickled.
+void answerFileBegin(TcpCameraServer& server, int fd, const TcpFaults& faults) {
+    const std::vector<std::uint8_t> extra(faults.fileBeginExtraBytes);
+    if (faults.fileBeginTrickleMs <= 0) {
+        sendMessage(fd, tcp::kFileBegin, 0, 0, extra);
+        return;
     }
+    PacketHeader header;
+    header.cmd = tcp::kFileBegin;
+    header.dataLen = faults.fileBeginExtraBytes;
+    const auto bytes = header.encode();
+    if (!sendBytes(fd, bytes.data(), bytes.size())) return;
+    for (const std::uint8_t byte : extra)
+        if (!server.pause(std::chrono::milliseconds(faults.fileBeginTrickleMs)) ||
+            !sendBytes(fd, &byte, 1))
+            return;
 }
 
 }  // namespace
@@ -132,7 +156,7 @@ void serveData(TcpCameraServer& server, int fd) {
         sendMessage(fd, tcp::kFileBegin, 0, 2);
         return;
     }
-    sendMessage(fd, tcp::kFileBegin, 0, 0, std::vector<std::uint8_t>(faults.fileBeginExtraBytes));
+    answerFileBegin(server, fd, faults);
 
     ReceivedFile file;
     file.announcedTotal = readLe32(begin->payload.data());

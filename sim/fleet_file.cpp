@@ -3,10 +3,11 @@
 #include <arpa/inet.h>
 #include <json/json.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 #include "protocol/net/socket.h"
+#include "protocol/regular_file.h"
 
 namespace tandrel::sim {
 namespace {
@@ -91,6 +92,7 @@ bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& er
     if (v.isMember("altServicePort")) camera.record.setAltServicePort(v["altServicePort"].asInt());
     if (v.isMember("httpPort")) camera.record.setHttpPort(v["httpPort"].asInt());
     if (v.isMember("dhcp")) camera.record.setDhcp(v["dhcp"].asInt());
+    camera.answerByBroadcast = v.get("answerByBroadcast", false).asBool();
     if (v.isMember("json")) {
         Json::StreamWriterBuilder writer;
         writer["indentation"] = "";
@@ -109,37 +111,45 @@ bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& er
 }  // namespace
 
 bool loadFleetFile(const std::string& path, std::vector<Camera>& cameras, std::string& error) {
-    std::ifstream file(path);
+    const FilePtr file = openRegularFile(path);
     if (!file) {
-        error = "cannot open " + path;
+        error = "cannot open " + path + " (a regular file is needed)";
         return false;
     }
+    std::string text;
+    char buffer[8192];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+        text.append(buffer, n);
+    if (!parseFleetText(text, cameras, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool parseFleetText(const std::string& text, std::vector<Camera>& cameras, std::string& error) {
     Json::CharReaderBuilder builder;
+    builder["stackLimit"] = 100;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string parseErrors;
-    if (!Json::parseFromStream(builder, file, &root, &parseErrors)) {
-        error = path + ": " + parseErrors;
-        return false;
-    }
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &error)) return false;
     const Json::Value list = root.isObject() ? root["cameras"] : root;
     if (!list.isArray()) {
-        error = path + ": expected an array of cameras";
+        error = "expected an array of cameras";
         return false;
     }
-    cameras.clear();
+    std::vector<Camera> parsed;
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
         Camera camera;
         try {
-            if (!readCamera(list[i], static_cast<int>(i), camera, error)) {
-                error = path + ": " + error;
-                return false;
-            }
+            if (!readCamera(list[i], static_cast<int>(i), camera, error)) return false;
         } catch (const Json::Exception& wrongType) {
-            error = path + ": camera " + std::to_string(i + 1) + ": " + wrongType.what();
+            error = "camera " + std::to_string(i + 1) + ": " + wrongType.what();
             return false;
         }
-        cameras.push_back(std::move(camera));
+        parsed.push_back(std::move(camera));
     }
+    cameras = std::move(parsed);
     return true;
 }
 

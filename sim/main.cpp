@@ -12,6 +12,7 @@
 #include "fleet.h"
 #include "fleet_file.h"
 #include "udp_responder.h"
+#include "version.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
 
     CLI::App app("Simulated cameras: answers discovery, network, command and JSON requests.",
                  "tandrel-camsim");
+    app.set_version_flag("--version", std::string("tandrel-camsim ") + tandrel::version::kText);
     int count = 12;
     std::string firstIp = "127.0.1.1";
     std::string fleetFile;

@@ -6,16 +6,33 @@
 #include <cerrno>
 #include <cstring>
 
-#include "protocol/send_receive.h"
+#include "protocol/packet_header.h"
 
 namespace tandrel::sim {
 
+// The camera's own blocking loops: its socket time-outs bound them.
 bool sendBytes(int fd, const void* data, std::size_t length) {
-    return SendAll(fd, data, length) == static_cast<long>(length);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (length > 0) {
+        const ssize_t n = ::send(fd, bytes, length, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool readBytes(int fd, void* data, std::size_t length) {
-    return ReceiveAll(fd, data, length) == static_cast<long>(length);
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    while (length > 0) {
+        const ssize_t n = ::recv(fd, bytes, length, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::optional<Incoming> readMessage(int fd) {

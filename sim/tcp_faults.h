@@ -23,10 +23,12 @@ struct TcpFaults {
     // Data connection.
     int fileBeginBusyAnswers = 0;           // answer the file-begin request with 2 this many times
     std::uint32_t fileBeginExtraBytes = 0;  // payload bytes sent with a 0 answer to file-begin
+    int fileBeginTrickleMs = 0;             // those bytes go one at a time, this far apart
     std::int64_t closeDataAfterBytes = -1;  // close once this many chunk bytes arrived
     bool progressSilent = false;            // after the last chunk, send no progress at all
     std::vector<std::uint32_t> progressSequence{50, 100};
-    int progressIntervalMs = 0;  // pause before each progress message
+    int progressIntervalMs = 0;        // pause before each progress message
+    bool progressRepeatsLast = false;  // after the sequence, repeat its last value for ever
 
     // Telnet console on port 23.
     bool telnetRefused = false;        // nothing listens on port 23

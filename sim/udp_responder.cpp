@@ -122,6 +122,7 @@ bool UdpResponder::start() {
     if (!m_socket) return false;
     const int on = 1;
     ::setsockopt(m_socket.fd(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    ::setsockopt(m_socket.fd(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     const sockaddr_in any = net::makeAddress(in_addr{htonl(INADDR_ANY)}, kDevicePort);
     if (::bind(m_socket.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
         m_socket.close();
@@ -246,30 +247,31 @@ void UdpResponder::handle(const std::uint8_t* data, std::size_t size, const sock
 
 void UdpResponder::answerDiscovery(const sockaddr_in& from) {
     struct Answer {
-        std::string source;
+        Sender sender;
         UdpFaults faults;
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Answer> answers;
     m_fleet.forEachCamera([&](int, Camera& camera) {
         if (camera.udpFaults.silent) return;
-        answers.push_back(
-            {camera.address, camera.udpFaults, discoveryAnswer(camera.record, camera.udpFaults)});
+        answers.push_back({{camera.address, camera.answerByBroadcast},
+                           camera.udpFaults,
+                           discoveryAnswer(camera.record, camera.udpFaults)});
     });
     const auto spacing = m_spacing.load();
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const Answer& answer = answers[i];
         const auto delay = answer.faults.answerDelay + spacing * static_cast<long>(i);
-        schedule(delay, answer.faults.repeat, from, answer.source, answer.bytes);
+        schedule(delay, answer.faults.repeat, from, answer.sender, answer.bytes);
         for (int k = 1; k <= answer.faults.floodCount; ++k)
-            schedule(delay + answer.faults.floodPeriod * k, 1, from, answer.source, answer.bytes);
+            schedule(delay + answer.faults.floodPeriod * k, 1, from, answer.sender, answer.bytes);
     }
 }
 
 std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const DeviceInfo& record,
                                                   const sockaddr_in& from) {
     struct Ack {
-        std::string source;
+        Sender sender;
         UdpFaults faults;
     };
     std::vector<int> matched;
@@ -289,7 +291,7 @@ std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const Devic
                     own.setDhcp(record.dhcp());
                 }
                 if (!camera.udpFaults.noSetNetworkAck)
-                    acks.push_back({camera.address, camera.udpFaults});
+                    acks.push_back({{camera.address, camera.answerByBroadcast}, camera.udpFaults});
                 break;
             case udp::kSetSerial:
                 own.setRawText(DeviceInfo::kSerial, record.rawText(DeviceInfo::kSerial));
@@ -304,7 +306,7 @@ std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const Devic
     });
     for (const Ack& ack : acks) {
         const std::uint32_t dataLen = ack.faults.shortSetNetworkAck ? 4 : 0;
-        schedule(ack.faults.answerDelay, ack.faults.repeat, from, ack.source,
+        schedule(ack.faults.answerDelay, ack.faults.repeat, from, ack.sender,
                  headerOnly(udp::kSetNetworkAck, dataLen, ack.faults.setNetworkResult));
     }
     return matched;
@@ -326,7 +328,7 @@ std::vector<int> UdpResponder::answerJson(std::uint32_t cmd, const std::uint8_t*
     const std::string update =
         isWrite ? std::string(reinterpret_cast<const char*>(text), length) : std::string();
     struct Answer {
-        std::string source;
+        Sender sender;
         UdpFaults faults;
         std::vector<std::uint8_t> bytes;
     };
@@ -337,21 +339,24 @@ std::vector<int> UdpResponder::answerJson(std::uint32_t cmd, const std::uint8_t*
         if (camera.udpFaults.silent) return;
         if (isWrite) camera.json = mergeJsonObject(camera.json, update);
         if (camera.udpFaults.jsonSilent) return;
-        answers.push_back({camera.address, camera.udpFaults,
+        answers.push_back({{camera.address, camera.answerByBroadcast},
+                           camera.udpFaults,
                            jsonAnswer(cmd, mac, camera.json, camera.udpFaults.badJsonChecksum)});
     });
     for (const Answer& answer : answers)
-        schedule(answer.faults.answerDelay, answer.faults.repeat, from, answer.source,
+        schedule(answer.faults.answerDelay, answer.faults.repeat, from, answer.sender,
                  answer.bytes);
     return matched;
 }
 
 void UdpResponder::schedule(Clock::duration delay, int repeat, const sockaddr_in& to,
-                            const std::string& source, std::vector<std::uint8_t> bytes) {
+                            const Sender& sender, std::vector<std::uint8_t> bytes) {
     const auto due = Clock::now() + delay;
-    const auto address = net::parseIpv4(source);
+    const auto address = net::parseIpv4(sender.source);
+    const sockaddr_in destination =
+        sender.broadcast ? net::makeAddress(in_addr{INADDR_BROADCAST}, ntohs(to.sin_port)) : to;
     for (int i = 0; i < std::max(repeat, 0); ++i) {
-        m_queue.push_back({due, to, address, bytes});
+        m_queue.push_back({due, destination, address, bytes});
         std::push_heap(m_queue.begin(), m_queue.end(),
                        [](const auto& a, const auto& b) { return later(a, b); });
     }

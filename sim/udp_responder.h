@@ -36,7 +36,8 @@ struct UdpLogEntry {
 
 // Serves the UDP side of every camera of a fleet from one socket on 0.0.0.0:23451: discovery,
 // set network with its acknowledgement, the fire-and-forget record commands and the JSON
-// exchanges. Each answer goes to the request's source address and leaves from the answering
+// exchanges. Each answer goes to the request's source address (or, for a camera that answers
+// by broadcast, to 255.255.255.255 at the source's port) and leaves from the answering
 // camera's own address where the system allows it. Answers are queued with send times, which
 // spaces a large fleet's discovery answers the way separate devices would and makes delayed,
 // repeated and flooding answers possible.
@@ -76,8 +77,13 @@ class UdpResponder {
                                         const sockaddr_in& from);
     std::vector<int> answerJson(std::uint32_t cmd, const std::uint8_t* payload, std::size_t size,
                                 const sockaddr_in& from);
+    // One answer of a camera: from its address `source`, to `to` or by broadcast.
+    struct Sender {
+        std::string source;
+        bool broadcast = false;
+    };
     void schedule(std::chrono::steady_clock::duration delay, int repeat, const sockaddr_in& to,
-                  const std::string& source, std::vector<std::uint8_t> bytes);
+                  const Sender& sender, std::vector<std::uint8_t> bytes);
 
     Fleet& m_fleet;
     net::Socket m_socket;

@@ -12,9 +12,12 @@
 #include "cli_prompter.h"
 #include "cli_rows.h"
 #include "core/search/adapter_list.h"
+#include "core/search/outside_subnet.h"
 #include "core/search/search_loop.h"
+#include "protocol/device_adapters.h"
 #include "protocol/netlib_udp.h"
 #include "verbs.h"
+#include "version.h"
 
 namespace tandrel::cli {
 namespace {
@@ -68,6 +71,40 @@ std::optional<std::string> chooseAdapter(const GlobalOptions& options, std::ostr
     return adapters.front().address;
 }
 
+// --adapter all: one search over every adapter that is up. Adapters whose port is taken are
+// named and left out; only when none can be used does the search fail.
+std::optional<SearchResult> searchAllAdapters(std::ostream& err) {
+    const auto adapters = adaptersForSearchAll(listAdapters());
+    if (adapters.empty()) {
+        err << "tandrel-cli: no network adapter with an IPv4 address is up\n";
+        return std::nullopt;
+    }
+    SearchResult result = runSearchAll(adapters);
+    if (result.status != SearchStatus::BindError) {
+        for (const Adapter& adapter : result.skipped)
+            err << "tandrel-cli: adapter " << adapterLabel(adapter)
+                << " left out: " << kSearchBindErrorText << '\n';
+    }
+    clearDeviceAdapters();
+    for (std::size_t i = 0; i < result.devices.size(); ++i)
+        rememberDeviceAdapter(result.devices[i].rawText(DeviceInfo::kMac),
+                              result.foundBy[i].address);
+    return result;
+}
+
+// Names the devices of the working set that a TCP session will likely not reach.
+void warnOutsideSubnets(const std::vector<DeviceInfo>& selected, const std::string& adapter,
+                        std::ostream& err) {
+    std::vector<DeviceRoute> routes;
+    for (const DeviceInfo& device : selected)
+        routes.push_back({device.ip(), device.mac(),
+                          adapterForDevice(adapter, device.rawText(DeviceInfo::kMac))});
+    const auto local = net::interfaceAddresses();
+    for (const std::string& line :
+         outsideSubnetWarnings(devicesOutsideSubnets(routes, local), local))
+        err << line << '\n';
+}
+
 int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& options,
             std::ostream& out, std::ostream& err, std::istream& in, bool interactive) {
     CliPrompter prompter(in, err, interactive, options.yes);
@@ -80,17 +117,33 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     NetLib_Startup();
     const auto adapter = chooseAdapter(options, err);
     if (!adapter) return kUsageError;
+    const bool allAdapters = *adapter == kAllAdapters;
     setLocalAddress(*adapter);
-    const SearchResult search = runSearch(*adapter);
-    if (search.status == SearchStatus::BindError) {
+    std::optional<SearchResult> search;
+    if (allAdapters)
+        search = searchAllAdapters(err);
+    else
+        search = runSearch(*adapter);
+    if (!search) return kUsageError;
+    if (search->status == SearchStatus::BindError) {
         err << kSearchBindErrorText << '\n';
         return kUsageError;
     }
-    const auto selected = chooseWorkingSet(search.devices, options.select, err);
+    const auto selected = chooseWorkingSet(search->devices, options.select, err);
     if (!selected) return kUsageError;
-    CliRows rows(search.devices, *selected);
-    VerbContext context{rows,        prompter,    *adapter,        out,          err,
-                        interactive, options.yes, &search.devices, options.json, options.jobs};
+    if (verb.usesTcp) warnOutsideSubnets(*selected, *adapter, err);
+    CliRows rows(search->devices, *selected);
+    VerbContext context{rows,
+                        prompter,
+                        *adapter,
+                        out,
+                        err,
+                        interactive,
+                        options.yes,
+                        &search->devices,
+                        options.json,
+                        options.jobs,
+                        allAdapters ? &search->foundBy : nullptr};
     const int status = runner(context);
     if (verb.printsSelectedList)
         printTable(out, toCells(selectedListHeaders()), toTable(rows.snapshot()), options.json);
@@ -107,9 +160,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istrea
         bool interactive) {
     CLI::App app("Finds the cameras on a network segment and configures them in batches.",
                  "tandrel-cli");
+    app.set_version_flag("--version", std::string("tandrel-cli ") + version::kText);
     GlobalOptions options;
     app.add_option("--adapter", options.adapter,
-                   "IPv4 address of the adapter to search from (default: the first adapter)");
+                   "IPv4 address of the adapter to search from, or \"all\" for every adapter "
+                   "that is up (default: the first adapter)");
     app.add_option("--select", options.select,
                    "MAC addresses of the devices to work on, comma-separated (default: all)")
         ->delimiter(',');

@@ -5,10 +5,17 @@
 namespace tandrel::cli {
 namespace {
 
+void appendHex(std::string& out, const char* prefix, unsigned value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += prefix;
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
+}
+
 void printText(std::ostream& out, const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out << '\t';
-        out << cells[i];
+        out << escapeCell(cells[i]);
     }
     out << '\n';
 }
@@ -20,6 +27,33 @@ Json::Value jsonArray(const std::vector<std::string>& cells) {
 }
 
 }  // namespace
+
+std::string escapeCell(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // U+0080..U+009F arrive as C2 80..C2 9F; some terminals obey them as controls.
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            appendHex(out, "\\u00", next);
+            ++i;
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            appendHex(out, "\\x", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
                 bool json) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "cli_output.h"
+
 namespace tandrel::cli {
 
 CliPrompter::CliPrompter(std::istream& in, std::ostream& err, bool interactive, bool assumeYes)
@@ -28,7 +30,8 @@ bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& new
                                 bool& remember) {
     std::lock_guard lock(m_mutex);
     remember = false;
-    const std::string text = "原IP地址：" + oldIp + "  新IP地址：" + newIp +
+    // The old address is the device's own text: shown escaped like every device text.
+    const std::string text = "原IP地址：" + escapeCell(oldIp) + "  新IP地址：" + escapeCell(newIp) +
                              "\n新设置的IP地址被占用，是否仍要继续设置？";
     if (m_assumeYes) return true;
     if (!m_interactive) {

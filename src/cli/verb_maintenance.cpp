@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 
+#include "cli_output.h"
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/page_files.h"
@@ -49,24 +50,29 @@ int statusFromRows(const SelectedRows& rows, const char* successText) {
 // Asks through the CLI's prompter: --yes confirms, a terminal asks, and without either the
 // command is declined, so nothing is sent (exit status 2).
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
-    return Verb{name, description, [command](CLI::App&) -> VerbRunner {
-                    return [command](VerbContext& context) {
-                        runOneShotCommand(
-                            command, context.rows, context.prompter, context.adapterAddress,
-                            [] { return std::time(nullptr); }, context.jobs);
-                        if (!context.interactive && !context.assumeYes) return 2;
-                        return statusFromRows(context.rows, "成功");
-                    };
-                }};
+    Verb verb{name, description, [command](CLI::App&) -> VerbRunner {
+                  return [command](VerbContext& context) {
+                      runOneShotCommand(
+                          command, context.rows, context.prompter, context.adapterAddress,
+                          [] { return std::time(nullptr); }, context.jobs);
+                      if (!context.interactive && !context.assumeYes) return 2;
+                      return statusFromRows(context.rows, "成功");
+                  };
+              }};
+    verb.usesTcp = command == OneShotCommand::FactoryReset;  // the others are broadcasts
+    return verb;
 }
 
+// The file verbs transfer over TCP sessions, except md5, which runs without a search.
 Verb fileVerb(const char* name, const char* description,
               std::function<int(VerbContext&, const std::string&)> body) {
-    return Verb{name, description, [body](CLI::App& sub) -> VerbRunner {
-                    auto file = std::make_shared<std::string>();
-                    sub.add_option("FILE", *file, "the file")->required();
-                    return [body, file](VerbContext& context) { return body(context, *file); };
-                }};
+    Verb verb{name, description, [body](CLI::App& sub) -> VerbRunner {
+                  auto file = std::make_shared<std::string>();
+                  sub.add_option("FILE", *file, "the file")->required();
+                  return [body, file](VerbContext& context) { return body(context, *file); };
+              }};
+    verb.usesTcp = true;
+    return verb;
 }
 
 int runUpgrade(VerbContext& context, const std::string& file) {
@@ -82,7 +88,7 @@ int runUpgrade(VerbContext& context, const std::string& file) {
 int printMd5(VerbContext& context, const std::string& file) {
     const auto digest = md5OfFile(file);
     if (!digest) {
-        context.err << "无法打开文件：" << file << "\n";
+        context.err << "无法打开文件：" << escapeCell(file) << "\n";
         return 2;
     }
     context.out << *digest << "\n";

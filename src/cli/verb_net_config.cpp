@@ -84,7 +84,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
         }
     }
     if (!previewIpAddresses(ctx.rows, systemAddressProbe(),
-                            {start, !options.noSkipUsed, options.same})) {
+                            {start, !options.noSkipUsed, options.same, ctx.adapterAddress})) {
         ctx.err << kBadIpText << '\n';
         return 2;
     }
@@ -97,6 +97,7 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
     if (ctx.rows.rowCount() == 1) {
         switch (confirmSingleSerialChange(ctx.rows, ctx.prompter, networkRecordSender(), start,
                                           ctx.adapterAddress)) {
+            case SingleSerialResult::Empty:
             case SingleSerialResult::TooLong:
                 return 2;
             case SingleSerialResult::NoRecord:

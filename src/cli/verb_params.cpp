@@ -103,12 +103,14 @@ const VerbRegistrar kParamGet(Verb{
     .description =
         "Query one parameter (NAME: its Chinese name or index 0-9) on every selected camera",
     .setup = setupParamGet,
+    .usesTcp = true,
 });
 const VerbRegistrar kParamSet(Verb{
     .name = "param-set",
     .description =
         "Set one parameter (NAME, and VALUE as its text or index) on every selected camera",
     .setup = setupParamSet,
+    .usesTcp = true,
 });
 const VerbRegistrar kDefaultsImport(Verb{
     .name = "defaults-import",

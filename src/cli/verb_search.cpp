@@ -5,14 +5,21 @@
 namespace tandrel::cli {
 namespace {
 
-// `search`: the device list, columns 0 to 9, of every camera that answered.
+// `search`: the device list, columns 0 to 9, of every camera that answered; with
+// --adapter all one more column names the adapter that found each.
 int printDeviceList(VerbContext& context) {
+    const std::vector<Adapter>* foundBy = context.foundBy;
+    auto headers = toCells(deviceListHeaders());
+    if (foundBy) headers.push_back(kAdapterColumnHeader);
     Table rows;
     if (context.devices) {
-        for (std::size_t i = 0; i < context.devices->size(); ++i)
+        for (std::size_t i = 0; i < context.devices->size(); ++i) {
             rows.push_back(toCells(deviceListRow((*context.devices)[i], static_cast<int>(i))));
+            if (foundBy)
+                rows.back().push_back(i < foundBy->size() ? adapterLabel((*foundBy)[i]) : "");
+        }
     }
-    printTable(context.out, toCells(deviceListHeaders()), rows, context.json);
+    printTable(context.out, headers, rows, context.json);
     return 0;
 }
 

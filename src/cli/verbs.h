@@ -9,6 +9,7 @@
 
 #include "core/prompter.h"
 #include "core/run_workers.h"
+#include "core/search/adapter_list.h"
 #include "core/selected_rows.h"
 #include "protocol/device_info.h"
 
@@ -30,6 +31,8 @@ struct VerbContext {
     // --jobs: how many devices a session run (parameters, factory reset, configuration
     // import and verify) serves at once.
     int jobs = kDefaultRunJobs;
+    // With --adapter all: for every record of `devices`, the adapter that found it.
+    const std::vector<Adapter>* foundBy = nullptr;
 };
 
 using VerbRunner = std::function<int(VerbContext&)>;
@@ -44,6 +47,8 @@ struct Verb {
     bool needsWorkingSet = true;  // false: runs without a search (e.g. md5)
     // false: the verb prints its own result instead of the selected list (e.g. search).
     bool printsSelectedList = true;
+    // The verb opens TCP sessions: devices outside every adapter's subnet are named first.
+    bool usesTcp = false;
 };
 
 // Verbs register themselves from their own file with a static VerbRegistrar.

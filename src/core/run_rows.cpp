@@ -27,6 +27,10 @@ void RunRows::setCellText(int row, int column, const std::string& text) {
     m_live.setDeviceCellText(m_rows[static_cast<std::size_t>(row)].key, column, text);
 }
 
+void RunRows::setProgress(int row, int percent) {
+    if (valid(row)) m_live.setDeviceProgress(m_rows[static_cast<std::size_t>(row)].key, percent);
+}
+
 bool RunRows::findSelectedDevice(int row, DeviceInfo& out) const {
     if (!valid(row) || !m_rows[static_cast<std::size_t>(row)].record) return false;
     out = *m_rows[static_cast<std::size_t>(row)].record;

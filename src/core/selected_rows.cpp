@@ -48,4 +48,9 @@ void SelectedRows::setDeviceCellText(const RowKey& key, int column, const std::s
     if (row >= 0) setCellText(row, column, text);
 }
 
+void SelectedRows::setDeviceProgress(const RowKey& key, int percent) {
+    const int row = rowOfKey(key);
+    if (row >= 0) setProgress(row, percent);
+}
+
 }  // namespace tandrel

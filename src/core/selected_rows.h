@@ -44,11 +44,17 @@ class SelectedRows {
     virtual void setCellText(int row, int column, const std::string& text) = 0;
     // The first discovered record whose MAC text equals the row's column 3 exactly.
     virtual bool findSelectedDevice(int row, DeviceInfo& out) const = 0;
+    // A file transfer's progress in percent for the row, reported in order with its cell
+    // writes; the next write to the row's status cell ends it. A front end with no place to
+    // show progress ignores it.
+    virtual void setProgress(int /*row*/, int /*percent*/) {}
 
     // Every row with its key, cells and record, as one consistent picture of the list.
     virtual std::vector<StartedRow> startedRows() const;
     // Writes into the row that shows the keyed device now; dropped when none does.
     virtual void setDeviceCellText(const RowKey& key, int column, const std::string& text);
+    // Progress for the row that shows the keyed device now; dropped when none does.
+    virtual void setDeviceProgress(const RowKey& key, int percent);
 
     // The row that shows the keyed device now; -1 when none does.
     int rowOfKey(const RowKey& key) const;

@@ -28,12 +28,16 @@ std::size_t findLastAscii(const std::string& text, const char* targets) {
 }  // namespace
 
 std::string FormatNumber(std::int32_t value, std::int32_t width) {
-    char buffer[32];
-    if (width == 0)
-        std::snprintf(buffer, sizeof buffer, "%d", value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-    return buffer;
+    // Sized by a first dry run, so a wide padding keeps every digit instead of being cut.
+    const auto format = [&](char* out, std::size_t size) {
+        return width == 0 ? std::snprintf(out, size, "%d", value)
+                          : std::snprintf(out, size, "%0*d", width, value);
+    };
+    const int length = format(nullptr, 0);
+    if (length <= 0) return std::to_string(value);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    format(text.data(), text.size() + 1);
+    return text;
 }
 
 std::string IpToText(std::uint32_t value) {

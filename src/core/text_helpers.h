@@ -5,7 +5,8 @@
 
 namespace tandrel {
 
-// printf "%d" for width 0, "%0<width>d" otherwise: 7 -> "007", -5 -> "-05" for width 3.
+// printf "%d" for width 0, "%0<width>d" otherwise: 7 -> "007", -5 -> "-05" for width 3. Every
+// digit and pad character is kept, however wide.
 std::string FormatNumber(std::int32_t value, std::int32_t width);
 
 // Dotted text of a host-order IPv4 value, most significant byte first.

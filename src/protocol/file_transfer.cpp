@@ -1,6 +1,4 @@
-#include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 
@@ -11,13 +9,18 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "protocol/codes.h"
+#include "protocol/net/calls.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/packet_header.h"
+#include "protocol/progress_timing.h"
+#include "protocol/regular_file.h"
 #include "protocol/send_receive.h"
 #include "protocol/session_state.h"
+#include "protocol/waits.h"
 
 namespace tandrel {
 namespace {
@@ -32,11 +35,6 @@ constexpr int kTransferFailed = -1;
 constexpr int kDeviceBusy = 2;
 constexpr int kDeviceSilent = 6;
 constexpr int kSessionInactive = 7;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Keeps a data connection on the session's list for as long as it is open.
 class DataConnection {
@@ -56,54 +54,62 @@ class DataConnection {
 };
 
 // The data connection has no time-outs of its own on the device side; ours bound every
-// connect, send and receive so a stalled device cannot hold the caller forever.
+// connect, send and receive so a stalled device cannot hold the caller forever. The send
+// time-out bounds the blocking connect.
 net::Socket connectData(const SessionState& session) {
     const auto address = net::parseIpv4(session.hostAddress);
     if (!address) return {};
     net::Socket socket = net::Socket::tcp();
     if (!socket) return {};
     const timeval timeout{10, 0};
-    ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    net::setOption(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    net::setOption(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     // Writes are large already; the short ones (file-begin, trailer) must not wait for the
     // peer's delayed ACK.
     const int one = 1;
-    ::setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    net::setOption(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const auto port = static_cast<std::uint16_t>(session.port + 1);
-    const sockaddr_in peer = net::makeAddress(*address, port);
-    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
-        return {};
+    if (net::connectTo(socket.fd(), net::makeAddress(*address, port)) != 0) return {};
     return socket;
 }
 
-bool presentKey(int fd, std::uint32_t key) {
+// The answer to a request on the data connection: its header within one bound.
+std::optional<PacketHeader> receiveAnswer(int fd, Deadline deadline) {
+    std::uint8_t bytes[kHeaderSize];
+    if (ReceiveAll(fd, bytes, sizeof bytes, deadline) != static_cast<long>(kHeaderSize))
+        return std::nullopt;
+    return PacketHeader::decode(bytes);
+}
+
+bool presentKey(int fd, std::uint32_t key, std::chrono::milliseconds limit) {
     std::uint8_t payload[4];
     writeLe32(payload, key);
     if (SendRequest(fd, tcp::kDataKey, 0, payload, sizeof payload) != 0) return false;
-    std::uint8_t reply[kHeaderSize];
-    if (ReceiveAll(fd, reply, sizeof reply) != static_cast<long>(kHeaderSize)) return false;
-    return PacketHeader::decode(reply).result == 0;
+    const auto reply = receiveAnswer(fd, deadlineIn(limit));
+    return reply && reply->result == 0;
 }
 
 // Announces the total; 0 to go on, 2 when the device asks to try later, -1 otherwise.
-int beginFile(int fd, std::uint32_t total) {
+int beginFile(int fd, std::uint32_t total, std::chrono::milliseconds limit) {
     std::uint8_t request[kHeaderSize + 4] = {};
     PacketHeader header;
     header.cmd = tcp::kFileBegin;
     header.dataLen = 4;
     header.encodeTo(request);
     writeLe32(request + kHeaderSize, total);
-    if (SendAll(fd, request, sizeof request) != static_cast<long>(sizeof request))
+    if (SendAll(fd, request, sizeof request, deadlineIn(wait::kSendLimit)) !=
+        static_cast<long>(sizeof request))
         return kTransferFailed;
-    std::uint8_t replyBytes[kHeaderSize];
-    if (ReceiveAll(fd, replyBytes, sizeof replyBytes) != static_cast<long>(kHeaderSize))
-        return kTransferFailed;
-    const PacketHeader reply = PacketHeader::decode(replyBytes);
-    if (reply.result == kDeviceBusy) return kDeviceBusy;
-    if (reply.result != 0 || reply.dataLen > kMaxPayload) return kTransferFailed;
-    if (reply.dataLen > 0) {
-        std::vector<std::uint8_t> ignored(reply.dataLen);
-        if (ReceiveAll(fd, ignored.data(), ignored.size()) != static_cast<long>(reply.dataLen))
+    // The answer and the bytes that may follow it arrive within one bound together.
+    const Deadline deadline = deadlineIn(limit);
+    const auto reply = receiveAnswer(fd, deadline);
+    if (!reply) return kTransferFailed;
+    if (reply->result == kDeviceBusy) return kDeviceBusy;
+    if (reply->result != 0 || reply->dataLen > kMaxPayload) return kTransferFailed;
+    if (reply->dataLen > 0) {
+        std::vector<std::uint8_t> ignored(reply->dataLen);
+        if (ReceiveAll(fd, ignored.data(), ignored.size(), deadline) !=
+            static_cast<long>(reply->dataLen))
             return kTransferFailed;
     }
     return 0;
@@ -115,14 +121,18 @@ void writePrefix(std::uint8_t* prefix, std::uint32_t length, std::uint32_t index
     writeLe32(prefix + 16, index);
 }
 
-// Sends every byte the vectors describe, resuming after partial sends.
-bool sendVectors(int fd, std::vector<iovec>& vectors) {
+// Sends every byte the vectors describe before the deadline, resuming after partial sends.
+bool sendVectors(int fd, std::vector<iovec>& vectors, Deadline deadline) {
     msghdr message{};
     message.msg_iov = vectors.data();
     message.msg_iovlen = vectors.size();
     while (message.msg_iovlen > 0) {
-        const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
+        const auto timeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (timeLeft.count() <= 0 || net::waitWritable(fd, timeLeft) != net::WaitResult::Ready)
+            return false;
+        const ssize_t sent = net::sendVectors(fd, message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (sent <= 0) return false;
         auto left = static_cast<std::size_t>(sent);
         while (message.msg_iovlen > 0 && left >= message.msg_iov->iov_len) {
@@ -141,8 +151,9 @@ bool sendVectors(int fd, std::vector<iovec>& vectors) {
 
 // Sends the file in chunks of at most 9000 bytes, then the trailer when there is a tag.
 // Several chunks are read at once and go out in one gathered send, prefixes and file bytes
-// side by side without copying; the chunks are the same as when each is read on its own.
-// A read error ends the transfer as a failure rather than sending what was not read.
+// side by side without copying; the chunks are the same as when each is read on its own, and
+// the send has the bound of each of its chunks added up. A read error ends the transfer as a
+// failure rather than sending what was not read.
 bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
                 std::uint32_t fileSize) {
     std::vector<std::uint8_t> block(kChunksPerSend * kChunkData);
@@ -155,14 +166,15 @@ bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
         if (std::ferror(file)) return false;
         if (n == 0) break;
         vectors.clear();
-        for (std::size_t offset = 0, i = 0; offset < n; offset += kChunkData, ++i) {
+        int chunks = 0;
+        for (std::size_t offset = 0, i = 0; offset < n; offset += kChunkData, ++i, ++chunks) {
             const std::size_t length = std::min(kChunkData, n - offset);
             std::uint8_t* prefix = prefixes.data() + i * kChunkPrefix;
             writePrefix(prefix, static_cast<std::uint32_t>(length), index++);
             vectors.push_back({prefix, kChunkPrefix});
             vectors.push_back({block.data() + offset, length});
         }
-        if (!sendVectors(fd, vectors)) return false;
+        if (!sendVectors(fd, vectors, deadlineIn(chunks * wait::kChunkLimit))) return false;
     }
     if (!tag) return true;
     std::array<std::uint8_t, kChunkPrefix + kTrailerRecord> trailer{};
@@ -170,33 +182,47 @@ bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
     std::uint8_t* record = trailer.data() + kChunkPrefix;
     std::memcpy(record, tag->data(), std::min(tag->size(), kTagField - 1));
     writeLe32(record + 16, fileSize);
-    return SendAll(fd, trailer.data(), trailer.size()) == static_cast<long>(trailer.size());
+    return SendAll(fd, trailer.data(), trailer.size(), deadlineIn(wait::kChunkLimit)) ==
+           static_cast<long>(trailer.size());
+}
+
+// The percentage of one progress message; nullopt for anything else.
+std::optional<int> readProgress(int fd, std::chrono::milliseconds limit) {
+    std::uint8_t message[kProgressMessage];
+    if (ReceiveAll(fd, message, sizeof message, deadlineIn(limit)) !=
+        static_cast<long>(sizeof message))
+        return std::nullopt;
+    const PacketHeader header = PacketHeader::decode(message);
+    if (header.cmd != tcp::kProgress || header.result != 0) return std::nullopt;
+    return static_cast<int>(std::min<std::uint32_t>(readLe32(message + 16), INT_MAX));
 }
 
 int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {
+    using Clock = ProgressWatch::Clock;
     const ProgressTiming timing = session.progressTiming;
     const auto& callback = handle.progressCallback();
     const auto& tag = handle.fileTag();
+    ProgressWatch watch(timing, Clock::now());
     int silentWaits = 0;
     for (;;) {
         if (handle.active() == 0) return kSessionInactive;
-        const auto ready = net::waitReadable(fd, timing.wait);
+        if (const int ended = watch.verdict(Clock::now())) return ended;
+        const auto waitFor = watch.nextWait(Clock::now());
+        const auto ready = net::waitReadable(fd, waitFor);
         // An abandoning thread clears the flag, then shuts the connection down to wake us.
         if (handle.active() == 0) return kSessionInactive;
         if (ready == net::WaitResult::Error) return kTransferFailed;
         if (ready == net::WaitResult::Timeout) {
-            if (++silentWaits > timing.maxSilentWaits) return kDeviceSilent;
+            // Only a full wait counts as silence; a shorter one ended at a limit.
+            if (waitFor == timing.wait && ++silentWaits > timing.maxSilentWaits)
+                return kDeviceSilent;
             continue;
         }
-        std::uint8_t message[kProgressMessage];
-        if (ReceiveAll(fd, message, sizeof message) != static_cast<long>(sizeof message))
-            return kTransferFailed;
-        const PacketHeader header = PacketHeader::decode(message);
-        if (header.cmd != tcp::kProgress || header.result != 0) return kTransferFailed;
-        const int percent =
-            static_cast<int>(std::min<std::uint32_t>(readLe32(message + 16), INT_MAX));
-        if (callback) callback(percent, tag ? tag->c_str() : nullptr);
-        if (percent >= 100) return percent;
+        const auto percent = readProgress(fd, timing.answerLimit);
+        if (!percent) return kTransferFailed;
+        if (callback) callback(*percent, tag ? tag->c_str() : nullptr);
+        if (*percent >= 100) return *percent;
+        watch.seen(*percent, Clock::now());
     }
 }
 
@@ -211,8 +237,9 @@ int NetLib_SendFile(ClientHandle* handle, const std::string& path) {
     if (!socket) return kTransferFailed;
     // Listed before the first exchange, so that an abandoning thread can wake every wait on it.
     DataConnection connection(*session, std::move(socket));
-    if (!presentKey(connection.fd(), session->dataKey)) return kTransferFailed;
-    File file(std::fopen(path.c_str(), "rb"));
+    const ProgressTiming& timing = session->progressTiming;
+    if (!presentKey(connection.fd(), session->dataKey, timing.answerLimit)) return kTransferFailed;
+    FilePtr file = openRegularFile(path);
     if (!file) return kTransferFailed;
 
     struct stat info {};
@@ -222,7 +249,8 @@ int NetLib_SendFile(ClientHandle* handle, const std::string& path) {
         static_cast<std::uint64_t>(info.st_size) + (tag ? kTrailerRecord : 0);
     if (total > UINT32_MAX) return kTransferFailed;
 
-    const int begun = beginFile(connection.fd(), static_cast<std::uint32_t>(total));
+    const int begun =
+        beginFile(connection.fd(), static_cast<std::uint32_t>(total), timing.answerLimit);
     if (begun != 0) return begun;
     if (!sendChunks(connection.fd(), file.get(), tag, static_cast<std::uint32_t>(info.st_size)))
         return kTransferFailed;

@@ -8,9 +8,10 @@
 
 #include "protocol/device_record.h"
 
-// UDP side of the device protocol client. Every operation opens its own socket bound to
-// the adapter address at port 23452, broadcasts one datagram to 255.255.255.255:23451, waits
-// for at most one answer and closes the socket on every path.
+// UDP side of the device protocol client. Every operation opens its own socket on port 23452
+// of the adapter (udp_socket.h), broadcasts one datagram to 255.255.255.255:23451, waits for at
+// most one answer and closes the socket on every path. With the adapter "all" each operation
+// goes through the adapter that found its target device (device_adapters.h).
 namespace tandrel {
 
 // The JSON exchanges put a 64-byte block between the header and the JSON text: marker 0x555,
@@ -38,6 +39,13 @@ int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
 // text, or nullopt on any failure (bind, send, 2.3-s timeout, size or checksum mismatch).
 std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac);
 std::optional<std::string> NetLib_UdpGetJson(std::string_view mac);
+
+// The JSON text of an answer datagram of `size` bytes: from payload offset 64 up to the first
+// NUL, never longer than the text-length field nor past the datagram. nullopt when the size is
+// not dataLen + 16, the JSON block is missing, or (with verifyChecksum) the text runs past the
+// datagram or its checksum differs.
+std::optional<std::string> jsonReplyText(const std::uint8_t* datagram, std::size_t size,
+                                         bool verifyChecksum);
 
 // Chunked checksum of the JSON exchanges (4096-byte pieces chained through zlib's crc32).
 std::uint32_t jsonChecksum(std::string_view text);

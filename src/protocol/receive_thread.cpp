@@ -1,13 +1,13 @@
 #include "protocol/receive_thread.h"
 
-#include <sys/socket.h>
-
 #include <cstdint>
 #include <new>
 
+#include "protocol/net/calls.h"
 #include "protocol/packet_header.h"
 #include "protocol/send_receive.h"
 #include "protocol/slot_routing.h"
+#include "protocol/waits.h"
 
 namespace tandrel {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 enum class Read { Message, Idle, End };
 
 Read readOneMessage(int fd, Message& message) {
-    switch (net::waitReadable(fd, std::chrono::seconds(1))) {
+    switch (net::waitReadable(fd, wait::kIdlePoll)) {
         case net::WaitResult::Timeout:
             return Read::Idle;
         case net::WaitResult::Error:
@@ -23,15 +23,21 @@ Read readOneMessage(int fd, Message& message) {
         case net::WaitResult::Ready:
             break;
     }
+    // Once a message has begun, no pause in it may pass kReadGap and all of it must arrive
+    // within one bound: a device that trickles bytes cannot keep the thread in one message.
+    const Deadline deadline = deadlineIn(wait::kMessageLimit);
     std::uint8_t header[kHeaderSize];
-    if (ReceiveAll(fd, header, kHeaderSize) != static_cast<long>(kHeaderSize)) return Read::End;
+    if (ReceiveAll(fd, header, kHeaderSize, deadline, wait::kReadGap) !=
+        static_cast<long>(kHeaderSize))
+        return Read::End;
     message.header = PacketHeader::decode(header);
     const auto length = static_cast<std::int32_t>(message.header.dataLen);
     if (length > static_cast<std::int32_t>(kMaxPayload)) return Read::End;
     message.payload.clear();
     if (length > 0) {
         message.payload.resize(static_cast<std::size_t>(length));
-        if (ReceiveAll(fd, message.payload.data(), message.payload.size()) != length)
+        if (ReceiveAll(fd, message.payload.data(), message.payload.size(), deadline,
+                       wait::kReadGap) != length)
             return Read::End;
     }
     return Read::Message;
@@ -73,7 +79,7 @@ void ReceiveThread::start(std::shared_ptr<ControlLink> link) {
 void ReceiveThread::stop(std::chrono::milliseconds bound) {
     if (!m_link) return;
     m_link->running = false;
-    ::shutdown(m_link->socket.fd(), SHUT_RDWR);
+    net::shutdownBoth(m_link->socket.fd());
     if (m_thread.joinable()) {
         if (m_link->exited.wait(bound))
             m_thread.join();

@@ -1,7 +1,5 @@
 #include "protocol/reply_slots.h"
 
-#include <new>
-
 namespace tandrel {
 
 void ReplySlots::setWaiting(int slot, bool waiting) {
@@ -16,39 +14,65 @@ bool ReplySlots::isWaiting(int slot) const {
     return m_slots[slot].waiting;
 }
 
+std::size_t ReplySlots::footprint(const Message& message) {
+    return sizeof(Message) + message.payload.capacity();
+}
+
+void ReplySlots::discard(Slot& slot) {
+    if (!slot.message) return;
+    m_heldBytes -= footprint(*slot.message);
+    slot.message.reset();
+}
+
+// Drops the oldest stored messages until `bytes` more fit under the bound.
+void ReplySlots::makeRoom(std::size_t bytes) {
+    while (m_heldBytes > 0 && m_heldBytes + bytes > kMaxHeldBytes) {
+        Slot* oldest = nullptr;
+        for (Slot& s : m_slots)
+            if (s.message && (!oldest || s.arrival < oldest->arrival)) oldest = &s;
+        if (!oldest) return;
+        discard(*oldest);
+    }
+}
+
 bool ReplySlots::put(int slot, Message message) {
     if (!valid(slot)) return false;
-    bool stored = false;
     {
         std::lock_guard lock(m_mutex);
         Slot& s = m_slots[slot];
         if (!s.waiting) return false;
-        try {
-            s.messages.push_back(std::move(message));
-            stored = true;
-        } catch (const std::bad_alloc&) {
-            stored = false;
-        }
+        discard(s);
+        const std::size_t bytes = footprint(message);
+        makeRoom(bytes);
+        s.message = std::move(message);
+        s.arrival = ++m_arrivals;
+        m_heldBytes += bytes;
         s.signalled = true;
     }
     m_changed.notify_all();
-    return stored;
+    return true;
 }
 
 std::optional<Message> ReplySlots::take(int slot) {
     if (!valid(slot)) return std::nullopt;
     std::lock_guard lock(m_mutex);
-    auto& messages = m_slots[slot].messages;
-    if (messages.empty()) return std::nullopt;
-    Message newest = std::move(messages.back());
-    messages.clear();
+    Slot& s = m_slots[slot];
+    if (!s.message) return std::nullopt;
+    m_heldBytes -= footprint(*s.message);
+    std::optional<Message> newest = std::move(s.message);
+    s.message.reset();
     return newest;
 }
 
 std::size_t ReplySlots::storedCount(int slot) const {
     if (!valid(slot)) return 0;
     std::lock_guard lock(m_mutex);
-    return m_slots[slot].messages.size();
+    return m_slots[slot].message ? 1 : 0;
+}
+
+std::size_t ReplySlots::heldBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_heldBytes;
 }
 
 ReplySlots::Wake ReplySlots::wait(int slot, std::chrono::milliseconds timeout) {

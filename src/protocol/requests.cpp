@@ -6,8 +6,10 @@
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/param_types.h"
+#include "protocol/regular_file.h"
 #include "protocol/send_receive.h"
 #include "protocol/session_state.h"
+#include "protocol/waits.h"
 
 namespace tandrel {
 namespace {
@@ -24,10 +26,6 @@ bool awaitsNoReply(std::uint32_t cmd) {
     return cmd == tcp::kRestart || cmd == tcp::kFactoryReset;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 int NetLib_GetParam(ClientHandle* handle, std::uint32_t type, void* out, std::size_t size) {
@@ -40,7 +38,7 @@ int NetLib_GetParam(ClientHandle* handle, std::uint32_t type, void* out, std::si
     slots.setWaiting(param->slot, true);
     if (SendRequest(session->controlFd(), tcp::kGetParam, type, nullptr, 0) != 0) return -1;
     for (;;) {
-        if (slots.wait(param->slot, 3000ms) != Wake::Signalled) {
+        if (slots.wait(param->slot, wait::kReply) != Wake::Signalled) {
             slots.setWaiting(param->slot, false);
             return -1;
         }
@@ -61,10 +59,10 @@ int NetLib_SendCommand(ClientHandle* handle, std::uint32_t cmd, std::uint32_t su
     BusyScope busy(session->idle);
     ReplySlots& slots = session->link->slots;
     slots.setWaiting(slot, true);
-    // A failed send shows as a missing reply.
-    SendRequest(session->controlFd(), cmd, subCmd, payload, size);
+    const bool sent = SendRequest(session->controlFd(), cmd, subCmd, payload, size) == 0;
     if (awaitsNoReply(cmd)) return 0;
-    if (slots.wait(slot, 3000ms) != Wake::Signalled) {
+    // A request that did not go out fails at once; no reply can come for it.
+    if (!sent || slots.wait(slot, wait::kReply) != Wake::Signalled) {
         slots.setWaiting(slot, false);
         return -1;
     }
@@ -96,10 +94,11 @@ int NetLib_CheckStatus(ClientHandle* handle) {
     PacketHeader header;
     header.cmd = tcp::kStatus;
     const auto bytes = header.encode();
-    if (SendAll(session->controlFd(), bytes.data(), bytes.size()) < static_cast<long>(kHeaderSize))
+    if (SendAll(session->controlFd(), bytes.data(), bytes.size(), deadlineIn(wait::kSendLimit)) <
+        static_cast<long>(kHeaderSize))
         return -1;
     handle->setActive(1);
-    if (slots.wait(kStatusSlot, 6000ms) != Wake::Signalled) {
+    if (slots.wait(kStatusSlot, wait::kStatusReply) != Wake::Signalled) {
         handle->setActive(0);
         return 0;
     }
@@ -112,7 +111,7 @@ int NetLib_CheckStatus(ClientHandle* handle) {
 
 int NetLib_ImportConfig(ClientHandle* handle, const std::string& path) {
     if (handle == nullptr || path.size() > kMaxConfigPath) return -1;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    FilePtr file = openRegularFile(path);
     if (!file) return -1;
     std::vector<std::uint8_t> image(kConfigImageSize, 0);
     const std::size_t read = std::fread(image.data(), 1, image.size(), file.get());

@@ -1,4 +1,3 @@
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -9,10 +8,12 @@
 #include <ctime>
 
 #include "protocol/codes.h"
+#include "protocol/net/calls.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/packet_header.h"
 #include "protocol/send_receive.h"
 #include "protocol/session_state.h"
+#include "protocol/waits.h"
 
 namespace tandrel {
 namespace {
@@ -49,33 +50,21 @@ std::array<std::uint8_t, kLoginBlockSize> loginBlock(std::string_view password,
 bool setControlOptions(int fd) {
     const int one = 1;
     const timeval timeout{3, 0};
-    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) return false;
+    if (net::setOption(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) return false;
     // The send time-out also bounds the blocking connect below.
-    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) return false;
-    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0) return false;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (net::setOption(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) return false;
+    if (net::setOption(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0) return false;
+    net::setOption(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return true;
-}
-
-std::optional<in_addr> resolve(const std::string& host) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-        return std::nullopt;
-    const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    ::freeaddrinfo(found);
-    return address;
 }
 
 // Waits for the login reply (tolerating its absence) and then for the data-link key.
 std::optional<std::uint32_t> awaitLogin(ReplySlots& slots) {
-    if (slots.wait(kLoginReplySlot, 3000ms) == ReplySlots::Wake::Signalled) {
+    if (slots.wait(kLoginReplySlot, wait::kReply) == ReplySlots::Wake::Signalled) {
         const auto reply = slots.take(kLoginReplySlot);
         if (reply && reply->header.result != 0) return std::nullopt;
     }
-    if (slots.wait(kDataKeySlot, 3000ms) != ReplySlots::Wake::Signalled) return std::nullopt;
+    if (slots.wait(kDataKeySlot, wait::kReply) != ReplySlots::Wake::Signalled) return std::nullopt;
     const auto key = slots.take(kDataKeySlot);
     if (!key || key->header.result != 0) return std::nullopt;
     return key->payloadU32(0);
@@ -128,8 +117,8 @@ void SessionAccess::end(ClientHandle& handle) {
     SendRequest(session->controlFd(), tcp::kLogout, 0, nullptr, 0);
     handle.m_active = 0;
     session->shutDownDataConnections();
-    session->receiver.stop(6000ms);
-    session->idle.wait(10000ms);
+    session->receiver.stop(wait::kReceiverStop);
+    session->idle.wait(wait::kIdleAtLogout);
     handle.m_session.reset();
     handle.m_loggedIn = 0;
 }
@@ -146,7 +135,7 @@ void SessionState::removeDataConnection(int fd) {
 
 void SessionState::shutDownDataConnections() {
     std::lock_guard lock(m_dataMutex);
-    for (const int fd : m_dataConnections) ::shutdown(fd, SHUT_RDWR);
+    for (const int fd : m_dataConnections) net::shutdownBoth(fd);
 }
 
 void setProgressTiming(ClientHandle& handle, ProgressTiming timing) {
@@ -164,12 +153,12 @@ ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view p
 
     net::Socket socket = net::Socket::tcp();
     if (!socket || !setControlOptions(socket.fd())) return nullptr;
-    const auto address = resolve(std::string(host));
+    // Device addresses are dotted IPv4 texts only: a host name never reaches a resolver.
+    const auto address = net::parseIpv4(host);
     if (!address) return nullptr;
     const sockaddr_in peer = net::makeAddress(*address, static_cast<std::uint16_t>(port));
-    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
-        return nullptr;
-    if (net::waitWritable(socket.fd(), 3s) != net::WaitResult::Ready) return nullptr;
+    if (net::connectTo(socket.fd(), peer) != 0) return nullptr;
+    if (net::waitWritable(socket.fd(), wait::kWritable) != net::WaitResult::Ready) return nullptr;
 
     auto session = std::make_unique<SessionState>();
     session->hostAddress = net::addressText(*address);
@@ -186,7 +175,7 @@ ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view p
     session->receiver.start(session->link);
     const auto key = awaitLogin(slots);
     if (!key) {
-        session->receiver.stop(6000ms);
+        session->receiver.stop(wait::kReceiverStop);
         return nullptr;
     }
     session->dataKey = *key;

@@ -9,16 +9,10 @@
 
 #include "protocol/event.h"
 #include "protocol/netlib_tcp.h"
+#include "protocol/progress_timing.h"
 #include "protocol/receive_thread.h"
 
 namespace tandrel {
-
-// Timing of the progress phase of a file transfer: each wait for readable data, and how many
-// silent waits end the transfer. Tests shorten the wait.
-struct ProgressTiming {
-    std::chrono::milliseconds wait{5000};
-    int maxSilentWaits = 20;
-};
 
 // One logged-in session. Owned by its ClientHandle.
 struct SessionState {
@@ -68,7 +62,5 @@ struct SessionAccess {
 inline SessionState* sessionOf(const ClientHandle* handle) {
     return handle ? handle->session() : nullptr;
 }
-
-void setProgressTiming(ClientHandle& handle, ProgressTiming timing);
 
 }  // namespace tandrel

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "protocol/codes.h"
+#include "protocol/device_adapters.h"
+#include "protocol/device_info.h"
 #include "protocol/netlib_udp.h"
 #include "protocol/packet_header.h"
 #include "protocol/udp_socket.h"
@@ -42,17 +44,18 @@ std::vector<std::uint8_t> jsonDatagram(std::uint32_t cmd, std::string_view mac,
     header.encodeTo(datagram.data());
     std::uint8_t* block = datagram.data() + kHeaderSize;
     writeLe32(block, udp::kJsonMarker);
+    // std::copy rather than memcpy: an empty view may carry a null pointer.
     const std::size_t macLength = std::min(mac.size(), kJsonMacWidth - 1);
-    std::memcpy(block + 4, mac.data(), macLength);
+    std::copy_n(mac.begin(), macLength, block + 4);
     writeLe32(block + 28, static_cast<std::uint32_t>(json.size()));
     writeLe32(block + 32, checksum);
-    std::memcpy(block + kJsonBlockSize, json.data(), json.size());
+    std::copy(json.begin(), json.end(), block + kJsonBlockSize);
     return datagram;
 }
 
 // Waits for one datagram and checks that its size matches its header. The buffer's header
 // bytes are zeroed first so a short datagram never passes on stale bytes.
-std::optional<PacketHeader> receiveSized(const net::Socket& socket, std::chrono::milliseconds wait,
+std::optional<PacketHeader> receiveSized(const ToolSocket& socket, std::chrono::milliseconds wait,
                                          std::vector<std::uint8_t>& buffer, long& size) {
     if (net::waitReadable(socket.fd(), wait) != net::WaitResult::Ready) return std::nullopt;
     buffer.assign(kMessageBufferSize, 0);
@@ -65,24 +68,34 @@ std::optional<PacketHeader> receiveSized(const net::Socket& socket, std::chrono:
     return header;
 }
 
-// One JSON exchange: send the request, take the first answer whose size matches, and return
-// its text (from payload offset 64 to the first NUL, bounded by the text-length field and the
-// datagram). With verifyChecksum the reply's checksum field must match that text's bytes.
-std::optional<std::string> jsonExchange(const std::vector<std::uint8_t>& request,
+// One JSON exchange with the device `mac`: send the request, take the first answer whose size
+// matches, and return its text (from payload offset 64 to the first NUL, bounded by the text-length
+// field and the datagram). With verifyChecksum the reply's checksum field must match that text's
+// bytes.
+std::optional<std::string> jsonExchange(std::string_view mac,
+                                        const std::vector<std::uint8_t>& request,
                                         bool verifyChecksum) {
-    const net::Socket socket = openToolSocket(localAddress());
+    const ToolSocket socket = openToolSocket(adapterForDevice(localAddress(), mac));
     if (!socket) return std::nullopt;
     if (!broadcastDatagram(socket, request.data(), request.size())) return std::nullopt;
     std::vector<std::uint8_t> buffer;
     long size = 0;
     if (!receiveSized(socket, kJsonWait, buffer, size)) return std::nullopt;
-    const std::size_t received = static_cast<std::size_t>(size);
+    return jsonReplyText(buffer.data(), static_cast<std::size_t>(size), verifyChecksum);
+}
+
+}  // namespace
+
+std::optional<std::string> jsonReplyText(const std::uint8_t* datagram, std::size_t size,
+                                         bool verifyChecksum) {
     constexpr std::size_t kTextOffset = kHeaderSize + kJsonBlockSize;
-    if (received < kTextOffset) return std::nullopt;  // no JSON block at all
-    const std::uint8_t* block = buffer.data() + kHeaderSize;
+    if (size < kTextOffset) return std::nullopt;  // no JSON block at all
+    const PacketHeader header = PacketHeader::decode(datagram);
+    if (static_cast<std::uint64_t>(header.dataLen) + kHeaderSize != size) return std::nullopt;
+    const std::uint8_t* block = datagram + kHeaderSize;
     const std::size_t announced = readLe32(block + 28);
-    const std::size_t available = received - kTextOffset;
-    const char* text = reinterpret_cast<const char*>(buffer.data() + kTextOffset);
+    const std::size_t available = size - kTextOffset;
+    const char* text = reinterpret_cast<const char*>(datagram + kTextOffset);
     if (verifyChecksum) {
         if (announced > available) return std::nullopt;  // text runs past the datagram
         if (jsonChecksum(std::string_view(text, announced)) != readLe32(block + 32))
@@ -92,10 +105,18 @@ std::optional<std::string> jsonExchange(const std::vector<std::uint8_t>& request
     return std::string(text, std::find(text, text + bound, '\0'));
 }
 
+namespace {
+
+// The socket for a request carrying `record`, on the adapter that reaches its device.
+ToolSocket openRecordSocket(std::string_view adapterAddress, const DeviceRecordBytes& record) {
+    return openToolSocket(
+        adapterForDevice(adapterAddress, DeviceInfo(record).rawText(DeviceInfo::kMac)));
+}
+
 }  // namespace
 
 int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record) {
-    const net::Socket socket = openToolSocket(adapterAddress);
+    const ToolSocket socket = openRecordSocket(adapterAddress, record);
     if (!socket) {
         reportBindFailure();
         return -1;
@@ -111,7 +132,7 @@ int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordByte
 
 int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
                       const DeviceRecordBytes& record) {
-    const net::Socket socket = openToolSocket(adapterAddress);
+    const ToolSocket socket = openRecordSocket(adapterAddress, record);
     if (!socket) {
         reportBindFailure();
         return -1;
@@ -122,11 +143,11 @@ int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
 }
 
 std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac) {
-    return jsonExchange(jsonDatagram(udp::kSetJson, mac, json, jsonChecksum(json)), true);
+    return jsonExchange(mac, jsonDatagram(udp::kSetJson, mac, json, jsonChecksum(json)), true);
 }
 
 std::optional<std::string> NetLib_UdpGetJson(std::string_view mac) {
-    return jsonExchange(jsonDatagram(udp::kGetJson, mac, {}, 0), false);
+    return jsonExchange(mac, jsonDatagram(udp::kGetJson, mac, {}, 0), false);
 }
 
 }  // namespace tandrel

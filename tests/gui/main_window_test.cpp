@@ -19,24 +19,31 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 #include "fleet.h"
 #include "gui/app/CTandrelApp.h"
 #include "gui/app/CTandrelDlg.h"
-#include "gui/bridge/QtSelectedRows.h"
-#include "gui/pages/CNetConfigDlg.h"
-#include "gui/pages/CParamSettingDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
+#include "gui_controls.h"
 #include "modal_answerer.h"
 #include "protocol/netlib_udp.h"
+#include "tcp_camera.h"
 #include "udp_responder.h"
 #include "version.h"
 
 namespace {
+
+namespace ids = tandrel::res::main_ids;
+namespace menu_ids = tandrel::res::menu_ids;
+namespace net_ids = tandrel::res::net_config_ids;
+namespace param_ids = tandrel::res::param_setting_ids;
+namespace about_ids = tandrel::res::about_ids;
 
 constexpr int kCameras = 5;
 constexpr int kSearchTimeoutMs = 15000;
@@ -78,11 +85,19 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    ReportListView* devices() const { return m_window->deviceList(); }
-    ReportListView* selected() const { return m_window->selectedList(); }
-    QCheckBox* selectAll() const { return m_window->findChild<QCheckBox*>("1004"); }
-    QPushButton* searchButton() const { return m_window->findChild<QPushButton*>("1003"); }
-    QLabel* status() const { return m_window->findChild<QLabel*>("1006"); }
+    template <class T>
+    T* control(int id) const {
+        return findControl<T>(m_window.get(), id);
+    }
+    ReportListView* devices() const { return control<ReportListView>(ids::kDeviceList); }
+    ReportListView* selected() const { return control<ReportListView>(ids::kSelectedList); }
+    TabControl* tabs() const { return control<TabControl>(ids::kTabControl); }
+    CRemoteUpdateDlg* updatePage() const {
+        return qobject_cast<CRemoteUpdateDlg*>(m_window->page(CTandrelDlg::kRemoteUpdateTab));
+    }
+    QCheckBox* selectAll() const { return control<QCheckBox>(ids::kSelectAll); }
+    QPushButton* searchButton() const { return control<QPushButton>(ids::kSearchButton); }
+    QLabel* status() const { return control<QLabel>(ids::kStatusLine); }
 
     void clickRow(int row, bool onCheckBox = false) {
         const QPoint point =
@@ -120,7 +135,7 @@ class MainWindowTest : public QObject {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
         CTandrelApp::configure();
         for (int i = 0; i < kCameras; ++i) m_fleet.add(tandrel::sim::makeCamera(i));
-        QVERIFY(m_fleet.start(false));
+        QVERIFY(m_fleet.start());
         m_window = std::make_unique<CTandrelDlg>();
         QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
         m_window->show();
@@ -141,11 +156,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(CTandrelDlg::versionText(2, 5), QString("V2.05"));
         QCOMPARE(status()->text(), QString("状态：获取完成"));
         QVERIFY(searchButton()->isEnabled());
-        QCOMPARE(m_window->findChild<QComboBox*>("1001")->currentText().contains("127.0.0.1"),
-                 true);
+        QCOMPARE(control<QComboBox>(ids::kAdapterCombo)->currentText().contains("127.0.0.1"), true);
 
         QCOMPARE(devices()->rowCount(), kCameras);
-        QCOMPARE(m_window->recordCount(), kCameras);
         QCOMPARE(column(devices(), 0), QStringList({"001", "002", "003", "004", "005"}));
         QCOMPARE(column(devices(), 2),
                  QStringList({"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4", "127.0.1.5"}));
@@ -217,7 +230,7 @@ class MainWindowTest : public QObject {
     }
 
     void clickOnRowTextTogglesItAndTheCommands() {
-        auto* preview = m_window->findChild<QPushButton*>("1016");
+        auto* preview = control<QPushButton>(net_ids::kPreviewIp);
         QVERIFY(!preview->isEnabled());
         clickRow(3);
         QCOMPARE(checkedRows(devices()), QStringList({"3"}));
@@ -256,11 +269,11 @@ class MainWindowTest : public QObject {
         QVERIFY(selectAll()->isChecked());
         QCOMPARE(column(selected(), 0), QStringList({"001", "002", "003", "004", "005"}));
         QCOMPARE(checkedRows(devices()).size(), kCameras);
-        QVERIFY(m_window->findChild<QPushButton*>("1137")->isEnabled());
+        QVERIFY(control<QPushButton>(net_ids::kPreviewSerial)->isEnabled());
         clickSelectAll();
         QCOMPARE(checkedRows(devices()), QStringList());
         QCOMPARE(selected()->rowCount(), 0);
-        QVERIFY(!m_window->findChild<QPushButton*>("1137")->isEnabled());
+        QVERIFY(!control<QPushButton>(net_ids::kPreviewSerial)->isEnabled());
     }
 
     void menuCommandFocusesTheMarkedDevice() {
@@ -270,23 +283,82 @@ class MainWindowTest : public QObject {
         devices()->selectRow(1);  // the selection mark, as a right click on row 2 sets it
         {
             ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
-            m_window->runMenuCommand(32777);
+            m_window->runMenuCommand(menu_ids::kReboot);
             // The page's reboot asks first; "No" sends nothing.
             QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？"}));
         }
         QCOMPARE(checkedRows(devices()), QStringList({"1"}));
         QCOMPARE(column(selected(), 0), QStringList({"001"}));
         QCOMPARE(selected()->cellText(0, 3), devices()->cellText(1, 3));
-        QCOMPARE(m_window->tabControl()->currentIndex(), int(CTandrelDlg::kRemoteUpdateTab));
+        QCOMPARE(tabs()->currentIndex(), int(CTandrelDlg::kRemoteUpdateTab));
         tandrel::DeviceInfo record;
-        QVERIFY(m_window->FindSelectedDevice(0, record));
+        QVERIFY(m_window->selectedRows().findSelectedDevice(0, record));
         QCOMPARE(QString::fromStdString(record.mac()), devices()->cellText(1, 3));
 
         // The menu is live once a row holds the mark.
         const auto menu = m_window->createDeviceMenu();
         for (const QAction* action : menu->actions()) QVERIFY(action->isEnabled());
         uncheckAll();
-        m_window->tabControl()->setCurrentIndex(0);
+        tabs()->setCurrentIndex(0);
+    }
+
+    // Each command shows its page with the marked device alone selected, and starts there with
+    // its dialog or its question (answered "否" or cancelled, so nothing is sent).
+    void menuCommandsStartOnTheirPage_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString app = "Tandrel";
+        QTest::newRow("set IP") << menu_ids::kSetIp << 0 << "设置IP地址"
+                                << "";
+        QTest::newRow("factory reset")
+            << menu_ids::kFactoryReset << 1 << app << "您确定要把选中的设备恢复出厂设置吗？";
+        QTest::newRow("IP reset") << menu_ids::kIpReset << 1 << app
+                                  << "您确定要把选中的设备恢复成默认IP地址吗？";
+        QTest::newRow("factory and IP reset")
+            << menu_ids::kFactoryIpReset << 1 << app
+            << "您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？";
+        QTest::newRow("time sync")
+            << menu_ids::kSyncTime << 1 << app << "您确定要把选中的设备的时间同步成电脑的时间吗？";
+        QTest::newRow("reboot") << menu_ids::kReboot << 1 << app
+                                << "您确定要把选中的设备重新启动吗？";
+        QTest::newRow("set serial") << menu_ids::kSetSerial << 0 << "设置SN号"
+                                    << "";
+        QTest::newRow("upgrade") << menu_ids::kUpgrade << 1 << "选择升级文件"
+                                 << "";
+    }
+
+    void menuCommandsStartOnTheirPage() {
+        QFETCH(int, command);
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        m_fleet.udp()->clearLog();
+        QStringList chooserTitles;
+        updatePage()->setFileChooser([&](QWidget*, const QString& shownTitle, const QString&) {
+            chooserTitles << shownTitle;
+            return QString();
+        });
+        tabs()->setCurrentIndex(tab == 0 ? 2 : 0);
+        clickRow(0);
+        clickRow(4);
+        devices()->selectRow(3);
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
+            m_window->runMenuCommand(command);
+            QCOMPARE(tabs()->currentIndex(), tab);
+            QCOMPARE(checkedRows(devices()), QStringList({"3"}));
+            QCOMPARE(column(selected(), 3), QStringList({devices()->cellText(3, 3)}));
+            const QStringList asked = answerer.titles + chooserTitles;
+            QCOMPARE(asked, QStringList({title}));
+            if (!text.isEmpty()) QVERIFY2(answerer.texts[0].startsWith(text), qPrintable(text));
+        }
+        QTest::qWait(100);
+        QCOMPARE(m_fleet.udp()->log(3).size(), std::size_t(0));
+        updatePage()->setFileChooser({});
+        uncheckAll();
+        tabs()->setCurrentIndex(0);
     }
 
     void pageSwitchBlanksResultColumns() {
@@ -298,17 +370,17 @@ class MainWindowTest : public QObject {
             rows.setCellText(row, 7, "成功");
         }
         QCOMPARE(selected()->cellText(1, 7), QString("成功"));
-        QTabBar* bar = m_window->tabControl()->tabBar();
+        QTabBar* bar = tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QCOMPARE(m_window->tabControl()->currentIndex(), 2);
+        QCOMPARE(tabs()->currentIndex(), 2);
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(selected()->cellText(row, 6), QString());
             QCOMPARE(selected()->cellText(row, 7), QString());
             QCOMPARE(rows.cellText(row, 7), std::string());
         }
-        QVERIFY(m_window->findChild<QWidget*>("1143")->isEnabled());
-        QVERIFY(m_window->findChild<QWidget*>("1143")->isVisible());
-        QVERIFY(!m_window->findChild<QWidget*>("1016")->isVisible());
+        QVERIFY(control<QWidget>(param_ids::kSet)->isEnabled());
+        QVERIFY(control<QWidget>(param_ids::kSet)->isVisible());
+        QVERIFY(!control<QWidget>(net_ids::kPreviewIp)->isVisible());
         uncheckAll();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     }
@@ -341,18 +413,19 @@ class MainWindowTest : public QObject {
 
     void aboutBoxFromTheTabStrip() {
         QStringList shown;
-        ModalAnswerer answerer(ModalAnswerer::clickDefault, ModalAnswerer::closeMenu,
-                               [&](QDialog& about) {
-                                   for (const char* id : {"1134", "1135", "1136"})
-                                       shown << about.findChild<QLabel*>(id)->text();
-                                   about.findChild<QPushButton*>("1")->click();
-                               });
-        auto* button = m_window->findChild<QAbstractButton*>("16");
+        ModalAnswerer answerer(
+            ModalAnswerer::clickDefault, ModalAnswerer::closeMenu, [&](QDialog& about) {
+                for (int id : {about_ids::kVersion, about_ids::kBuildDate, about_ids::kEdition})
+                    shown << findControl<QLabel>(&about, id)->text();
+                findControl<QPushButton>(&about, tandrel::res::kIdOk)->click();
+            });
+        auto* button = control<QAbstractButton>(ids::kAboutCommand);
         QVERIFY(button && button->isVisible());
         button->click();
         QCOMPARE(answerer.titles, QStringList({"关于 Tandrel"}));
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[0], m_window->versionText());
+        QCOMPARE(shown[0],
+                 CTandrelDlg::versionText(tandrel::version::kPatch, tandrel::version::kTweak));
         QCOMPARE(shown[1], QString(tandrel::version::kBuildDate).simplified());
         QCOMPARE(shown[2], QString("客户版"));
     }
@@ -372,17 +445,19 @@ class MainWindowTest : public QObject {
         QFETCH(int, shown);
         setStoredTab(stored);
         auto window = std::make_unique<CTandrelDlg>();
-        QCOMPARE(window->tabControl()->currentIndex(), shown);
-        const QList<QWidget*> pages{window->netConfigPage(), window->remoteUpdatePage(),
-                                    window->paramSettingPage()};
+        auto* tabControl = findControl<TabControl>(window.get(), ids::kTabControl);
+        QCOMPARE(tabControl->currentIndex(), shown);
+        const QList<QWidget*> pages{window->page(CTandrelDlg::kNetConfigTab),
+                                    window->page(CTandrelDlg::kRemoteUpdateTab),
+                                    window->page(CTandrelDlg::kParamSettingTab)};
         for (int i = 0; i < pages.size(); ++i) QCOMPARE(!pages[i]->isHidden(), i == shown);
         // Every page fills the tab control less 4/24/6/5 pixels.
-        const QRect area = window->tabControl()->rect().adjusted(4, 24, -6, -5);
+        const QRect area = tabControl->rect().adjusted(4, 24, -6, -5);
         for (QWidget* page : pages) QCOMPARE(page->geometry(), area);
 
         // Closing it (here in the middle of its search) stores the tab shown last.
         const int next = (shown + 1) % 3;
-        window->tabControl()->setCurrentIndex(next);
+        tabControl->setCurrentIndex(next);
         window.reset();
         QCOMPARE(storedTab(), next);
     }
@@ -427,7 +502,7 @@ class MainWindowTest : public QObject {
         QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
         window->show();
         QVERIFY(finished.wait(kSearchTimeoutMs));
-        auto* adapters = window->findChild<QComboBox*>("1001");
+        auto* adapters = findControl<QComboBox>(window.get(), ids::kAdapterCombo);
         int dummy = -1;
         int loopback = -1;
         for (int i = 0; i < adapters->count(); ++i) {
@@ -441,7 +516,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(tandrel::localAddress(), std::string("10.77.0.1"));
 
         m_fleet.udp()->clearLog();
-        QTest::mouseClick(window->findChild<QPushButton*>("1003"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window.get(), ids::kSearchButton),
+                          Qt::LeftButton);
         QVERIFY(finished.wait(kSearchTimeoutMs));
         QStringList discoverySources;
         for (const auto& entry : m_fleet.udp()->log())
@@ -449,7 +525,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!discoverySources.isEmpty());
         for (const QString& source : discoverySources)
             QVERIFY2(source.startsWith("10.77.0.1:"), qPrintable(source));
-        QCOMPARE(window->deviceList()->rowCount(), kCameras);
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->rowCount(), kCameras);
     }
 
     void closingDuringASearchIsSafe() {
@@ -459,6 +535,30 @@ class MainWindowTest : public QObject {
         QTest::qWait(300);  // let a few records arrive
         window.reset();
         QTest::qWait(100);  // anything still queued for it must be dropped
+    }
+
+    // The window closes while a device that never reports progress holds the transfer: the
+    // close must not wait out the transfer's silence limit. The bound is a hang guard. Last:
+    // it closes the shared window.
+    void closingDuringASilentUpgradeIsPrompt() {
+        m_fleet.withCamera(1, [](tandrel::sim::Camera& c) { c.tcpFaults.progressSilent = true; });
+        QFile firmware(m_config.filePath("silent.img"));
+        QVERIFY(firmware.open(QIODevice::WriteOnly));
+        firmware.write(QByteArray(50000, 'x'));
+        firmware.close();
+        updatePage()->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return firmware.fileName(); });
+        devices()->selectRow(1);
+        m_window->runMenuCommand(menu_ids::kUpgrade);
+        QCOMPARE(updatePage()->runningUpgrades(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_fleet.tcp(1)->log().files.empty() && m_fleet.tcp(1)->log().files.back().complete,
+            10000);
+
+        const auto before = std::chrono::steady_clock::now();
+        m_window.reset();
+        QVERIFY(std::chrono::steady_clock::now() - before < std::chrono::seconds(10));
+        QCOMPARE(m_fleet.tcp(1)->log().restarts, 0);
     }
 };
 

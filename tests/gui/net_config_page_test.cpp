@@ -1,5 +1,5 @@
-// The "网络配置" page in the main window against two simulated cameras on the loopback of a
-// private namespace. One window serves every test (a search takes over three seconds).
+// The "网络配置" page on a test host whose selected list holds simulated cameras on the loopback
+// of a private namespace.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -12,19 +12,24 @@
 #include <functional>
 #include <memory>
 
-#include "core/selected_rows.h"
 #include "fleet.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/dialogs/CIPConflictDlg.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
 #include "gui/pages/CNetConfigDlg.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/IpAddressEdit.h"
-#include "gui/widgets/ReportListView.h"
+#include "gui_controls.h"
 #include "protocol/codes.h"
+#include "protocol/netlib_udp.h"
+#include "test_page_host.h"
 #include "udp_responder.h"
 
 namespace {
+namespace net_ids = tandrel::res::net_config_ids;
+namespace set_ip_ids = tandrel::res::set_ip_ids;
+namespace set_serial_ids = tandrel::res::set_serial_ids;
+namespace conflict_ids = tandrel::res::ip_conflict_ids;
 
 constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
@@ -45,8 +50,9 @@ class ConflictAnswerer : public QObject {
             auto* dialog = qobject_cast<CIPConflictDlg*>(widget);
             if (!dialog || !dialog->isVisible()) continue;
             ++m_prompts;
-            dialog->findChild<QCheckBox*>("1121")->setChecked(m_remember);
-            QTimer::singleShot(0, dialog->findChild<QPushButton*>("2"), &QPushButton::click);
+            findControl<QCheckBox>(dialog, conflict_ids::kRemember)->setChecked(m_remember);
+            QTimer::singleShot(0, findControl<QPushButton>(dialog, tandrel::res::kIdCancel),
+                               &QPushButton::click);
             return;
         }
     }
@@ -88,12 +94,18 @@ class NetConfigPageTest : public QObject {
     Q_OBJECT
 
   private:
-    CNetConfigDlg* page() const { return m_window->netConfigPage(); }
+    CNetConfigDlg* page() const { return m_page.get(); }
+    // The column as the selected list shows it.
     QStringList column(int column) const {
         QStringList texts;
-        for (int row = 0; row < m_window->selectedRowCount(); ++row)
-            texts << QString::fromStdString(m_window->selectedRows().cellText(row, column));
+        for (int row = 0; row < m_host.list()->rowCount(); ++row)
+            texts << m_host.shownText(row, column);
         return texts;
+    }
+    // Selects the cameras as the main window would, and tells the page so.
+    void select(const std::vector<int>& cameras) {
+        m_host.selectCameras(m_fleet, cameras);
+        page()->EnableCommands(!cameras.empty());
     }
 
     QString serialOf(int camera) {
@@ -115,63 +127,62 @@ class NetConfigPageTest : public QObject {
     void initTestCase() {
         for (int i = 0; i < 2; ++i) m_fleet.add(tandrel::sim::makeCamera(i));
         QVERIFY(m_fleet.start(false));
-        m_window = std::make_unique<CTandrelDlg>();
-        QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
-        QVERIFY(finished.wait(15000));
-        QCOMPARE(m_window->recordCount(), 2);
+        tandrel::NetLib_Startup();
+        tandrel::setLocalAddress(m_host.GetLocalAdapterIp());
+        m_page = std::make_unique<CNetConfigDlg>(m_host, m_host.window());
+        m_page->EnableCommands(false);  // as the main window starts it
     }
 
     void freshPageState() {
-        QCOMPARE(page()->ipControl(1012)->text(), QStringLiteral("192.168.1.30"));
-        QCOMPARE(page()->ipControl(1013)->text(), QStringLiteral("255.255.255.0"));
-        QCOMPARE(page()->ipControl(1014)->text(), QStringLiteral("192.168.1.1"));
-        QVERIFY(page()->checkBox(1034)->isChecked());
-        QVERIFY(!page()->checkBox(1009)->isChecked());
-        QVERIFY(!page()->checkBox(1010)->isChecked());
-        QVERIFY(!page()->button(1015)->isEnabled());
-        QVERIFY(!page()->button(1138)->isEnabled());
-        QVERIFY(page()->label(1032)->text().isEmpty());
-        QCOMPARE(page()->label(1117)->text(), QStringLiteral("起始SN号"));
-        QVERIFY(page()->edit(1058)->text().isEmpty());
+        QCOMPARE(page()->ipControl(net_ids::kStartIp)->text(), QStringLiteral("192.168.1.30"));
+        QCOMPARE(page()->ipControl(net_ids::kMask)->text(), QStringLiteral("255.255.255.0"));
+        QCOMPARE(page()->ipControl(net_ids::kGateway)->text(), QStringLiteral("192.168.1.1"));
+        QVERIFY(page()->checkBox(net_ids::kSkipUsedIp)->isChecked());
+        QVERIFY(!page()->checkBox(net_ids::kUseDhcp)->isChecked());
+        QVERIFY(!page()->checkBox(net_ids::kSameIp)->isChecked());
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
+        QVERIFY(!page()->button(net_ids::kApplySerial)->isEnabled());
+        QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
+        QCOMPARE(page()->label(net_ids::kStartSerialCaption)->text(), QStringLiteral("起始SN号"));
+        QVERIFY(page()->edit(net_ids::kStartSerial)->text().isEmpty());
     }
 
     void refusedStartAddressAndItsClearing() {
-        m_window->findChild<QCheckBox*>("1004")->click();  // select every device
-        QCOMPARE(m_window->selectedRowCount(), 2);
-        QVERIFY(page()->button(1016)->isEnabled());
+        select({0, 1});
+        QVERIFY(page()->button(net_ids::kPreviewIp)->isEnabled());
 
-        page()->ipControl(1012)->setAddress(ip(0, 5, 6, 0));
-        page()->button(1016)->click();
-        QCOMPARE(page()->label(1032)->text(), QStringLiteral("IP地址不正确"));
-        QVERIFY(!page()->button(1015)->isEnabled());
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(0, 5, 6, 0));
+        page()->button(net_ids::kPreviewIp)->click();
+        QCOMPARE(page()->label(net_ids::kIpError)->text(), QStringLiteral("IP地址不正确"));
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
         QCOMPARE(column(6), QStringList({"", ""}));
 
         // Editing a field only clears the line; nothing is previewed.
-        page()->ipControl(1012)->field(3)->setText("7");
-        QVERIFY(page()->label(1032)->text().isEmpty());
+        page()->ipControl(net_ids::kStartIp)->field(3)->setText("7");
+        QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
         QCOMPARE(column(6), QStringList({"", ""}));
-        QVERIFY(!page()->button(1015)->isEnabled());
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
 
         // Nothing answers in 192.168.1.0/24 here.
-        page()->ipControl(1012)->setAddress(ip(192, 168, 1, 254));
-        page()->button(1016)->click();
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(192, 168, 1, 254));
+        page()->button(net_ids::kPreviewIp)->click();
         QCOMPARE(column(6), QStringList({"192.168.1.254", "192.168.1.255"}));
-        QVERIFY(page()->button(1015)->isEnabled());
-        QVERIFY(page()->label(1032)->text().isEmpty());
+        QVERIFY(page()->button(net_ids::kApplyIp)->isEnabled());
+        QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
     }
 
     void oneConflictPromptForTwoConflictsWithRememberBox() {
         // The namespace's loopback answers for all of 127.0.0.0/8, so both new addresses
         // are in use; without skipping they stay in the preview.
-        page()->checkBox(1034)->setChecked(false);
-        page()->ipControl(1012)->setAddress(ip(127, 0, 0, 1));
-        page()->button(1016)->click();
+        page()->checkBox(net_ids::kSkipUsedIp)->setChecked(false);
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 1));
+        page()->button(net_ids::kPreviewIp)->click();
         QCOMPARE(column(6), QStringList({"127.0.0.1", "127.0.0.2"}));
         m_fleet.udp()->clearLog();
 
         {
             ConflictAnswerer answerer(true);
-            page()->button(1015)->click();
+            page()->button(net_ids::kApplyIp)->click();
             QCOMPARE(answerer.prompts(), 1);
         }
         QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
@@ -180,71 +191,73 @@ class NetConfigPageTest : public QObject {
 
         // The remembered answer lasted for that run only.
         ConflictAnswerer again(false);
-        page()->button(1015)->click();
+        page()->button(net_ids::kApplyIp)->click();
         QCOMPARE(again.prompts(), 2);
         QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
     }
 
     void serialPreviewAndApply() {
-        page()->edit(1058)->setText("SN0098");
-        page()->button(1137)->click();
+        page()->edit(net_ids::kStartSerial)->setText("SN0098");
+        page()->button(net_ids::kPreviewSerial)->click();
         QCOMPARE(column(6), QStringList({"SN0098", "SN0099"}));
-        QVERIFY(page()->button(1138)->isEnabled());
-        QVERIFY(!page()->button(1015)->isEnabled());
-        page()->button(1138)->click();
+        QVERIFY(page()->button(net_ids::kApplySerial)->isEnabled());
+        QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
+        page()->button(net_ids::kApplySerial)->click();
         QCOMPARE(column(7), QStringList({"成功", "成功"}));
         QTRY_COMPARE(serialOf(1), QStringLiteral("SN0099"));
     }
 
     void menuSetIpOpensTheDialogAndSends() {
-        m_window->deviceList()->setCurrentCell(1, 0);  // the device at 127.0.1.2
+        select({1});  // the device at 127.0.1.2
         QString newAddress, mask, gateway;
         WhenShown<CRClickSetIPDlg> drive([&](CRClickSetIPDlg* dialog) {
-            newAddress = dialog->ipControl(1123)->text();
-            mask = dialog->ipControl(1013)->text();
-            gateway = dialog->ipControl(1014)->text();
-            dialog->ipControl(1123)->setAddress(ip(0, 0, 0, 0));
-            dialog->findChild<QPushButton*>("1")->click();
+            newAddress = dialog->ipControl(set_ip_ids::kNewIp)->text();
+            mask = dialog->ipControl(set_ip_ids::kMask)->text();
+            gateway = dialog->ipControl(set_ip_ids::kGateway)->text();
+            dialog->ipControl(set_ip_ids::kNewIp)->setAddress(ip(0, 0, 0, 0));
+            findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
             QCOMPARE(dialog->errorLine()->text(), QStringLiteral("IP地址不正确"));
-            dialog->ipControl(1123)->setAddress(ip(192, 168, 7, 30));  // nothing answers there
+            dialog->ipControl(set_ip_ids::kNewIp)
+                ->setAddress(ip(192, 168, 7, 30));  // nothing answers there
             QVERIFY(dialog->errorLine()->text().isEmpty());
-            dialog->findChild<QPushButton*>("1")->click();
+            findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
         });
-        m_window->runMenuCommand(32771);
+        page()->OnMenuSetIp();
         QVERIFY(drive.seen());
         QCOMPARE(newAddress, QStringLiteral("127.0.1.30"));
         QCOMPARE(mask, QStringLiteral("255.255.255.0"));
         QCOMPARE(gateway, QStringLiteral("127.0.1.1"));
-        QCOMPARE(m_window->selectedRowCount(), 1);
         QCOMPARE(column(6), QStringList({"192.168.7.30"}));
         QCOMPARE(column(7), QStringList({"成功"}));
         QTRY_COMPARE(addressOf(1), QStringLiteral("192.168.7.30"));
     }
 
     void menuSetSerialSendsTheTextAsTyped() {
-        m_window->deviceList()->setCurrentCell(0, 0);
+        select({0});
+        const QString serial = serialOf(0);
         QString shown;
         WhenShown<CRClickSetSN> drive([&](CRClickSetSN* dialog) {
-            shown = dialog->edit(1126)->text();
-            dialog->edit(1127)->setText("CAM-A");
-            dialog->findChild<QPushButton*>("1")->click();
+            shown = dialog->edit(set_serial_ids::kOldSerial)->text();
+            dialog->edit(set_serial_ids::kNewSerial)->setText("CAM-A");
+            findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
         });
-        m_window->runMenuCommand(32778);
+        page()->OnMenuSetSerial();
         QVERIFY(drive.seen());
-        QCOMPARE(shown, QStringLiteral("SN000001"));
+        QCOMPARE(shown, serial);
         QCOMPARE(column(6), QStringList({"CAM-A"}));
         QCOMPARE(column(7), QStringList({"成功"}));
         QTRY_COMPARE(serialOf(0), QStringLiteral("CAM-A"));
     }
 
     void cleanupTestCase() {
-        m_window.reset();
+        m_page.reset();
         m_fleet.stop();
     }
 
   private:
     tandrel::sim::Fleet m_fleet;
-    std::unique_ptr<CTandrelDlg> m_window;
+    TestPageHost m_host;
+    std::unique_ptr<CNetConfigDlg> m_page;  // after the host: destroyed first
 };
 
 QTEST_MAIN(NetConfigPageTest)

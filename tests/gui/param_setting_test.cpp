@@ -12,13 +12,18 @@
 
 #include "camera.h"
 #include "fleet.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
-#include "gui/widgets/ReportListView.h"
+#include "gui/templates/control_ids.h"
+#include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
+#include "test_page_host.h"
 
-// The parameter page inside a real main window, against simulated cameras in the test's own
-// network namespace.
+namespace {
+namespace param_ids = tandrel::res::param_setting_ids;
+}  // namespace
+
+// The parameter page on a test host, against simulated cameras in the test's own network
+// namespace.
 class ParamSettingTest : public QObject {
     Q_OBJECT
 
@@ -33,16 +38,21 @@ class ParamSettingTest : public QObject {
     void verifyRunsUnderAModalTask();
 
   private:
-    // Starts cameras (camera 1 refusing the login), opens the window, waits for its first
-    // search and selects every device.
+    // Starts cameras (camera 1 refusing the login), opens the page and selects every camera.
     void openWithCameras(int count);
-    CParamSettingDlg* page() const { return m_window->paramSettingPage(); }
-    QString status(int row) const { return m_window->selectedList()->cellText(row, 7); }
-    QString preview(int row) const { return m_window->selectedList()->cellText(row, 6); }
+    // Builds the page as the main window does: its commands off until something is selected.
+    void openPage() {
+        m_page = std::make_unique<CParamSettingDlg>(m_host, m_host.window());
+        m_page->EnableCommands(false);
+    }
+    CParamSettingDlg* page() const { return m_page.get(); }
+    QString status(int row) const { return m_host.shownText(row, 7); }
+    QString preview(int row) const { return m_host.shownText(row, 6); }
 
     QTemporaryDir m_settingsDir;
     std::unique_ptr<tandrel::sim::Fleet> m_fleet;
-    std::unique_ptr<CTandrelDlg> m_window;
+    TestPageHost m_host;
+    std::unique_ptr<CParamSettingDlg> m_page;  // after the host: destroyed first
 };
 
 void ParamSettingTest::initTestCase() {
@@ -51,6 +61,8 @@ void ParamSettingTest::initTestCase() {
     QCoreApplication::setOrganizationName(QStringLiteral("MorviaTandrelTest"));
     QCoreApplication::setApplicationName(QStringLiteral("param_setting_test"));
     QSettings().clear();
+    tandrel::NetLib_Startup();
+    tandrel::setLocalAddress(m_host.GetLocalAdapterIp());
 }
 
 void ParamSettingTest::init() {
@@ -58,7 +70,8 @@ void ParamSettingTest::init() {
 }
 
 void ParamSettingTest::cleanup() {
-    m_window.reset();
+    m_page.reset();
+    m_host.select({});
     m_fleet->stop();
     m_fleet.reset();
     QSettings().clear();
@@ -71,19 +84,17 @@ void ParamSettingTest::openWithCameras(int count) {
         m_fleet->add(std::move(camera));
     }
     QVERIFY(m_fleet->start());
-    m_window = std::make_unique<CTandrelDlg>();
-    QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
-    m_window->show();
-    QVERIFY(finished.wait(10000) || finished.count() > 0);
-    QTRY_COMPARE(m_window->deviceList()->rowCount(), count);
-    m_window->findChild<QCheckBox*>(QStringLiteral("1004"))->click();
-    QTRY_COMPARE(m_window->selectedRowCount(), count);
+    openPage();
+    std::vector<int> cameras;
+    for (int i = 0; i < count; ++i) cameras.push_back(i);
+    m_host.selectCameras(*m_fleet, cameras);
+    page()->EnableCommands(true);
 }
 
 void ParamSettingTest::startsOnTheFirstParameterWithItsValues() {
-    m_window = std::make_unique<CTandrelDlg>();
-    QComboBox* names = page()->comboBox(1139);
-    QComboBox* values = page()->comboBox(1140);
+    openPage();
+    QComboBox* names = page()->comboBox(param_ids::kParamName);
+    QComboBox* values = page()->comboBox(param_ids::kParamValue);
     QCOMPARE(names->count(), 10);
     QCOMPARE(names->itemText(0), QStringLiteral("主码流分辨率"));
     QCOMPARE(names->itemText(9), QStringLiteral("网络带宽"));
@@ -95,15 +106,15 @@ void ParamSettingTest::startsOnTheFirstParameterWithItsValues() {
     QCOMPARE(shown, expected);
     QCOMPARE(values->currentIndex(), 0);
     QVERIFY(!values->isEditable());
-    QVERIFY(!page()->button(1143)->isEnabled());
-    QVERIFY(!page()->button(1144)->isEnabled());
-    QCOMPARE(page()->button(1046)->text(), QStringLiteral("校验"));
+    QVERIFY(!page()->button(param_ids::kSet)->isEnabled());
+    QVERIFY(!page()->button(param_ids::kQuery)->isEnabled());
+    QCOMPARE(page()->button(param_ids::kVerify)->text(), QStringLiteral("校验"));
 }
 
 void ParamSettingTest::pickingAParameterResetsTheValueOnlyWhenItChanges() {
-    m_window = std::make_unique<CTandrelDlg>();
-    QComboBox* names = page()->comboBox(1139);
-    QComboBox* values = page()->comboBox(1140);
+    openPage();
+    QComboBox* names = page()->comboBox(param_ids::kParamName);
+    QComboBox* values = page()->comboBox(param_ids::kParamValue);
     names->setCurrentIndex(8);
     QCOMPARE(values->count(), 2);
     QCOMPARE(values->itemText(1), QStringLiteral("PAL"));
@@ -119,13 +130,13 @@ void ParamSettingTest::pickingAParameterResetsTheValueOnlyWhenItChanges() {
 
 void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
     openWithCameras(3);
-    QVERIFY(page()->button(1143)->isEnabled());
+    QVERIFY(page()->button(param_ids::kSet)->isEnabled());
 
     // 镜像 = 启用, then a query clicked at once: it waits for the set and reads its result.
-    page()->comboBox(1139)->setCurrentIndex(4);
-    page()->comboBox(1140)->setCurrentIndex(1);
-    page()->button(1143)->click();
-    page()->button(1144)->click();
+    page()->comboBox(param_ids::kParamName)->setCurrentIndex(4);
+    page()->comboBox(param_ids::kParamValue)->setCurrentIndex(1);
+    page()->button(param_ids::kSet)->click();
+    page()->button(param_ids::kQuery)->click();
     QTRY_VERIFY_WITH_TIMEOUT(page()->runsIdle(), 30000);
     QTRY_COMPARE(status(2), QStringLiteral("启用"));
     for (int row = 0; row < 3; ++row) QCOMPARE(preview(row), QStringLiteral("查询 \"镜像\""));
@@ -135,8 +146,8 @@ void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
     QCOMPARE(log.paramWrites, std::vector<std::uint32_t>{4101});
     QCOMPARE(log.logins, 2);
 
-    page()->comboBox(1139)->setCurrentIndex(0);
-    page()->button(1144)->click();
+    page()->comboBox(param_ids::kParamName)->setCurrentIndex(0);
+    page()->button(param_ids::kQuery)->click();
     QTRY_VERIFY_WITH_TIMEOUT(page()->runsIdle(), 30000);
     QTRY_COMPARE(status(2), QStringLiteral("1080P(1920*1080)"));
     QCOMPARE(preview(0), QStringLiteral("查询 \"主码流分辨率\""));
@@ -144,14 +155,14 @@ void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
 }
 
 void ParamSettingTest::pathIsStoredWhenThePageCloses() {
-    m_window = std::make_unique<CTandrelDlg>();
-    QVERIFY(page()->edit(1040)->text().isEmpty());
-    QVERIFY(!page()->button(1045)->isEnabled());
-    page()->edit(1040)->setText(QStringLiteral("/tmp/默认参数.json"));
-    QVERIFY(!page()->button(1045)->isEnabled());  // still nothing selected
-    m_window.reset();
-    m_window = std::make_unique<CTandrelDlg>();
-    QCOMPARE(page()->edit(1040)->text(), QStringLiteral("/tmp/默认参数.json"));
+    openPage();
+    QVERIFY(page()->edit(param_ids::kPath)->text().isEmpty());
+    QVERIFY(!page()->button(param_ids::kImport)->isEnabled());
+    page()->edit(param_ids::kPath)->setText(QStringLiteral("/tmp/默认参数.json"));
+    QVERIFY(!page()->button(param_ids::kImport)->isEnabled());  // still nothing selected
+    m_page.reset();
+    openPage();
+    QCOMPARE(page()->edit(param_ids::kPath)->text(), QStringLiteral("/tmp/默认参数.json"));
 }
 
 void ParamSettingTest::verifyRunsUnderAModalTask() {
@@ -162,11 +173,11 @@ void ParamSettingTest::verifyRunsUnderAModalTask() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{}");
     file.close();
-    QVERIFY(!page()->button(1046)->isEnabled());
-    page()->edit(1040)->setText(path);
-    QVERIFY(page()->button(1046)->isEnabled());
+    QVERIFY(!page()->button(param_ids::kVerify)->isEnabled());
+    page()->edit(param_ids::kPath)->setText(path);
+    QVERIFY(page()->button(param_ids::kVerify)->isEnabled());
 
-    page()->button(1046)->click();  // returns once every device has answered
+    page()->button(param_ids::kVerify)->click();  // returns once every device has answered
     QCOMPARE(preview(0), QStringLiteral("校验默认参数"));
     QTRY_COMPARE(status(1), QStringLiteral("一致"));
     QCOMPARE(status(0), QStringLiteral("一致"));

@@ -13,8 +13,15 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
+#include "gui_controls.h"
 #include "modal_answerer.h"
+
+namespace {
+namespace conflict_ids = tandrel::res::ip_conflict_ids;
+}  // namespace
 
 namespace {
 
@@ -86,6 +93,35 @@ class QtAdaptersTest : public QObject {
         QCOMPARE(rows.cellText(0, 7), std::string());
     }
 
+    // Progress from a worker arrives in order with the status texts: the next status text ends
+    // it, and a rebuild of the list drops what was still on its way.
+    void progressTravelsWithTheStatusWrites() {
+        ReportListView* list = makeList();
+        QtSelectedRows rows(list, nullptr);
+        rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
+        const auto progress = [list](int row) {
+            return list->item(row, 7)->data(UpgradeProgressDelegate::kProgressRole);
+        };
+        std::thread worker([&] {
+            rows.setCellText(0, 7, "正在升级……");
+            rows.setProgress(0, 40);
+            rows.setCellText(0, 7, "升级成功");
+            rows.setCellText(1, 7, "正在升级……");
+            rows.setProgress(1, 60);
+            rows.setProgress(9, 60);  // no such row
+        });
+        worker.join();
+        QTRY_COMPARE(progress(1).toInt(), 60);
+        QCOMPARE(list->cellText(0, 7), QString("升级成功"));
+        QVERIFY(!progress(0).isValid());
+
+        std::thread late([&] { rows.setProgress(0, 70); });
+        late.join();
+        rows.setRows({rowFor("001", "aa")});
+        QTest::qWait(50);
+        QVERIFY(!progress(0).isValid());
+    }
+
     void findSelectedDeviceTakesTheFirstRecordWithTheRowsMac() {
         QtSelectedRows rows(makeList(), nullptr);
         rows.appendRecord(recordWith("00:12:31:00:00:01", "10.0.0.1"));
@@ -119,8 +155,8 @@ class QtAdaptersTest : public QObject {
         };
         // The conflict prompt: "记住我的选择" checked, then "否".
         const auto answerConflict = [](QDialog& dialog) {
-            dialog.findChild<QCheckBox*>("1121")->setChecked(true);
-            dialog.findChild<QPushButton*>("2")->click();
+            findControl<QCheckBox>(&dialog, conflict_ids::kRemember)->setChecked(true);
+            findControl<QPushButton>(&dialog, tandrel::res::kIdCancel)->click();
         };
         ModalAnswerer answerer(answerBox, ModalAnswerer::closeMenu, answerConflict);
         ModalTask::run(&m_window, "处理中", [&] {

@@ -12,9 +12,13 @@
 #include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
 #include "tcp_camera.h"
+
+namespace update_ids = tandrel::res::remote_update_ids;
+namespace param_ids = tandrel::res::param_setting_ids;
 
 // Runs keep the devices they started with while the installer ticks, unticks or searches:
 // cameras 0 to 2 are worked on, camera 3 is listed but never selected.
@@ -121,9 +125,9 @@ void RunSelectionTest::startUpgrade() {
     file.write(QByteArray(40000, 'f'));
     file.close();
     m_window->tabControl()->setCurrentIndex(CTandrelDlg::kRemoteUpdateTab);
-    updatePage()->edit(1038)->setText(firmware);
-    QVERIFY(updatePage()->button(1043)->isEnabled());
-    updatePage()->button(1043)->click();
+    updatePage()->edit(update_ids::kUpgradePath)->setText(firmware);
+    QVERIFY(updatePage()->button(update_ids::kUpgrade)->isEnabled());
+    updatePage()->button(update_ids::kUpgrade)->click();
     QCOMPARE(updatePage()->runningUpgrades(), kWorked);
 }
 
@@ -185,11 +189,11 @@ void RunSelectionTest::parameterRunSetsEveryStartedDeviceOnce() {
     const auto before = logs();
     m_window->tabControl()->setCurrentIndex(CTandrelDlg::kParamSettingTab);
     CParamSettingDlg* page = m_window->paramSettingPage();
-    page->comboBox(1151)->setCurrentIndex(0);  // one device after the other
+    page->comboBox(param_ids::kJobs)->setCurrentIndex(0);  // one device after the other
     QCOMPARE(page->runJobs(), 1);
     page->SelectParameter(4);  // 镜像
-    page->comboBox(1140)->setCurrentIndex(1);
-    page->button(1143)->click();
+    page->comboBox(param_ids::kParamValue)->setCurrentIndex(1);
+    page->button(param_ids::kSet)->click();
 
     QTRY_COMPARE(selected()->cellText(0, 7), QStringLiteral("设置中……"));
     toggle(0);  // the camera being served leaves the list; the others move up

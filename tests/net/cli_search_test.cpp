@@ -141,7 +141,7 @@ TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_THAT(r.err, HasSubstr(c.message));
     }
-    const net::Socket holder = openToolSocket(kAdapter);
+    const ToolSocket holder = openToolSocket(kAdapter);
     const CliResult busy = runCli({"search"});
     EXPECT_EQ(busy.status, 2);
     EXPECT_EQ(busy.err, "socket bind error\n");

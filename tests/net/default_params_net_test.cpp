@@ -80,14 +80,13 @@ TEST_F(DefaultsNetTest, VerifyImportVerify) {
               (std::vector<std::string>{"有设备不一致!", "有设备设置失败!", "有设备不一致!"}));
 }
 
-TEST_F(DefaultsNetTest, FileTooLargeForOneDatagramIsNotSent) {
+TEST_F(DefaultsNetTest, FileTooLargeForOneDatagramFailsEveryDeviceUnsent) {
     const std::string big = R"({"blob":")" + std::string(kMaxImportText, 'q') + R"("})";
     const DefaultsRunResult result = importDefaults(*m_rows, writeFile(big), m_prompter);
     EXPECT_EQ(result.failed, 3);
-    EXPECT_EQ(m_rows->column(kColumnStatus),
-              std::vector<std::string>(3, defaultsTooLargeText(kMaxImportText)));
+    EXPECT_EQ(m_rows->column(kColumnStatus), std::vector<std::string>(3, "失败(错误代码：-8)"));
     EXPECT_EQ(jsonWrites(), 0);
-    EXPECT_TRUE(m_prompter.messages().empty());
+    EXPECT_EQ(m_prompter.messages(), std::vector<std::string>{"有设备设置失败!"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/session_state.h"
+#include "special_files.h"
 #include "tcp_test_support.h"
 
 namespace tandrel {
@@ -119,6 +120,71 @@ TEST_F(FileTransfer, PayloadOfTheGoAheadIsSkipped) {
     EXPECT_EQ(send(file.path()), 100);
 }
 
+// A device whose progress never reaches 100: the phase ends once the percentage has not
+// risen for the stall limit, or once the whole phase has passed its limit.
+struct EndlessProgress {
+    const char* name;
+    std::vector<std::uint32_t> sequence;  // then its last value again and again
+    ProgressTiming timing;
+    int result;
+    friend void PrintTo(const EndlessProgress& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProgressLimits : public FileTransfer,
+                       public ::testing::WithParamInterface<EndlessProgress> {};
+
+std::vector<std::uint32_t> steps(std::uint32_t from, std::uint32_t to, std::uint32_t step) {
+    std::vector<std::uint32_t> values;
+    for (std::uint32_t v = from; v <= to; v += step) values.push_back(v);
+    return values;
+}
+
+TEST_P(ProgressLimits, EndTheTransfer) {
+    const EndlessProgress& c = GetParam();
+    faults([&](sim::TcpFaults& f) {
+        f.progressSequence = c.sequence;
+        f.progressRepeatsLast = true;
+        f.progressIntervalMs = 10;
+    });
+    setProgressTiming(*m_handle, c.timing);
+    const TempFile file(testing::patternBytes(5000));
+    int last = -1;
+    m_handle->setProgressCallback([&](int percent, const char*) { last = percent; });
+    EXPECT_EQ(send(file.path()), c.result);
+    // A stalled device got as far as its last value; the whole-phase limit cuts in earlier.
+    if (c.result != kTransferTooLong) {
+        EXPECT_EQ(static_cast<std::uint32_t>(last), c.sequence.back());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressLimits,
+    ::testing::Values(
+        EndlessProgress{"SamePercentAgainAndAgain", {40}, {20ms, 20, 300ms, 60s}, 8},
+        EndlessProgress{
+            "RisesThenStaysBelowAHundred", steps(10, 90, 10), {20ms, 20, 300ms, 60s}, 8},
+        EndlessProgress{"KeepsRisingPastTheWholePhase", steps(1, 99, 1), {20ms, 20, 60s, 400ms}, 9},
+        // The silence rule stays as it was: a device that reports now and then is no
+        // silent one, and a slow but rising one finishes.
+        EndlessProgress{"SlowButRisingFinishes", steps(10, 100, 10), {20ms, 20, 300ms, 60s}, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileTransfer, TrickledBytesAfterTheGoAheadEndAtTheAnswerLimit) {
+    // 200 bytes one every 100 ms: each read comes well within the socket time-out, but the
+    // answer as a whole does not come within its bound.
+    faults([](sim::TcpFaults& f) {
+        f.fileBeginExtraBytes = 200;
+        f.fileBeginTrickleMs = 100;
+    });
+    ProgressTiming timing{20ms, 20};
+    timing.answerLimit = 500ms;
+    setProgressTiming(*m_handle, timing);
+    const TempFile file(testing::patternBytes(5000));
+    EXPECT_EQ(send(file.path()), -1);
+    ASSERT_TRUE(testing::waitFor([&] { return !cameraLog().files.empty(); }));
+    EXPECT_TRUE(onlyFile().chunks.empty());
+}
+
 TEST_F(FileTransfer, SilentDeviceEndsTheTransferWithSix) {
     faults([](sim::TcpFaults& f) { f.progressSilent = true; });
     const TempFile file(testing::patternBytes(5000));
@@ -150,6 +216,9 @@ TEST_F(FileTransfer, UnreadableFilesFailWithoutSendingChunks) {
     // A folder opens but every read fails: the transfer ends instead of sending garbage.
     const auto folder = std::filesystem::temp_directory_path();
     EXPECT_EQ(send(folder.string()), -1);
+    // A FIFO without a writer is refused, not waited on.
+    test::Fifo fifo;
+    EXPECT_TRUE(fifo.runWithoutBlocking([&] { EXPECT_EQ(send(fifo.path()), -1); }));
     const auto log = cameraLog();
     for (const auto& f : log.files) EXPECT_TRUE(f.chunks.empty());
 }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <functional>
-#include <mutex>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -11,92 +10,14 @@
 #include "protocol/netlib_tcp.h"
 #include "protocol/packet_header.h"
 #include "protocol/session_state.h"
+#include "raw_peer.h"
 #include "tcp_test_support.h"
 
 namespace tandrel {
 namespace {
 
+using testing::RawPeer;
 using testing::waitFor;
-
-// A hand-written device on 127.0.0.1:9100: accepts one connection, answers the login, then
-// runs the test's script on the connection.
-class RawPeer {
-  public:
-    using Script = std::function<void(RawPeer& peer)>;
-
-    explicit RawPeer(Script script) {
-        m_listener = net::Socket::tcp();
-        const int one = 1;
-        ::setsockopt(m_listener.fd(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        const sockaddr_in local = net::makeAddress(*net::parseIpv4("127.0.0.1"), kPort);
-        EXPECT_EQ(::bind(m_listener.fd(), reinterpret_cast<const sockaddr*>(&local), sizeof local),
-                  0);
-        EXPECT_EQ(::listen(m_listener.fd(), 1), 0);
-        m_thread = std::thread([this, script = std::move(script)] {
-            m_connection = net::Socket(::accept(m_listener.fd(), nullptr, nullptr));
-            if (!m_connection) return;
-            const timeval timeout{5, 0};
-            ::setsockopt(m_connection.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-            {
-                auto block = read(16 + 84);
-                std::lock_guard lock(m_mutex);
-                m_loginBlock = std::move(block);
-            }
-            send(header(tcp::kLogin, 0, 0));
-            auto key = header(tcp::kDataKey, 0, 4);
-            key.insert(key.end(), {0x78, 0x56, 0x34, 0x12});
-            send(key);
-            script(*this);
-            // Hold the connection until the client has gone.
-            std::uint8_t byte;
-            while (::recv(m_connection.fd(), &byte, 1, 0) > 0) {
-            }
-        });
-    }
-    ~RawPeer() {
-        ::shutdown(m_listener.fd(), SHUT_RDWR);
-        if (m_connection) ::shutdown(m_connection.fd(), SHUT_RDWR);
-        m_thread.join();
-    }
-
-    static std::vector<std::uint8_t> header(std::uint32_t cmd, std::uint32_t subCmd,
-                                            std::uint32_t dataLen) {
-        PacketHeader h;
-        h.cmd = cmd;
-        h.subCmd = subCmd;
-        h.dataLen = dataLen;
-        const auto bytes = h.encode();
-        return {bytes.begin(), bytes.end()};
-    }
-    std::vector<std::uint8_t> read(std::size_t n) {
-        std::vector<std::uint8_t> bytes(n);
-        std::size_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::recv(m_connection.fd(), bytes.data() + got, n - got, 0);
-            if (r <= 0) break;
-            got += static_cast<std::size_t>(r);
-        }
-        bytes.resize(got);
-        return bytes;
-    }
-    void send(const std::vector<std::uint8_t>& bytes) {
-        ::send(m_connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    }
-    std::vector<std::uint8_t> loginBlock() const {
-        std::lock_guard lock(m_mutex);
-        return m_loginBlock;
-    }
-    void shutDown() { ::shutdown(m_connection.fd(), SHUT_RDWR); }
-
-    static constexpr std::uint16_t kPort = 9100;
-
-  private:
-    net::Socket m_listener;
-    net::Socket m_connection;
-    mutable std::mutex m_mutex;
-    std::vector<std::uint8_t> m_loginBlock;
-    std::thread m_thread;
-};
 
 ClientHandlePtr loginToPeer() {
     return NetLib_Login("127.0.0.1", RawPeer::kPort, "pw", "user");
@@ -152,6 +73,23 @@ TEST(ReceiveThread, StalledHalfHeaderEndsTheThread) {
     std::uint8_t out[144];
     EXPECT_EQ(NetLib_GetParam(handle.get(), param::kVideoStandard, out, sizeof out), -1);
     EXPECT_TRUE(waitFor([&] { return !handle->session()->receiving(); }));
+}
+
+// One byte every 500 ms: each comes well within the socket's receive time-out, but a message
+// must arrive whole within its bound, so the thread gives up on it instead of being held.
+TEST(ReceiveThread, AMessageTrickledByteByByteEndsTheThread) {
+    RawPeer peer([](RawPeer& p) {
+        auto message = RawPeer::header(tcp::kGetParam, param::kVideoStandard, 144);
+        message.resize(message.size() + 144);
+        for (const std::uint8_t byte : message) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (::send(p.fd(), &byte, 1, MSG_NOSIGNAL) != 1) return;
+        }
+    });
+    auto handle = loginToPeer();
+    ASSERT_NE(handle, nullptr);
+    // 160 bytes take 80 s to trickle in; the thread must have ended long before.
+    EXPECT_TRUE(waitFor([&] { return !handle->session()->receiving(); }, std::chrono::seconds(30)));
 }
 
 TEST(ReceiveThread, Type16436IsAnsweredByCode) {

@@ -154,7 +154,7 @@ TEST_F(SearchTest, BindFailureIsReportedAndANewSearchCanSucceed) {
     EXPECT_EQ(runSearch("").status, SearchStatus::BindError);
     EXPECT_EQ(runSearch("10.20.30.40").status, SearchStatus::BindError);
     {
-        const net::Socket holder = openToolSocket(kAdapter);
+        const ToolSocket holder = openToolSocket(kAdapter);
         ASSERT_TRUE(holder);
         EXPECT_EQ(runSearch(kAdapter).status, SearchStatus::BindError);
     }

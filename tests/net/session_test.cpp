@@ -6,6 +6,7 @@
 #include "protocol/netlib_tcp.h"
 #include "protocol/packet_header.h"
 #include "protocol/session_state.h"
+#include "special_files.h"
 #include "tcp_test_support.h"
 
 namespace tandrel {
@@ -227,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"NobodyListening", noFault, "127.0.1.2", "", "admin", false, 0},
         LoginCase{"EmptyHost", noFault, "", "", "admin", false, 0},
         LoginCase{"HostTooLong", noFault, "127.000.001.0001", "", "admin", false, 0},
+        // Other spellings of the camera's own address: a resolver would connect to it, but
+        // only a dotted IPv4 text is a device address.
+        LoginCase{"IntegerSpelling", noFault, "2130706689", "", "admin", false, 0},
+        LoginCase{"ShortSpelling", noFault, "127.0.257", "", "admin", false, 0},
+        LoginCase{"HexSpelling", noFault, "0x7f.0.1.1", "", "admin", false, 0},
+        LoginCase{"OctalSpelling", noFault, "127.0.1.01", "", "admin", false, 0},
+        LoginCase{"HostName", noFault, "localhost", "", "admin", false, 0},
         LoginCase{"PasswordTooLong", noFault, "127.0.1.1", std::string(24, 'p'), "admin", false, 0},
         LoginCase{"UserTooLong", noFault, "127.0.1.1", "", std::string(24, 'u'), false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -250,6 +258,11 @@ TEST_F(Session, ImportConfigWritesAValidImageAndRefusesOthers) {
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), wrongMarker.path()), -1);
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), "/nonexistent/x.cfg"), -1);
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), "/" + std::string(254, 'a')), -1);
+    // Neither a device node nor a FIFO without writer is read, nor waited on.
+    EXPECT_EQ(NetLib_ImportConfig(handle.get(), "/dev/zero"), -1);
+    test::Fifo fifo("import.cfg");
+    EXPECT_TRUE(fifo.runWithoutBlocking(
+        [&] { EXPECT_EQ(NetLib_ImportConfig(handle.get(), fifo.path()), -1); }));
     EXPECT_TRUE(cameraLog().paramWrites.empty());
 
     EXPECT_EQ(NetLib_ImportConfig(handle.get(), good.path()), 0);

@@ -146,7 +146,7 @@ struct BindCase {
 class BindFailure : public ::testing::TestWithParam<BindCase> {};
 
 TEST_P(BindFailure, RecordOperationsReportOnBothStreamsAndJsonStaysQuiet) {
-    net::Socket holder;
+    ToolSocket holder;
     if (GetParam().holdPort) holder = openToolSocket("127.0.0.1");
     setLocalAddress(GetParam().address);
     const DeviceRecordBytes record{};
@@ -235,6 +235,15 @@ TEST_F(JsonExchangeTest, WrongChecksumFailsTheWriteButNotTheRead) {
     EXPECT_TRUE(toolPortFree());
 }
 
+// Empty views may carry no data pointer at all; building the request must not touch it.
+TEST_F(JsonExchangeTest, EmptyTextAndEmptyMacAreSentWithoutTouchingTheirBytes) {
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
+    startFleet(false);
+    EXPECT_FALSE(NetLib_UdpSetJson(std::string_view{}, std::string_view{}));
+    EXPECT_FALSE(NetLib_UdpGetJson(std::string_view{}));
+    EXPECT_TRUE(toolPortFree());
+}
+
 TEST_F(JsonExchangeTest, NoAnswerOrUnknownMacGivesNull) {
     m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.jsonSilent = true; });
     startFleet(false);
@@ -303,7 +312,7 @@ TEST(JsonReplyBounds, MalformedRepliesAreRefused) {
 
 TEST_F(UdpExchangeTest, EachCameraAnswersFromItsOwnAddress) {
     startFleet(false);
-    const net::Socket socket = openToolSocket(kAdapter);
+    const ToolSocket socket = openToolSocket(kAdapter);
     ASSERT_TRUE(socket);
     PacketHeader request;
     request.cmd = udp::kSearch;

@@ -50,11 +50,6 @@ class Upgrade : public FleetTest {
         for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
         m_rows = std::make_unique<MemoryRows>(std::move(devices));
         UpgradeCallbacks callbacks;
-        callbacks.progress = [this](const RowKey& key, int percent) {
-            const int row = m_rows->rowOfKey(key);
-            std::lock_guard lock(m_eventsMutex);
-            m_events.push_back({row, percent});
-        };
         callbacks.allFinished = [this] {
             m_finishedCalls++;
             m_statusAtFinish = m_rows->column(kColumnStatus);
@@ -76,8 +71,6 @@ class Upgrade : public FleetTest {
     std::unique_ptr<MemoryRows> m_rows;
     std::unique_ptr<UpgradeRunner> m_runner;
     UpgradeStart m_started = UpgradeStart::Refused;
-    std::mutex m_eventsMutex;
-    std::vector<std::pair<int, int>> m_events;
     std::atomic<int> m_finishedCalls{0};
     std::vector<std::string> m_statusAtFinish;
     std::vector<std::chrono::milliseconds> m_pauses;
@@ -97,9 +90,9 @@ TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
     EXPECT_EQ(m_rows->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
     EXPECT_EQ(m_rows->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
     // Running side by side, every device reports its half-way mark before any finishes.
-    std::lock_guard lock(m_eventsMutex);
-    ASSERT_EQ(m_events.size(), 6u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m_events[i].second, 50);
+    const auto progress = m_rows->progress();
+    ASSERT_EQ(progress.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(progress[i].percent, 50);
     for (int i = 0; i < 3; ++i) {
         const auto log = tcpLog(i);
         ASSERT_EQ(log.files.size(), 1u);
@@ -193,7 +186,8 @@ TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
     EXPECT_EQ(m_pauses, (std::vector<std::chrono::milliseconds>{10000ms}));
     EXPECT_EQ(tcpLog(0).fileBeginRequests, 2);
     EXPECT_EQ(static_cast<int>(tcpLog(0).files.size()), GetParam().files);
-    EXPECT_GE(tcpLog(0).logouts, 2);
+    // The camera notes a logout on its own thread, possibly after the worker has finished.
+    EXPECT_TRUE(waitFor([&] { return tcpLog(0).logouts >= 2; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RetryAfterBusy,
@@ -220,6 +214,49 @@ TEST_F(Upgrade, DestroyingTheRunnerAbandonsASilentTransfer) {
     EXPECT_NE(status(0), "升级成功");
     EXPECT_EQ(tcpLog(0).restarts, 0);
 }
+
+// A device whose progress never reaches 100 ends the row with its own error code instead of
+// holding the worker (and the CLI) for ever. The limits are shortened here.
+struct EndlessUpgrade {
+    const char* name;
+    std::vector<std::uint32_t> sequence;  // then its last value for ever
+    std::chrono::milliseconds stallLimit;
+    std::chrono::milliseconds overallLimit;
+    const char* status;
+    friend void PrintTo(const EndlessUpgrade& c, std::ostream* os) { *os << c.name; }
+};
+
+class EndlessProgress : public Upgrade, public ::testing::WithParamInterface<EndlessUpgrade> {};
+
+TEST_P(EndlessProgress, FailsTheRowWithItsOwnCode) {
+    const EndlessUpgrade& c = GetParam();
+    addCameras(1);
+    m_fleet.withCamera(0, [&](sim::Camera& cam) {
+        cam.tcpFaults.progressSequence = c.sequence;
+        cam.tcpFaults.progressRepeatsLast = true;
+        cam.tcpFaults.progressIntervalMs = 10;
+    });
+    startFleet();
+    m_options.progress.stallLimit = c.stallLimit;
+    m_options.progress.overallLimit = c.overallLimit;
+    upgrade(writeFirmware("fw.img"), 1);
+    EXPECT_EQ(status(0), c.status);
+    EXPECT_EQ(tcpLog(0).restarts, 0);
+}
+
+std::vector<std::uint32_t> rising(std::uint32_t from, std::uint32_t to) {
+    std::vector<std::uint32_t> values;
+    for (std::uint32_t v = from; v <= to; ++v) values.push_back(v);
+    return values;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndlessProgress,
+                         ::testing::Values(
+                             EndlessUpgrade{
+                                 "RepeatsOnePercent", {50}, 300ms, 60s, "升级失败 Error code: 8"},
+                             EndlessUpgrade{"NeverReachesAHundred", rising(1, 99), 60s, 400ms,
+                                            "升级失败 Error code: 9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ConfigBackup : public Upgrade {
   protected:

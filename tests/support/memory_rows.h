@@ -21,13 +21,18 @@ inline std::vector<std::string> columnTexts(const SelectedRows& rows, int column
 }
 
 // An in-memory selected list: one optional device record per row (none: the row's record is
-// gone), the cells, and every cell write in order. Safe to use from a worker thread.
+// gone), the cells, and every cell write and progress report in order. Safe to use from a worker
+// thread.
 class MemoryRows : public SelectedRows {
   public:
     struct Write {
         int row;
         int column;
         std::string text;
+    };
+    struct Progress {
+        int row;
+        int percent;
     };
 
     explicit MemoryRows(std::vector<std::optional<DeviceInfo>> devices)
@@ -44,6 +49,10 @@ class MemoryRows : public SelectedRows {
         m_cells[{row, column}] = text;
         m_writes.push_back({row, column, text});
     }
+    void setProgress(int row, int percent) override {
+        std::lock_guard lock(m_mutex);
+        m_progress.push_back({row, percent});
+    }
     bool findSelectedDevice(int row, DeviceInfo& out) const override {
         if (row < 0 || row >= rowCount() || !m_devices[static_cast<std::size_t>(row)]) return false;
         out = *m_devices[static_cast<std::size_t>(row)];
@@ -53,6 +62,11 @@ class MemoryRows : public SelectedRows {
     std::vector<Write> writes() const {
         std::lock_guard lock(m_mutex);
         return m_writes;
+    }
+    // Every progress report, in order.
+    std::vector<Progress> progress() const {
+        std::lock_guard lock(m_mutex);
+        return m_progress;
     }
     std::vector<std::string> column(int column) const { return columnTexts(*this, column); }
     // Every text written into any column of the row, in order.
@@ -68,6 +82,7 @@ class MemoryRows : public SelectedRows {
     mutable std::mutex m_mutex;
     std::map<std::pair<int, int>, std::string> m_cells;
     std::vector<Write> m_writes;
+    std::vector<Progress> m_progress;
 };
 
 // Records the message boxes; answers every question with a fixed choice.

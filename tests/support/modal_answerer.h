@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -15,7 +16,7 @@
 // It watches from a timer, so it also works while the code under test sits in the box's or the
 // menu's own event loop. Every box it sees is recorded with its title and text, then closed by
 // `answer`; another modal dialog is recorded by its title and handed to `dialogAnswer` (which
-// by default rejects it).
+// by default rejects it). The busy indicator of a running task is no question and is left alone.
 class ModalAnswerer : public QObject {
   public:
     using BoxAnswer = std::function<void(QMessageBox&)>;
@@ -57,6 +58,7 @@ class ModalAnswerer : public QObject {
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool()) return;
+        if (qobject_cast<QProgressDialog*>(dialog)) return;
         dialog->setProperty("answered", true);
         titles << dialog->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {

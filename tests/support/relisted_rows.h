@@ -46,6 +46,11 @@ class RelistedRows : public SelectedRows {
         m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
         m_writesByMac[m_rows[static_cast<std::size_t>(row)][kColumnMac]].push_back(text);
     }
+    void setProgress(int row, int percent) override {
+        std::lock_guard lock(m_mutex);
+        if (!valid(row, kColumnStatus)) return;
+        m_progressByMac[m_rows[static_cast<std::size_t>(row)][kColumnMac]].push_back(percent);
+    }
     bool findSelectedDevice(int row, DeviceInfo& out) const override {
         const std::string mac = cellText(row, kColumnMac);
         for (const DeviceInfo& record : m_records) {
@@ -64,6 +69,13 @@ class RelistedRows : public SelectedRows {
         return it == m_writesByMac.end() ? std::vector<std::string>{} : it->second;
     }
 
+    // Every progress report to the rows that showed this MAC, in order.
+    std::vector<int> progressOf(const std::string& mac) const {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_progressByMac.find(mac);
+        return it == m_progressByMac.end() ? std::vector<int>{} : it->second;
+    }
+
   private:
     bool valid(int row, int column) const {
         return row >= 0 && row < static_cast<int>(m_rows.size()) && column >= 0 &&
@@ -74,6 +86,7 @@ class RelistedRows : public SelectedRows {
     mutable std::mutex m_mutex;
     std::vector<SelectedListRow> m_rows;
     std::map<std::string, std::vector<std::string>> m_writesByMac;
+    std::map<std::string, std::vector<int>> m_progressByMac;
 };
 
 }  // namespace tandrel::test

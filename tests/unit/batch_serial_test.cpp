@@ -47,23 +47,50 @@ TEST_P(SerialPreview, SplitsTheStartAndNumbersTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SerialPreview,
-    ::testing::Values(SerialCase{"", {"", 1, 3}, {"001", "002", "003"}},
-                      SerialCase{"0042", {"", 42, 4}, {"0042", "0043", "0044"}},
-                      SerialCase{"SN0098", {"SN", 98, 4}, {"SN0098", "SN0099", "SN0100"}},
-                      SerialCase{"AB99", {"AB", 99, 2}, {"AB99", "AB100", "AB101"}},
-                      SerialCase{"CAM-A", {"CAM-A", 1, 0}, {"CAM-A1", "CAM-A2", "CAM-A3"}},
-                      SerialCase{"X0", {"X", 0, 1}, {"X0", "X1", "X2"}},
-                      SerialCase{"摄像机7", {"摄像机", 7, 1}, {"摄像机7", "摄像机8", "摄像机9"}},
-                      SerialCase{"2147483645",
-                                 {"", 2147483645, 10},
-                                 {"2147483645", "2147483646", "2147483647"}}));
+    ::testing::Values(
+        SerialCase{"0042", {"", 42, 4}, {"0042", "0043", "0044"}},
+        SerialCase{"SN0098", {"SN", 98, 4}, {"SN0098", "SN0099", "SN0100"}},
+        SerialCase{"AB99", {"AB", 99, 2}, {"AB99", "AB100", "AB101"}},
+        SerialCase{"CAM-A", {"CAM-A", 1, 0}, {"CAM-A1", "CAM-A2", "CAM-A3"}},
+        SerialCase{"X0", {"X", 0, 1}, {"X0", "X1", "X2"}},
+        SerialCase{"摄像机7", {"摄像机", 7, 1}, {"摄像机7", "摄像机8", "摄像机9"}},
+        SerialCase{"2147483645", {"", 2147483645, 10}, {"2147483645", "2147483646", "2147483647"}},
+        // Rows whose number would pass 2147483647 get no preview.
+        SerialCase{"2147483646", {"", 2147483646, 10}, {"2147483646", "2147483647", ""}},
+        // A larger digit run reads as 2147483647, its width kept.
+        SerialCase{"SN99999999999", {"SN", 2147483647, 11}, {"SN02147483647", "", ""}},
+        SerialCase{
+            "99999999999999999999999", {"", 2147483647, 23}, {"00000000000002147483647", "", ""}}));
 
-TEST(SerialPreview, RefusesNumbersPastTheRangeAndTextsPastTheField) {
+TEST(SerialPreview, LongZeroPaddedStartsKeepEveryDigitAndStayDistinct) {
+    // 40 digits fit the 64-byte serial field; so does a prefix with 59 digits.
+    for (const std::string& start : {repeat("0", 39) + "7", "SN" + repeat("0", 58) + "7"}) {
+        EventLog log;
+        DeviceRows rows = threeDevices();
+        ScriptedPrompter prompter(log);
+        ASSERT_TRUE(previewSerialNumbers(rows, prompter, start)) << start;
+        const auto stem = start.substr(0, start.size() - 1);
+        EXPECT_EQ(rows.column(kColumnPreview),
+                  (std::vector<std::string>{stem + "7", stem + "8", stem + "9"}));
+    }
+}
+
+TEST(SerialPreview, EmptyStartIsRefusedSoNoSerialIsErased) {
+    EXPECT_EQ(splitSerialStart(""), (SerialStart{"", 1, 3}));
+    EventLog log;
+    DeviceRows rows = threeDevices();
+    rows.setCellText(0, kColumnPreview, "stale");
+    ScriptedPrompter prompter(log);
+    EXPECT_FALSE(previewSerialNumbers(rows, prompter, ""));
+    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{kEmptySerialMessage});
+}
+
+TEST(SerialPreview, RefusesTextsPastTheField) {
     const std::string sixtyOne = repeat("X", 61);
     // 31 Chinese characters are 62 GBK bytes: one digit fits, two do not.
     const std::string chinese = repeat("号", 31);
-    for (const std::string& start : {std::string("2147483646"), std::string("SN99999999999"),
-                                     sixtyOne + "98", chinese + "8", repeat("0", 64) + "1"}) {
+    for (const std::string& start : {sixtyOne + "98", chinese + "8", repeat("0", 64) + "1"}) {
         EventLog log;
         DeviceRows rows = threeDevices();
         rows.setCellText(0, kColumnPreview, "stale");
@@ -101,6 +128,31 @@ TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
     EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", ""}));
 }
 
+TEST(SerialApply, RowsWithoutAPreviewTextAreNotSent) {
+    EventLog log;
+    DeviceRows rows = threeDevices();
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    ASSERT_TRUE(previewSerialNumbers(rows, prompter, "X2147483646"));
+    ASSERT_TRUE(applySerialNumbers(rows, prompter, sender, ""));
+    ASSERT_EQ(sender.records.size(), 2u);
+    EXPECT_EQ(sender.records[1].serial(), "X2147483647");
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "成功", "未设置"}));
+}
+
+TEST(SerialApply, StopEndsTheRunBeforeTheNextRow) {
+    EventLog log;
+    DeviceRows rows = threeDevices();
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    ASSERT_TRUE(previewSerialNumbers(rows, prompter, "SN1"));
+    std::stop_source stop;
+    stop.request_stop();
+    ASSERT_TRUE(applySerialNumbers(rows, prompter, sender, "", stop.get_token()));
+    EXPECT_TRUE(sender.records.empty());
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"", "", ""}));
+}
+
 TEST(SerialApply, TooLongPreviewTextSendsNothing) {
     EventLog log;
     DeviceRows rows = threeDevices();
@@ -113,7 +165,7 @@ TEST(SerialApply, TooLongPreviewTextSendsNothing) {
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
-TEST(SingleSerial, SendsTextAsTypedRefusesTooLongAndFailsWithoutRecord) {
+TEST(SingleSerial, SendsTextAsTypedRefusesEmptyOrTooLongAndFailsWithoutRecord) {
     EventLog log;
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
@@ -125,10 +177,16 @@ TEST(SingleSerial, SendsTextAsTypedRefusesTooLongAndFailsWithoutRecord) {
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "old");
     EXPECT_TRUE(sender.records.empty());
 
-    EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, "", ""), SingleSerialResult::Sent);
+    // An empty text would erase the serial number.
+    EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, "", ""), SingleSerialResult::Empty);
+    EXPECT_EQ(prompter.messages.back(), kEmptySerialMessage);
+    EXPECT_EQ(rows.cellText(0, kColumnStatus), "old");
+    EXPECT_TRUE(sender.records.empty());
+
+    EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, "N", ""), SingleSerialResult::Sent);
     ASSERT_EQ(sender.records.size(), 1u);
-    EXPECT_EQ(sender.records[0].bytes()[196], 0);
-    EXPECT_EQ(sender.records[0].bytes()[197], static_cast<std::uint8_t>('L'));  // old text kept
+    EXPECT_EQ(sender.records[0].serial(), "N");
+    EXPECT_EQ(sender.records[0].bytes()[198], static_cast<std::uint8_t>('D'));  // old text kept
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
 
     DeviceRows lost;

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "cli_output.h"
 #include "cli_prompter.h"
 #include "cli_rows.h"
 #include "verbs.h"
@@ -96,4 +97,46 @@ TEST(ExitStatus, AnyFailedOrSkippedRowGivesOne) {
         rows.setCellText(1, kColumnStatus, c.second);
         EXPECT_EQ(exitStatusFromStatusColumn(rows), c.status) << c.first << " / " << c.second;
     }
+}
+
+struct EscapeCase {
+    const char* name;
+    std::string raw;
+    std::string shown;
+};
+
+class CellEscape : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(CellEscape, ControlCharactersAreShownAsEscapes) {
+    EXPECT_EQ(escapeCell(GetParam().raw), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CellEscape,
+    ::testing::Values(EscapeCase{"Plain", "IPC-M520 枪机", "IPC-M520 枪机"},
+                      EscapeCase{"ClearScreen", "A\x1b[2J", "A\\x1b[2J"},
+                      EscapeCase{"TabNewlineReturn", "a\tb\nc\rd", "a\\tb\\nc\\rd"},
+                      EscapeCase{"NulAndDel", std::string("x\0y\x7f", 4), "x\\x00y\\x7f"},
+                      EscapeCase{"C1Control",
+                                 "a\xc2\x9b"
+                                 "2J",
+                                 "a\\u009b2J"},
+                      EscapeCase{"NonControlLatin", "\xc2\xa0\xc3\xa9", "\xc2\xa0\xc3\xa9"},
+                      EscapeCase{"BackslashDoubled", "C:\\x1b", "C:\\\\x1b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintTable, AHostileCellStaysInsideItsRowAndColumn) {
+    const std::vector<std::string> headers = {"序号", "产品型号", "状态"};
+    const Table rows = {{"001", "M\n099\tFAKE\tROW", "成功"}, {"002", "\x1b[2J\x1b[H", "失败"}};
+    std::ostringstream out;
+    printTable(out, headers, rows, false);
+    EXPECT_EQ(out.str(),
+              "序号\t产品型号\t状态\n"
+              "001\tM\\n099\\tFAKE\\tROW\t成功\n"
+              "002\t\\x1b[2J\\x1b[H\t失败\n");
+
+    std::ostringstream json;
+    printTable(json, headers, rows, true);
+    EXPECT_NE(json.str().find("M\\n099\\tFAKE\\tROW"), std::string::npos);  // JSON's own escapes
+    EXPECT_EQ(json.str().find('\x1b'), std::string::npos);
 }

@@ -64,9 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{kFile, R"({"ERROR":0,"a":1,"b":{"c":"x"}})", false, ""},
         CompareCase{R"({"ERROR":1})", R"({"ERROR":1})", false, ""},
         CompareCase{"not json", R"({"a":1})", false, ""}, CompareCase{kFile, "", false, ""},
-        // A top-level value that is not an object fails on either side.
+        // A top-level null is compared like any value: null matches null, and differs in type
+        // from an object (the top-level name is empty).
+        CompareCase{"null", "null", true, ""}, CompareCase{"null", kFile, false, " Type Error:"},
+        CompareCase{kFile, "null", false, " Type Error:"},
+        CompareCase{"null", R"({"ERROR":1})", false, ""},
+        // Any other top-level value fails on either side.
         CompareCase{"[1]", "[1]", false, ""}, CompareCase{"7", "7", false, ""},
-        CompareCase{"null", "null", false, ""}, CompareCase{kFile, R"("ERROR")", false, ""}));
+        CompareCase{kFile, "[1]", false, ""}, CompareCase{kFile, R"("ERROR")", false, ""}));
 
 TEST(CompareDefaultsBoundsTest, DeeplyNestedAnswerFailsWithoutExhaustingTheStack) {
     const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
@@ -193,21 +198,44 @@ TEST_F(DefaultsRunTest, NoMessageWhenOnlyRecordsAreMissing) {
     EXPECT_TRUE(prompter.messages().empty());
 }
 
-TEST_F(DefaultsRunTest, FileErrorsMarkEveryRowAndSendNothing) {
+// A text longer than one datagram cannot reach any device: each row reads as a device that did
+// not answer, and the summary box follows, but nothing is handed to the exchange.
+TEST_F(DefaultsRunTest, ImportOfATextTooLongForADatagramFailsEveryDeviceUnsent) {
     const std::string tooLarge = write("large.json", std::string(kMaxImportText + 1, ' '));
     const DefaultsRunResult result = importDefaults(rows, tooLarge, prompter, setExchange());
     EXPECT_EQ(result.failed, 4);
     EXPECT_EQ(rows.column(kColumnStatus),
-              std::vector<std::string>(4, "失败，原因：文件过大（最多65427字节）"));
-
-    verifyDefaults(rows, (m_dir / "absent.json").string(), prompter, getExchange());
-    EXPECT_EQ(rows.column(kColumnStatus), std::vector<std::string>(4, "失败，原因：无法打开文件"));
+              (std::vector<std::string>{"失败(错误代码：-8)", "失败(错误代码：-8)",
+                                        "失败(错误代码：-8)", "失败:程序错误!"}));
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"有设备设置失败!"});
     EXPECT_TRUE(asked.empty());
-    EXPECT_TRUE(prompter.messages().empty());
 
     // Verify sends nothing, so a text longer than one datagram still compares.
     verifyDefaults(rows, tooLarge, prompter, getExchange());
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "不匹配");
+}
+
+TEST_F(DefaultsRunTest, FileErrorsMarkEveryRowAndSendNothing) {
+    verifyDefaults(rows, (m_dir / "absent.json").string(), prompter, getExchange());
+    EXPECT_EQ(rows.column(kColumnStatus), std::vector<std::string>(4, "失败，原因：无法打开文件"));
+    const std::string tooLarge = write("huge.json", std::string(kMaxVerifyText + 1, ' '));
+    verifyDefaults(rows, tooLarge, prompter, getExchange());
+    EXPECT_EQ(rows.column(kColumnStatus),
+              std::vector<std::string>(4, defaultsTooLargeText(kMaxVerifyText)));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(DefaultsRunTest, StopEndsTheRunBeforeTheNextDevice) {
+    std::stop_source stop;
+    const JsonGetExchange stopAfterFirst = [&](std::string_view mac) {
+        asked.push_back(std::string(mac));
+        stop.request_stop();
+        return answer(std::string(mac));
+    };
+    verifyDefaults(rows, write("d.json", kFile), prompter, stopAfterFirst, stop.get_token());
+    EXPECT_EQ(asked, std::vector<std::string>{"M1"});
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"一致", "", "", ""}));
 }
 
 TEST_F(DefaultsRunTest, DeviceStringsInGbkAreShownReadably) {

@@ -35,7 +35,7 @@ class TempFile {
 TEST(FleetFile, ReadsRecordsTextsJsonAndFaults) {
     const TempFile file(R"({"cameras": [
         {"ip": "127.0.10.1", "mac": "AA:BB:CC:00:00:01", "model": "球机", "port": 9100,
-         "altServicePort": 80, "dhcp": 1, "json": {"osd": {"time": 1}},
+         "altServicePort": 80, "dhcp": 1, "json": {"osd": {"time": 1}}, "answerByBroadcast": true,
          "udpFaults": {"setNetworkResult": 1, "repeat": 3, "answerDelayMs": 250,
                        "discoveryDataLen": 400},
          "tcpFaults": {"paramReplyDelayMs": 50, "refuseWrites": true}},
@@ -61,7 +61,9 @@ TEST(FleetFile, ReadsRecordsTextsJsonAndFaults) {
     EXPECT_EQ(first.tcpFaults.paramReplyDelayMs, 50);
     EXPECT_TRUE(first.tcpFaults.refuseWrites);
     EXPECT_FALSE(first.tcpFaults.noParamReply);
+    EXPECT_TRUE(first.answerByBroadcast);
     EXPECT_EQ(cameras[1].record, makeCamera(1).record);  // an empty entry keeps the defaults
+    EXPECT_FALSE(cameras[1].answerByBroadcast);
 }
 
 TEST(FleetFile, BadFilesAreRefusedWithAReason) {
@@ -76,6 +78,7 @@ TEST(FleetFile, BadFilesAreRefusedWithAReason) {
         R"([{"tcpFaults": 50}])",
         R"([{"tcpFaults": {"paramReplyDelayMs": -5}}])",
         R"([{"tcpFaults": {"paramReplyDelayMs": "slow"}}])",
+        R"([{"answerByBroadcast": "sometimes"}])",
     };
     for (const char* text : texts) {
         const TempFile file(text);

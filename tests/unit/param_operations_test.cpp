@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +35,8 @@ class ScriptedSession : public ParamSession {
         m_device.calls.push_back("get " + std::to_string(type));
         if (m_device.failGet) return -1;
         const std::vector<std::uint8_t>& stored = m_device.records[type];
-        std::memcpy(record, stored.data(), std::min(size, stored.size()));
+        // An empty record has no data pointer: copy_n, unlike memcpy, may take it.
+        std::copy_n(stored.begin(), std::min(size, stored.size()), record);
         return 0;
     }
     int checkParam(std::uint32_t type, const std::uint8_t*) override {

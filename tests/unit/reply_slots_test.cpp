@@ -40,9 +40,43 @@ TEST(ReplySlots, NewestMessageWinsAndOlderOnesAreDiscarded) {
     slots.put(51, message(1));
     slots.put(51, message(2));
     slots.put(51, message(3));
-    EXPECT_EQ(slots.storedCount(51), 3u);
+    EXPECT_EQ(slots.storedCount(51), 1u);  // the older two are gone already
     EXPECT_EQ(slots.take(51)->header.cmd, 3u);
     EXPECT_EQ(slots.storedCount(51), 0u);
+    EXPECT_EQ(slots.heldBytes(), 0u);
+}
+
+TEST(ReplySlots, HeldBytesStayBoundedAndTheNewestMessageIsAlwaysKept) {
+    ReplySlots slots;
+    const std::vector<int> busy = {1, 34, 40, 45, 95};
+    for (const int slot : busy) slots.setWaiting(slot, true);
+    const std::vector<std::uint8_t> full(102400, 0xAB);
+    for (std::uint32_t i = 0; i < 400; ++i) {
+        const int slot = busy[i % busy.size()];
+        ASSERT_TRUE(slots.put(slot, message(i, full)));
+        ASSERT_LE(slots.heldBytes(), ReplySlots::kMaxHeldBytes);
+        ASSERT_EQ(slots.storedCount(slot), 1u);
+    }
+    // Every slot fits here, so each keeps its newest message.
+    for (std::size_t k = 0; k < busy.size(); ++k) {
+        const auto taken = slots.take(busy[(400 - busy.size() + k) % busy.size()]);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->header.cmd, 400 - busy.size() + k);
+    }
+    EXPECT_EQ(slots.heldBytes(), 0u);
+}
+
+TEST(ReplySlots, OverTheBoundTheOldestMessagesOfOtherSlotsMakeRoom) {
+    ReplySlots slots;
+    const std::vector<std::uint8_t> full(102400);
+    for (int slot = 0; slot < ReplySlots::kCount; ++slot) {
+        slots.setWaiting(slot, true);
+        slots.put(slot, message(static_cast<std::uint32_t>(slot), full));
+    }
+    EXPECT_LE(slots.heldBytes(), ReplySlots::kMaxHeldBytes);
+    EXPECT_FALSE(slots.take(0));                   // the oldest went first
+    EXPECT_EQ(slots.take(127)->header.cmd, 127u);  // the newest stays
+    EXPECT_EQ(slots.take(126)->header.cmd, 126u);
 }
 
 TEST(ReplySlots, StoredMessageKeepsOnlyItsPayload) {

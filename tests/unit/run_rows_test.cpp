@@ -66,6 +66,18 @@ TEST(RunRows, WritesFollowTheDeviceToItsNewRow) {
               (std::vector<std::string>{"r0", "r2", "r3", "r1"}));
 }
 
+TEST(RunRows, ProgressFollowsTheDeviceOrIsDropped) {
+    RelistedRows live(devices(3));
+    RunRows run(live);
+    live.relist({2, 1});  // the first device unticked, the others reordered
+    run.setProgress(0, 10);
+    run.setProgress(1, 20);
+    run.setProgress(2, 30);
+    EXPECT_TRUE(live.progressOf(device(1).mac()).empty());
+    EXPECT_EQ(live.progressOf(device(2).mac()), std::vector<int>{20});
+    EXPECT_EQ(live.progressOf(device(3).mac()), std::vector<int>{30});
+}
+
 TEST(RunRows, RowsWithTheSameMacKeepTheirOrder) {
     RelistedRows live({device(1), device(1, "10.0.0.9"), device(2)});
     RunRows run(live);

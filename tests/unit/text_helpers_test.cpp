@@ -13,6 +13,15 @@ TEST(FormatNumber, FollowsPrintfRules) {
     EXPECT_EQ(FormatNumber(80, 0), "80");
 }
 
+TEST(FormatNumber, WideWidthsKeepEveryDigit) {
+    for (const int width : {31, 32, 40, 63}) {
+        const std::string text = FormatNumber(1234, width);
+        ASSERT_EQ(text.size(), static_cast<std::size_t>(width)) << width;
+        EXPECT_EQ(text, std::string(static_cast<std::size_t>(width) - 4, '0') + "1234") << width;
+    }
+    EXPECT_EQ(FormatNumber(-5, 40), "-" + std::string(38, '0') + "5");
+}
+
 TEST(IpToText, MostSignificantByteFirst) {
     EXPECT_EQ(IpToText(0xC0A80101), "192.168.1.1");
     EXPECT_EQ(IpToText(0xFFFFFFFF), "255.255.255.255");

@@ -3,11 +3,10 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "core/maintenance/maintenance_texts.h"
+#include "protocol/regular_file.h"
 #include "protocol/text_codec.h"
 
 namespace tandrel {
@@ -18,34 +17,33 @@ std::optional<std::string> pagePathRefusal(const std::string& path) {
 }
 
 bool pageFileExists(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return isRegularFile(path);
 }
 
 std::optional<std::vector<std::uint8_t>> readFileStart(const std::string& path, std::size_t limit) {
-    std::ifstream file(path, std::ios::binary);
+    const FilePtr file = openRegularFile(path);
     if (!file) return std::nullopt;
     std::vector<std::uint8_t> bytes(limit);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-    if (file.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    const std::size_t read = std::fread(bytes.data(), 1, limit, file.get());
+    if (std::ferror(file.get())) return std::nullopt;
+    bytes.resize(read);
     return bytes;
 }
 
 std::optional<std::string> md5OfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    const FilePtr file = openRegularFile(path);
     if (!file) return std::nullopt;
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
                                                                           &EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
     std::vector<char> buffer(1 << 16);
-    while (file) {
-        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto count = static_cast<std::size_t>(file.gcount());
+    for (;;) {
+        const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
         if (count > 0 && EVP_DigestUpdate(context.get(), buffer.data(), count) != 1)
             return std::nullopt;
+        if (count < buffer.size()) break;
     }
-    if (file.bad()) return std::nullopt;
+    if (std::ferror(file.get())) return std::nullopt;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::nullopt;

@@ -18,11 +18,12 @@ std::optional<std::string> pagePathRefusal(const std::string& path);
 // True when a regular file exists at the path.
 bool pageFileExists(const std::string& path);
 
-// Up to `limit` bytes from the start of the file; nullopt when it cannot be opened or read.
+// Up to `limit` bytes from the start of the file; nullopt when it cannot be opened or read, or
+// is no regular file (a FIFO or a device is refused without waiting on it).
 std::optional<std::vector<std::uint8_t>> readFileStart(const std::string& path, std::size_t limit);
 
 // The MD5 digest of the whole file as 32 upper-case hexadecimal digits; nullopt when the file
-// cannot be read.
+// cannot be read or is no regular file.
 std::optional<std::string> md5OfFile(const std::string& path);
 
 }  // namespace tandrel

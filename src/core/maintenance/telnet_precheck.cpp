@@ -86,10 +86,14 @@ TelnetAnswer TelnetExchange(int fd, std::string_view text, const TelnetLimits& l
 int TelnetPrecheck(const std::string& ip, const TelnetLimits& limits) {
     const net::Socket console = connectConsole(ip, limits);
     if (!console) return kTelnetNoConnection;
+    return TelnetDialogue(console.fd(), limits);
+}
+
+int TelnetDialogue(int fd, const TelnetLimits& limits) {
     // Each step looks only at the answer to the text sent last.
     std::string current;
     const auto exchange = [&](std::string_view text) {
-        TelnetAnswer answer = TelnetExchange(console.fd(), text, limits);
+        TelnetAnswer answer = TelnetExchange(fd, text, limits);
         current = std::move(answer.text);
         return !answer.timedOut;
     };

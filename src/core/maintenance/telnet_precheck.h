@@ -38,5 +38,8 @@ TelnetAnswer TelnetExchange(int fd, std::string_view text, const TelnetLimits& l
 
 // Returns one of the codes above.
 int TelnetPrecheck(const std::string& ip, const TelnetLimits& limits = {});
+// The login and command-line dialogue on an open console connection; one of the codes above
+// except kTelnetNoConnection.
+int TelnetDialogue(int fd, const TelnetLimits& limits = {});
 
 }  // namespace tandrel

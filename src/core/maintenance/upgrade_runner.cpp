@@ -94,6 +94,7 @@ class UpgradeRunner::Session {
         if (m_runner.stopping()) return false;
         ClientHandlePtr handle = loginToDevice(device);
         if (!handle) return false;
+        setProgressTiming(*handle, m_runner.m_options.progress);
         {
             std::lock_guard lock(m_runner.m_upgradeLock);
             if (!m_runner.m_stopping) {
@@ -214,9 +215,8 @@ void UpgradeRunner::serveRow(int row, Job& job) {
         if (code != kTelnetUpgradeFlagFound) return writeStatus(text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
-        session.get()->setProgressCallback([this, key = rows.key(row)](int percent, const char*) {
-            if (m_callbacks.progress) m_callbacks.progress(key, percent);
-        });
+        session.get()->setProgressCallback(
+            [&rows, row](int percent, const char*) { rows.setProgress(row, percent); });
         session.get()->setFileTag(std::move(tag));
     };
 

@@ -10,15 +10,13 @@
 
 #include "core/maintenance/telnet_precheck.h"
 #include "core/selected_rows.h"
+#include "protocol/progress_timing.h"
 
 namespace tandrel {
 
 class ClientHandle;
 
 struct UpgradeCallbacks {
-    // A transfer's progress in percent for the device that `key` names in the working set;
-    // called on that device's worker thread.
-    std::function<void(const RowKey& key, int percent)> progress;
     // Called once the last running worker has finished (runningUpgrades back at 0), on that
     // worker's thread with the upgrade lock held: it must not call back into the runner.
     std::function<void()> allFinished;
@@ -30,6 +28,8 @@ struct UpgradeOptions {
     // runner's destruction cuts short.
     std::function<void(std::chrono::milliseconds)> pause;
     TelnetLimits telnet;
+    // Bounds of each transfer's answers and progress phase; tests shorten them.
+    ProgressTiming progress;
 };
 
 enum class UpgradeStart { Started, Refused };
@@ -37,9 +37,9 @@ enum class UpgradeStart { Started, Refused };
 // The firmware upgrade: one worker thread per row of the working set, all at once, each with
 // its own session to its device. Each start takes the rows and their device records once (see
 // RunRows): every later step of a device (transfer, retry, restart, status) uses that record,
-// and its results go to the row that shows the same device then, or nowhere when the device is
-// no longer listed. Every cell write goes through `rows`, which must accept calls from any
-// thread.
+// and its results and progress reports go to the row that shows the same device then, or
+// nowhere when the device is no longer listed. Every cell write and every progress report goes
+// through `rows`, which must accept calls from any thread.
 class UpgradeRunner {
   public:
     UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});

@@ -1,11 +1,15 @@
 #include "core/netconfig/batch_ip.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "core/netconfig/ip_conflict.h"
 #include "core/run_rows.h"
 #include "core/text_helpers.h"
+#include "protocol/device_adapters.h"
+#include "protocol/netlib_udp.h"
 
 namespace tandrel {
 namespace {
@@ -15,7 +19,21 @@ struct RowPlan {
     DeviceInfo record;
     std::string newIp;
     std::string currentIp;
+    std::string adapter;  // the adapter that reaches the device
 };
+
+// The adapter that reaches a row's device: the chosen one, or with the choice "all" the one
+// that found it.
+std::string rowAdapter(const SelectedRows& rows, int row, const std::string& chosen) {
+    DeviceInfo record;
+    if (!rows.findSelectedDevice(row, record)) return chosen;
+    return adapterForDevice(chosen, record.rawText(DeviceInfo::kMac));
+}
+
+template <typename Range>
+bool allEqual(const Range& texts) {
+    return std::adjacent_find(texts.begin(), texts.end(), std::not_equal_to<>()) == texts.end();
+}
 
 // The addresses an apply will probe, for one parallel look-ahead. An address that some row's
 // device holds now is left out: an earlier send of the run may move that device away, and
@@ -44,12 +62,21 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
     if (!isAcceptableNewIp(options.start)) return false;
     probe.clearCache();
     const int count = rows.rowCount();
-    if (options.skipUsed && count > 0)
+    const std::string chosen =
+        options.adapterAddress.empty() ? localAddress() : options.adapterAddress;
+    std::vector<std::string> adapters;
+    for (int row = 0; row < count; ++row) adapters.push_back(rowAdapter(rows, row, chosen));
+    // The parallel look-ahead walks one segment; rows on several adapters probe at their turn.
+    if (options.skipUsed && count > 0 && allEqual(adapters)) {
+        probe.useAdapter(adapters.front());
         probe.probeUntilFree(options.start, options.sameIp ? 1 : count);
+    }
     std::uint32_t address = options.start;
     for (int row = 0; row < count; ++row) {
-        if (options.skipUsed)
+        if (options.skipUsed) {
+            probe.useAdapter(adapters[static_cast<std::size_t>(row)]);
             while (probe.inUse(address)) ++address;
+        }
         rows.setCellText(row, kColumnPreview, IpToText(address));
         if (!options.sameIp) ++address;
     }
@@ -70,8 +97,16 @@ void applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter& pro
         plan.hasRecord = rows.findSelectedDevice(row, plan.record);
         plan.newIp = rows.cellText(row, kColumnPreview);
         plan.currentIp = rows.cellText(row, kColumnIp);
+        plan.adapter = plan.hasRecord
+                           ? adapterForDevice(adapterAddress, plan.record.rawText(DeviceInfo::kMac))
+                           : adapterAddress;
     }
-    probe.probeAhead(addressesToProbeAhead(plans));
+    std::vector<std::string> adapters;
+    for (const RowPlan& plan : plans) adapters.push_back(plan.adapter);
+    if (!plans.empty() && allEqual(adapters)) {
+        probe.useAdapter(adapters.front());
+        probe.probeAhead(addressesToProbeAhead(plans));
+    }
 
     for (int row = 0; row < static_cast<int>(plans.size()); ++row) {
         RowPlan& plan = plans[static_cast<std::size_t>(row)];
@@ -81,6 +116,7 @@ void applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter& pro
             continue;
         }
         std::uint32_t address = 0;
+        probe.useAdapter(plan.adapter);
         const bool conflict =
             plan.newIp != plan.currentIp && TextToIp(plan.newIp, address) && probe.inUse(address);
         if (conflict && !resolveIpConflict(choice, prompter, plan.currentIp, plan.newIp)) {

@@ -14,18 +14,14 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Decimal value of a digit run, saturating just past the 32-bit range.
-std::int64_t digitValue(std::string_view digits) {
+// Decimal value of a digit run as a signed 32-bit number: a larger value reads as the largest.
+std::int32_t digitValue(std::string_view digits) {
     std::int64_t value = 0;
     for (const char c : digits) {
         value = value * 10 + (c - '0');
-        if (value > kMaxSerialNumber) return kMaxSerialNumber + 1;
+        if (value > kMaxSerialNumber) return static_cast<std::int32_t>(kMaxSerialNumber);
     }
-    return value;
-}
-
-std::string numberTooLargeMessage() {
-    return "SN号的数字部分超过" + std::to_string(kMaxSerialNumber) + "，未生成预览";
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -42,12 +38,12 @@ SerialStart splitSerialStart(std::string_view text) {
 
 bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_view startText) {
     rows.clearResultColumns(true);
-    const SerialStart start = splitSerialStart(startText);
-    const int count = rows.rowCount();
-    if (count > 0 && start.number + count - 1 > kMaxSerialNumber) {
-        prompter.message(numberTooLargeMessage());
+    if (startText.empty()) {
+        prompter.message(kEmptySerialMessage);
         return false;
     }
+    const SerialStart start = splitSerialStart(startText);
+    const int count = rows.rowCount();
     std::vector<std::string> texts;
     for (int row = 0; row < count; ++row) {
         // A width past the field cannot fit; checking it first keeps the formatting bounded.
@@ -55,8 +51,13 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
             prompter.message(serialTooLongMessage(startText));
             return false;
         }
+        const std::int64_t number = std::int64_t{start.number} + row;
+        if (number > kMaxSerialNumber) {
+            texts.emplace_back();  // no number for this row, so no preview and nothing sent
+            continue;
+        }
         std::string text =
-            start.prefix + FormatNumber(static_cast<std::int32_t>(start.number + row), start.width);
+            start.prefix + FormatNumber(static_cast<std::int32_t>(number), start.width);
         if (!serialFits(text)) {
             prompter.message(serialTooLongMessage(text));
             return false;
@@ -69,7 +70,7 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
 }
 
 bool applySerialNumbers(SelectedRows& liveRows, Prompter& prompter, RecordSender& sender,
-                        const std::string& adapterAddress) {
+                        const std::string& adapterAddress, std::stop_token stop) {
     RunRows rows(liveRows);
     for (int row = 0; row < rows.rowCount(); ++row) {
         const std::string text = rows.cellText(row, kColumnPreview);
@@ -79,10 +80,16 @@ bool applySerialNumbers(SelectedRows& liveRows, Prompter& prompter, RecordSender
         }
     }
     rows.clearResultColumns(false);
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         DeviceInfo record;
         if (!rows.findSelectedDevice(row, record)) continue;
-        record.setText(DeviceInfo::kSerial, rows.cellText(row, kColumnPreview));
+        const std::string text = rows.cellText(row, kColumnPreview);
+        // An empty text would erase the device's serial number.
+        if (text.empty()) {
+            rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            continue;
+        }
+        record.setText(DeviceInfo::kSerial, text);
         sender.command(adapterAddress, udp::kSetSerial, record);
         rows.setCellText(row, kColumnStatus, kStatusSuccess);
     }

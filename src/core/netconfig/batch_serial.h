@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace tandrel {
 // A start text cut into prefix, start number and zero-padded width (0: no padding).
 struct SerialStart {
     std::string prefix;
-    std::int64_t number = 1;  // may exceed the 32-bit range; such starts are refused
+    std::int32_t number = 1;
     std::int32_t width = 3;
     bool operator==(const SerialStart&) const = default;
 };
@@ -21,18 +22,21 @@ struct SerialStart {
 inline constexpr std::int64_t kMaxSerialNumber = 2147483647;
 
 // The trailing digit run gives number and width; digits only means no prefix, no digits at the
-// end means number 1 without padding, and an empty text means 001, 002, ...
+// end means number 1 without padding, and an empty text means 001, 002, ... A digit run whose
+// value passes 2147483647 reads as 2147483647.
 SerialStart splitSerialStart(std::string_view text);
 
-// Writes prefix + number (start number + row index) into column 6 of every row. Refuses, with
-// a message and no preview, when a number passes 2147483647 or a text does not fit the serial
-// field. True when the preview was written.
+// Writes prefix + number (start number + row index) into column 6 of every row. A row whose
+// number would pass 2147483647 gets no preview, and the apply leaves its device alone. Refuses,
+// with a message and no preview, an empty start text (it would erase the serial numbers) and a
+// text that does not fit the serial field. True when the preview was written.
 bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_view startText);
 
-// Sends each row's column-6 text as its new serial number and writes "成功" into column 7.
-// Checks every text first: if one does not fit, nothing is sent and the message says why.
-// False when refused.
+// Sends each row's column-6 text as its new serial number and writes "成功" into column 7; a
+// row without a preview text shows "未设置" and is not sent. Checks every text first: if one
+// does not fit, nothing is sent and the message says why. False when refused. A stop request
+// ends the run before its next row.
 bool applySerialNumbers(SelectedRows& rows, Prompter& prompter, RecordSender& sender,
-                        const std::string& adapterAddress);
+                        const std::string& adapterAddress, std::stop_token stop = {});
 
 }  // namespace tandrel

@@ -36,6 +36,8 @@ bool fillSetIpRequest(DeviceInfo& record, const std::string& newIp,
 inline constexpr std::size_t kMaxSerialBytes = DeviceInfo::kSerial.width - 1;
 bool serialFits(std::string_view utf8);
 std::string serialTooLongMessage(std::string_view utf8);
+// An empty serial text is never sent: the device would be left without a serial number.
+inline constexpr const char* kEmptySerialMessage = "SN号不能为空，未发送任何设置";
 
 // Where the operations send their records; the network by default, a recorder in unit tests.
 class RecordSender {

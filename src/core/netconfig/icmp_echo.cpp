@@ -67,11 +67,17 @@ std::uint16_t internetChecksum(const std::uint8_t* data, std::size_t size) {
     return static_cast<std::uint16_t>(~sum);
 }
 
-EchoSweep::EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait)
+EchoSweep::EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait,
+                     const std::string& interfaceName)
     : m_raw(false),
       m_socket(openIcmpSocket(kind, m_raw)),
       m_identifier(static_cast<std::uint16_t>(::getpid())),
-      m_wait(wait) {}
+      m_wait(wait) {
+    // A kernel that keeps this option to privileged users leaves the probe to the routes.
+    if (m_socket && !interfaceName.empty())
+        ::setsockopt(m_socket.fd(), SOL_SOCKET, SO_BINDTODEVICE, interfaceName.c_str(),
+                     static_cast<socklen_t>(interfaceName.size()));
+}
 
 std::uint64_t EchoSweep::requestsSent() {
     return g_requestsSent.load();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "protocol/net/socket.h"
@@ -26,7 +27,11 @@ class EchoSweep {
   public:
     using Done = std::function<void(std::uint32_t address, bool inUse)>;
 
-    EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait);
+    // With an interface name the requests leave through that interface only, and an address
+    // that no route leads to is looked for on that interface's link, as on a segment whose
+    // devices are outside the adapter's subnet.
+    EchoSweep(IcmpSocketKind kind, std::chrono::milliseconds wait,
+              const std::string& interfaceName = {});
 
     // False when no ICMP socket could be opened; every probe then reports "not in use".
     bool usable() const { return m_socket.valid(); }

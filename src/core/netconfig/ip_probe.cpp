@@ -2,14 +2,32 @@
 
 #include <atomic>
 
+#include "protocol/net/interfaces.h"
+#include "protocol/net/socket.h"
+
 namespace tandrel {
 namespace {
 
 std::atomic<IcmpSocketKind> g_socketKind{IcmpSocketKind::Auto};
 
+// The probes' adapter and the interface that carries it.
+std::mutex g_adapterMutex;
+std::string g_probeAdapter;
+std::string g_probeInterface;
+
+std::string probeInterface() {
+    std::lock_guard lock(g_adapterMutex);
+    return g_probeInterface;
+}
+
+EchoSweep makeSweep() {
+    return EchoSweep(g_socketKind, kProbeWait, probeInterface());
+}
+
 class SystemAddressProbe final : public AddressProbe {
   public:
     void clearCache() override { ClearIpProbeCache(); }
+    void useAdapter(const std::string& adapterAddress) override { setProbeAdapter(adapterAddress); }
     bool inUse(std::uint32_t address) override { return ProbeIpInUse(address); }
     void probeAhead(const std::vector<std::uint32_t>& addresses) override {
         ProbeIpsAhead(addresses);
@@ -54,6 +72,21 @@ void setIcmpSocketKind(IcmpSocketKind kind) {
     g_socketKind = kind;
 }
 
+void setProbeAdapter(const std::string& adapterAddress) {
+    std::string interface;
+    if (const auto address = net::parseIpv4(adapterAddress);
+        address && address->s_addr != htonl(INADDR_ANY)) {
+        if (const auto owner = net::interfaceOwning(*address)) interface = owner->name;
+    }
+    {
+        std::lock_guard lock(g_adapterMutex);
+        if (adapterAddress == g_probeAdapter) return;
+        g_probeAdapter = adapterAddress;
+        g_probeInterface = interface;
+    }
+    ClearIpProbeCache();
+}
+
 std::uint64_t IpProbesSent() {
     return EchoSweep::requestsSent();
 }
@@ -65,7 +98,7 @@ bool ProbeIpInUse(std::uint32_t address) {
 }
 
 void ProbeIpsAhead(const std::vector<std::uint32_t>& addresses) {
-    EchoSweep sweep(g_socketKind, kProbeWait);
+    EchoSweep sweep = makeSweep();
     for (const std::uint32_t address : addresses)
         if (!ipProbeCache().find(address)) sweep.start(address);
     sweep.run([](std::uint32_t address, bool inUse) { ipProbeCache().store(address, inUse); });
@@ -73,7 +106,7 @@ void ProbeIpsAhead(const std::vector<std::uint32_t>& addresses) {
 
 void ProbeUntilFree(std::uint32_t start, int count) {
     if (count <= 0) return;
-    EchoSweep sweep(g_socketKind, kProbeWait);
+    EchoSweep sweep = makeSweep();
     // The walk takes candidates start, start+1, ... (wrapping at 2^32); `next` is the first one
     // not yet looked at. Every address in flight may still turn out free, so a further address
     // is needed only while the free ones found plus those in flight stay below `count`.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,13 @@ void ProbeUntilFree(std::uint32_t start, int count);
 // Which ICMP socket kind the probes use (Auto unless a test pins one).
 void setIcmpSocketKind(IcmpSocketKind kind);
 
+// The adapter the probes go through: every echo request leaves through its interface, so an
+// address is looked for on that adapter's segment even when another adapter's subnet or no
+// route at all would claim it. Empty, 0.0.0.0 or an address that is not this host's: the
+// system's routes choose. A change of adapter forgets the cached results, which were found
+// on another segment. Thread-safe.
+void setProbeAdapter(const std::string& adapterAddress);
+
 // Echo requests sent by every probe of this process so far.
 std::uint64_t IpProbesSent();
 
@@ -57,6 +65,8 @@ class AddressProbe {
   public:
     virtual ~AddressProbe() = default;
     virtual void clearCache() = 0;
+    // The adapter of the device the next probes are made for (see setProbeAdapter).
+    virtual void useAdapter(const std::string&) {}
     virtual bool inUse(std::uint32_t address) = 0;
     // Optional parallel look-ahead; must leave every later inUse answer unchanged.
     virtual void probeAhead(const std::vector<std::uint32_t>&) {}

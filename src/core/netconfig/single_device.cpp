@@ -2,6 +2,7 @@
 
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
+#include "protocol/device_adapters.h"
 
 namespace tandrel {
 SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
@@ -20,6 +21,7 @@ SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Pr
     const std::string currentText = rows.cellText(0, kColumnIp);
     if (!fillSetIpRequest(record, newText, settings)) return SingleIpResult::NoRecord;
 
+    probe.useAdapter(adapterForDevice(adapterAddress, record.rawText(DeviceInfo::kMac)));
     const bool conflict = newText != currentText && probe.inUse(newIp);
     if (conflict) {
         bool remember = false;  // the remember box has no meaning for a single device
@@ -36,6 +38,10 @@ SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Pr
 SingleSerialResult confirmSingleSerialChange(SelectedRows& rows, Prompter& prompter,
                                              RecordSender& sender, const std::string& newSerial,
                                              const std::string& adapterAddress) {
+    if (newSerial.empty()) {
+        prompter.message(kEmptySerialMessage);
+        return SingleSerialResult::Empty;
+    }
     if (!serialFits(newSerial)) {
         prompter.message(serialTooLongMessage(newSerial));
         return SingleSerialResult::TooLong;

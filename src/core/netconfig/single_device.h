@@ -27,12 +27,14 @@ SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Pr
                                      const std::string& adapterAddress);
 
 enum class SingleSerialResult {
+    Empty,     // refused with a message before anything changed; the dialog stays open
     TooLong,   // refused with a message before anything changed; the dialog stays open
     NoRecord,  // "失败" in column 7; the dialog stays open
     Sent,      // the dialog closes
 };
 
-// "确定" of the single-device serial-number dialog: sends the text exactly as typed.
+// "确定" of the single-device serial-number dialog: sends the text exactly as typed, unless it
+// is empty or does not fit the serial field.
 SingleSerialResult confirmSingleSerialChange(SelectedRows& rows, Prompter& prompter,
                                              RecordSender& sender, const std::string& newSerial,
                                              const std::string& adapterAddress);

@@ -6,7 +6,7 @@
 
 namespace tandrel {
 
-std::optional<Json::Value> parseJsonText(std::string_view text) {
+std::optional<Json::Value> parseJsonText(std::string_view text, std::string* errorText) {
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
     builder["collectComments"] = false;
@@ -15,9 +15,13 @@ std::optional<Json::Value> parseJsonText(std::string_view text) {
     Json::Value value;
     std::string errors;
     try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return {};
-    } catch (const std::exception&) {
+        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
+            if (errorText) *errorText = errors;
+            return {};
+        }
+    } catch (const std::exception& error) {
         // The reader throws when the nesting limit is exceeded.
+        if (errorText) *errorText = error.what();
         return {};
     }
     return value;
@@ -30,8 +34,13 @@ bool CompareDefaults(std::string_view fileText, std::string_view deviceText,
     if (!file) return false;
     const std::optional<Json::Value> device = parseJsonText(deviceText);
     if (!device) return false;
-    // Both sides must be objects: the "ERROR" test and the member walk only make sense there.
-    if (!file->isObject() || !device->isObject()) return false;
+    // An object or null is compared member by member (null against null matches, against an
+    // object it differs in type). Any other top-level value has no members to look an "ERROR"
+    // up in, and no file or answer is meant to hold one: the comparison fails.
+    const auto comparable = [](const Json::Value& value) {
+        return value.isObject() || value.isNull();
+    };
+    if (!comparable(*file) || !comparable(*device)) return false;
     if (file->isMember("ERROR") || device->isMember("ERROR")) return false;
     return CompareJsonValues({}, *file, *device, compareMessage);
 }

@@ -15,13 +15,14 @@ namespace tandrel {
 inline constexpr int kMaxJsonNesting = 100;
 
 // Parses a JSON text (comments allowed, trailing text ignored); nullopt when it is not JSON or
-// nests deeper than kMaxJsonNesting.
-std::optional<Json::Value> parseJsonText(std::string_view text);
+// nests deeper than kMaxJsonNesting, with the reader's reason in errorText when given.
+std::optional<Json::Value> parseJsonText(std::string_view text, std::string* errorText = nullptr);
 
 // True when every member of the file's object comes back from the device with the same type
 // and value; members only the device has do not count. On false, compareMessage tells why:
 // " Type Error:name", " missing:name", " (name:device|file)" for signed integers and strings,
-// empty otherwise. Both texts must hold an object without a top-level "ERROR" member.
+// empty otherwise. Both texts must hold an object without a top-level "ERROR" member, or null:
+// null matches null, and against an object differs in type (" Type Error:").
 bool CompareDefaults(std::string_view fileText, std::string_view deviceText,
                      std::string& compareMessage);
 

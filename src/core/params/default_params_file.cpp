@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
+
+#include "protocol/regular_file.h"
 
 namespace tandrel {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Size by seeking to the end, as the file's own length; -1 when the stream cannot seek.
 long fileSize(std::FILE* file) {
@@ -30,11 +25,8 @@ std::string defaultsTooLargeText(std::size_t maxText) {
 
 std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string& path,
                                                               std::size_t maxText) {
-    // A folder opens fine for reading on this platform, but it is no file to import.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return DefaultsFileError{kDefaultsTextCannotOpen};
-    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    // Folders, FIFOs and devices are refused without waiting: they are no file to import.
+    const FilePtr file = openRegularFile(path);
     if (!file) return DefaultsFileError{kDefaultsTextCannotOpen};
     const long size = fileSize(file.get());
     if (size < 0) return DefaultsFileError{kDefaultsTextShortRead};
@@ -49,7 +41,7 @@ std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string&
         total += got;
         const char* end = std::find(buffer, buffer + got, '\0');
         text.append(buffer, static_cast<std::size_t>(end - buffer));
-        if (text.size() > maxText) return DefaultsFileError{defaultsTooLargeText(maxText)};
+        if (text.size() > maxText) return DefaultsFileError{defaultsTooLargeText(maxText), true};
         if (end != buffer + got) return text;
         if (got < sizeof buffer) break;
     }

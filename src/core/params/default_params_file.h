@@ -18,7 +18,8 @@ inline constexpr std::size_t kMaxImportText = 65507 - 16 - 64;
 inline constexpr std::size_t kMaxVerifyText = 16u << 20;
 
 struct DefaultsFileError {
-    std::string rowText;  // what every row's status column shows
+    std::string rowText;    // what every row's status column shows
+    bool tooLarge = false;  // the text is longer than the reader's maxText
 };
 
 // The file's text, or the per-row failure text: the file cannot be opened, it is shorter than

@@ -20,12 +20,15 @@ struct RunTexts {
     const char* mismatch;
     const char* summary;
     std::size_t maxText;
+    // A text longer than maxText cannot travel: every device counts as not answering, as
+    // when the exchange itself refuses the datagram. Otherwise such a file is refused.
+    bool tooLargeIsNoAnswer;
 };
 
-constexpr RunTexts kImportTexts{"默认参数导入", "失败(错误代码：-8)", "成功",
-                                "失败",         "有设备设置失败!",    kMaxImportText};
-constexpr RunTexts kVerifyTexts{"校验默认参数", "失败",          "一致",
-                                "不匹配",       "有设备不一致!", kMaxVerifyText};
+constexpr RunTexts kImportTexts{"默认参数导入",    "失败(错误代码：-8)", "成功", "失败",
+                                "有设备设置失败!", kMaxImportText,       true};
+constexpr RunTexts kVerifyTexts{"校验默认参数",  "失败",         "一致", "不匹配",
+                                "有设备不一致!", kMaxVerifyText, false};
 constexpr const char* kNoRecordText = "失败:程序错误!";
 
 bool isValidUtf8(std::string_view text) {
@@ -57,7 +60,8 @@ using DeviceExchange =
     std::function<std::optional<std::string>(const std::string& fileText, const std::string& mac)>;
 
 DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, Prompter& prompter,
-                              const RunTexts& texts, const DeviceExchange& exchange) {
+                              const RunTexts& texts, DeviceExchange exchange,
+                              std::stop_token stop) {
     RunRows rows(liveRows);
     DefaultsRunResult result;
     result.rows = rows.rowCount();
@@ -66,17 +70,22 @@ DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, P
         rows.setCellText(row, kColumnPreview, texts.preview);
 
     const auto file = readDefaultsFile(path, texts.maxText);
+    std::string fileText;
     if (const auto* error = std::get_if<DefaultsFileError>(&file)) {
-        for (int row = 0; row < result.rows; ++row) {
-            rows.setCellText(row, kColumnStatus, error->rowText);
+        if (error->tooLarge && texts.tooLargeIsNoAnswer) {
+            exchange = [](const std::string&, const std::string&) { return std::nullopt; };
+        } else {
+            for (int row = 0; row < result.rows; ++row)
+                rows.setCellText(row, kColumnStatus, error->rowText);
+            result.failed = result.rows;
+            return result;
         }
-        result.failed = result.rows;
-        return result;
+    } else {
+        fileText = std::get<std::string>(file);
     }
-    const std::string& fileText = std::get<std::string>(file);
 
     bool anyDeviceFailed = false;
-    for (int row = 0; row < result.rows; ++row) {
+    for (int row = 0; row < result.rows && !stop.stop_requested(); ++row) {
         DeviceInfo device;
         if (!rows.findSelectedDevice(row, device)) {
             rows.setCellText(row, kColumnStatus, kNoRecordText);
@@ -104,25 +113,30 @@ DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, P
 }  // namespace
 
 DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
-                                 const JsonSetExchange& exchange) {
-    return runDefaults(rows, path, prompter, kImportTexts,
-                       [&](const std::string& fileText, const std::string& mac) {
-                           return exchange(fileText, mac);
-                       });
+                                 const JsonSetExchange& exchange, std::stop_token stop) {
+    return runDefaults(
+        rows, path, prompter, kImportTexts,
+        [&](const std::string& fileText, const std::string& mac) {
+            return exchange(fileText, mac);
+        },
+        std::move(stop));
 }
 
-DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter) {
-    return importDefaults(rows, path, prompter, NetLib_UdpSetJson);
+DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
+                                 std::stop_token stop) {
+    return importDefaults(rows, path, prompter, NetLib_UdpSetJson, std::move(stop));
 }
 
 DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
-                                 const JsonGetExchange& exchange) {
-    return runDefaults(rows, path, prompter, kVerifyTexts,
-                       [&](const std::string&, const std::string& mac) { return exchange(mac); });
+                                 const JsonGetExchange& exchange, std::stop_token stop) {
+    return runDefaults(
+        rows, path, prompter, kVerifyTexts,
+        [&](const std::string&, const std::string& mac) { return exchange(mac); }, std::move(stop));
 }
 
-DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter) {
-    return verifyDefaults(rows, path, prompter, NetLib_UdpGetJson);
+DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
+                                 std::stop_token stop) {
+    return verifyDefaults(rows, path, prompter, NetLib_UdpGetJson, std::move(stop));
 }
 
 }  // namespace tandrel

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -23,15 +24,19 @@ struct DefaultsRunResult {
 
 // Sends the file's text to every device and compares each answer with it. Column 6 shows
 // "默认参数导入", column 7 the outcome; "有设备设置失败!" follows when a device did not answer
-// or did not match. A text too long for one datagram is refused on every row, unsent.
+// or did not match. A text too long for one datagram is not sent: every device with a record
+// shows "失败(错误代码：-8)", as for a device that does not answer. A stop request ends the
+// run before its next row.
 DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
-                                 const JsonSetExchange& exchange);
-DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter);
+                                 const JsonSetExchange& exchange, std::stop_token stop = {});
+DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
+                                 std::stop_token stop = {});
 
 // Asks every device for its JSON text and compares it with the file. Column 6 shows
 // "校验默认参数"; "有设备不一致!" follows when a device did not answer or did not match.
 DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
-                                 const JsonGetExchange& exchange);
-DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter);
+                                 const JsonGetExchange& exchange, std::stop_token stop = {});
+DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
+                                 std::stop_token stop = {});
 
 }  // namespace tandrel

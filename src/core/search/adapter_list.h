@@ -9,10 +9,23 @@ namespace tandrel {
 struct Adapter {
     std::string description;  // the interface name
     std::string address;      // its first IPv4 address, dotted
+    bool up = true;           // administratively up
+    bool loopback = false;
 };
 
 // Every interface with an IPv4 address, in the system's order, loopback interfaces last; so
 // the first adapter is a real one where there is one. Empty when the system cannot list them.
 std::vector<Adapter> listAdapters();
+
+// The adapters a search over every adapter uses: each one that is up, the loopback only when
+// no other is (it answers nothing a real segment would, yet it is the only one inside a test
+// namespace).
+std::vector<Adapter> adaptersForSearchAll(const std::vector<Adapter>& adapters);
+
+// How the adapter box and the device list's 网卡 column name an adapter: "eth0 (10.20.0.5)".
+std::string adapterLabel(const Adapter& adapter);
+
+// The adapter box's first entry, which searches every adapter at once.
+inline constexpr const char* kAllAdaptersText = "全部网卡";
 
 }  // namespace tandrel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/search/adapter_list.h"
 #include "protocol/device_info.h"
 
 namespace tandrel {
@@ -22,10 +23,15 @@ enum class SearchStatus {
 struct SearchResult {
     SearchStatus status = SearchStatus::Finished;
     std::vector<DeviceInfo> devices;  // in discovery order, duplicates dropped
+    std::vector<Adapter> foundBy;     // for each device, the adapter that heard it first
+    std::vector<Adapter> skipped;     // adapters whose port could not be bound
 };
 
 // Called on the searching thread for every new record, with its index in discovery order.
 using NewDeviceCallback = std::function<void(const DeviceInfo& device, int index)>;
+// The same for a search over several adapters, with the adapter that heard the record.
+using FoundDeviceCallback =
+    std::function<void(const DeviceInfo& device, int index, const Adapter& adapter)>;
 
 // Runs one device search from bindAddress:23452: three discovery broadcasts 100 ms apart, then
 // every datagram until none has arrived for 3 s or 512 new devices were listed. A datagram is
@@ -34,6 +40,15 @@ using NewDeviceCallback = std::function<void(const DeviceInfo& device, int index
 // is polled while waiting and lets a closing window abandon the search early.
 SearchResult runSearch(const std::string& bindAddress, const NewDeviceCallback& onNewDevice = {},
                        const std::atomic<bool>* stop = nullptr);
+
+// One search over several adapters at once (the adapter choice "all"): the requests leave
+// through each adapter, and the answers of all of them count together, so the search ends 3 s
+// after the last datagram on any adapter. A device heard on two adapters (both on one segment)
+// is listed once, with the adapter that heard it first. An adapter whose port cannot be bound
+// is skipped and reported; BindError only when none can be bound.
+SearchResult runSearchAll(const std::vector<Adapter>& adapters,
+                          const FoundDeviceCallback& onNewDevice = {},
+                          const std::atomic<bool>* stop = nullptr);
 
 // The record carried by a discovery answer of `size` bytes, or nullopt when the answer is not
 // acceptable: the size must be 16 + dataLen with dataLen <= 472; cmd and result are not

@@ -5,13 +5,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-QPixmap AppIcon::pixmap(int size) {
-    QPixmap image(size, size);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+void AppIcon::draw(QPainter& painter, qreal size) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // Drawn on a 64 x 64 grid.
-    painter.scale(size / 64.0, size / 64.0);
+    painter.scale(size / kGrid, size / kGrid);
 
     // Viewfinder bump and shutter button.
     painter.setPen(Qt::NoPen);
@@ -44,6 +41,14 @@ QPixmap AppIcon::pixmap(int size) {
     // Status light.
     painter.setBrush(QColor(0x76, 0xff, 0x03));
     painter.drawEllipse(QPointF(11, 23), 2.5, 2.5);
+    painter.restore();
+}
+
+QPixmap AppIcon::pixmap(int size) {
+    QPixmap image(size, size);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    draw(painter, size);
     return image;
 }
 

@@ -35,6 +35,9 @@ void CTandrelApp::configure() {
     QCoreApplication::setOrganizationName(QStringLiteral("MorviaTandrel"));
     QCoreApplication::setApplicationName(
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    // The installed desktop entry: Wayland compositors find the window's menu entry and icon
+    // through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TANDREL_APP_ID));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
     setFont(DialogBuilder::dialogFont());
 }

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
+#include <functional>
 #include <map>
 
 #include "core/list_columns.h"
@@ -25,8 +26,10 @@
 #include "gui/pages/CParamSettingDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/DialogBuilder.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
 #include "protocol/netlib_udp.h"
 #include "version.h"
 
@@ -36,9 +39,11 @@
 
 namespace {
 
+namespace ids = tandrel::res::main_ids;
+namespace menu_ids = tandrel::res::menu_ids;
+
 const QString kSection = QStringLiteral("CTandrelDlg");
 const QString kTabSetting = QStringLiteral("TabCtrlSel");
-constexpr int kAboutCommand = 16;
 constexpr int kMinimumWidth = 1122;
 constexpr int kMinimumHeight = 723;
 
@@ -59,13 +64,6 @@ QStringList toQt(const std::array<std::string, N>& texts) {
     return list;
 }
 
-QtSelectedRows::Row selectedRow(const tandrel::DeviceInfo& record, int index) {
-    const tandrel::SelectedListRow texts = tandrel::selectedListRow(record, index);
-    QtSelectedRows::Row row;
-    std::copy(texts.begin(), texts.end(), row.begin());
-    return row;
-}
-
 }  // namespace
 
 CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
@@ -80,7 +78,8 @@ CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
     m_selectAll->setText(QStringLiteral("全选"));
     m_searchButton->setText(QStringLiteral("搜索"));
     m_status->setText(QStringLiteral("状态"));
-    DialogBuilder::control<QLabel>(this, 1007)->setText(QStringLiteral("已选择："));
+    DialogBuilder::control<QLabel>(this, ids::kSelectedCaption)
+        ->setText(QStringLiteral("已选择："));
     createColumns();
     createPages();
     listAdapters();
@@ -92,16 +91,6 @@ CTandrelDlg::~CTandrelDlg() {
     QSettings settings;
     settings.beginGroup(kSection);
     settings.setValue(kTabSetting, m_tabs->currentIndex());
-    // The pages' workers write to m_rows and read this window's state. Deleting the pages
-    // here stops and joins those workers while everything they use still exists, whatever
-    // order Qt would otherwise destroy this window's children in.
-    for (TabPage*& page : m_pages) {
-        delete page;
-        page = nullptr;
-    }
-    m_netPage = nullptr;
-    m_updatePage = nullptr;
-    m_paramPage = nullptr;
 }
 
 QString CTandrelDlg::versionText(unsigned patch, unsigned tweak) {
@@ -116,13 +105,13 @@ void CTandrelDlg::createControls() {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(size().expandedTo(minimumSize()));
 
-    m_deviceList = DialogBuilder::control<ReportListView>(this, 1000);
-    m_adapterCombo = DialogBuilder::control<QComboBox>(this, 1001);
-    m_selectedList = DialogBuilder::control<ReportListView>(this, 1002);
-    m_searchButton = DialogBuilder::control<QPushButton>(this, 1003);
-    m_selectAll = DialogBuilder::control<QCheckBox>(this, 1004);
-    m_tabs = DialogBuilder::control<TabControl>(this, 1005);
-    m_status = DialogBuilder::control<QLabel>(this, 1006);
+    m_deviceList = DialogBuilder::control<ReportListView>(this, ids::kDeviceList);
+    m_adapterCombo = DialogBuilder::control<QComboBox>(this, ids::kAdapterCombo);
+    m_selectedList = DialogBuilder::control<ReportListView>(this, ids::kSelectedList);
+    m_searchButton = DialogBuilder::control<QPushButton>(this, ids::kSearchButton);
+    m_selectAll = DialogBuilder::control<QCheckBox>(this, ids::kSelectAll);
+    m_tabs = DialogBuilder::control<TabControl>(this, ids::kTabControl);
+    m_status = DialogBuilder::control<QLabel>(this, ids::kStatusLine);
     // Enter presses no button of the main window.
     m_searchButton->setAutoDefault(false);
 
@@ -147,13 +136,13 @@ void CTandrelDlg::addAboutEntry() {
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
+        AppendMenuW(menu, MF_STRING, ids::kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
     }
 #else
     // No system menu here: the About entry sits at the right end of the tab strip, and F1
     // opens it too.
     auto* about = new QToolButton;
-    about->setObjectName(QString::number(kAboutCommand));
+    about->setObjectName(QString::number(ids::kAboutCommand));
     about->setAutoRaise(true);
     about->setText(QString(text).remove(QStringLiteral("(&A)...")));
     about->setToolTip(about->text());
@@ -167,7 +156,7 @@ void CTandrelDlg::addAboutEntry() {
 #ifdef Q_OS_WIN
 bool CTandrelDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutCommand) {
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == ids::kAboutCommand) {
         showAbout();
         *result = 0;
         return true;
@@ -191,33 +180,47 @@ void CTandrelDlg::createColumns() {
     for (int c = 0; c < tandrel::kSelectedListColumns; ++c)
         m_selectedList->setColumnWidth(
             c, width * kSelectedFactors[static_cast<std::size_t>(c)] / 1081);
+    // A running upgrade's progress shows in the status cell.
+    m_selectedList->setItemDelegateForColumn(tandrel::kColumnStatus,
+                                             new UpgradeProgressDelegate(m_selectedList));
 }
 
 void CTandrelDlg::createPages() {
     m_tabs->addTab(QStringLiteral("网络配置"));
     m_tabs->addTab(QStringLiteral("设备升级"));
     m_tabs->addTab(QStringLiteral("参数设置"));
-    m_netPage = new CNetConfigDlg(m_tabs);
-    m_updatePage = new CRemoteUpdateDlg(m_tabs);
-    m_paramPage = new CParamSettingDlg(m_tabs);
-    m_pages = {m_netPage, m_updatePage, m_paramPage};
-    // The pages' own start-up has run; only now do they get the way back to this window.
-    for (TabPage* page : m_pages) page->setMainWindow(this);
+    m_netPage = std::make_unique<CNetConfigDlg>(*this, m_tabs);
+    m_updatePage = std::make_unique<CRemoteUpdateDlg>(*this, m_tabs);
+    m_paramPage = std::make_unique<CParamSettingDlg>(*this, m_tabs);
     placePages();
-    const QSignalBlocker blocker(m_tabs);
-    m_tabs->setCurrentIndex(kNetConfigTab);
-    for (std::size_t i = 0; i < m_pages.size(); ++i) m_pages[i]->setVisible(i == 0);
-    m_netPage->EnableCommands(false);
-    m_updatePage->EnableCommands(false);
-    m_paramPage->EnableCommands(false);
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(kNetConfigTab);
+    }
+    showPage(kNetConfigTab);
+    EnableTabCommands(false);
     connect(m_tabs, &TabControl::currentChanged, this, &CTandrelDlg::onTabChanged);
 }
 
+std::array<TabPage*, 3> CTandrelDlg::pages() const {
+    return {m_netPage.get(), m_updatePage.get(), m_paramPage.get()};
+}
+
+TabPage* CTandrelDlg::page(Tab tab) const {
+    return pages()[static_cast<std::size_t>(tab)];
+}
+
 void CTandrelDlg::placePages() {
+    // The window is resized while its template is built, before the pages exist.
     if (!m_tabs) return;
     const QRect area = m_tabs->rect().adjusted(kPageLeft, kPageTop, -kPageRight, -kPageBottom);
-    for (TabPage* page : m_pages)
+    for (TabPage* page : pages())
         if (page) page->setGeometry(area);
+}
+
+void CTandrelDlg::showPage(int tab) {
+    const auto all = pages();
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->setVisible(static_cast<int>(i) == tab);
 }
 
 void CTandrelDlg::resizeEvent(QResizeEvent* event) {
@@ -265,41 +268,26 @@ void CTandrelDlg::restoreTab() {
     QSettings settings;
     settings.beginGroup(kSection);
     const int tab = settings.value(kTabSetting, 0).toInt();
-    if (tab < 0 || tab >= static_cast<int>(m_pages.size())) return;
-    const QSignalBlocker blocker(m_tabs);
-    m_tabs->setCurrentIndex(tab);
-    for (std::size_t i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setVisible(static_cast<int>(i) == tab);
+    if (tab < 0 || tab >= static_cast<int>(pages().size())) return;
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(tab);
+    }
+    showPage(tab);
 }
 
 void CTandrelDlg::onTabChanged() {
-    const int current = m_tabs->currentIndex();
-    for (std::size_t i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setVisible(static_cast<int>(i) == current);
-    ClearResultColumns(true);
+    showPage(m_tabs->currentIndex());
+    m_rows->clearResultColumns(true);
     enableForSelection();
 }
 
 void CTandrelDlg::EnableTabCommands(bool any) {
-    m_netPage->EnableCommands(any);
-    m_updatePage->EnableCommands(any);
-    m_paramPage->EnableCommands(any);
+    for (TabPage* page : pages()) page->EnableCommands(any);
 }
 
 void CTandrelDlg::enableForSelection() {
-    EnableTabCommands(selectedRowCount() > 0);
-}
-
-bool CTandrelDlg::FindSelectedDevice(int row, tandrel::DeviceInfo& out) const {
-    return m_rows->findSelectedDevice(row, out);
-}
-
-void CTandrelDlg::ClearResultColumns(bool alsoPreview) {
-    m_rows->clearResultColumns(alsoPreview);
-}
-
-int CTandrelDlg::selectedRowCount() const {
-    return m_rows->rowCount();
+    EnableTabCommands(m_rows->rowCount() > 0);
 }
 
 tandrel::SelectedRows& CTandrelDlg::selectedRows() {
@@ -308,10 +296,6 @@ tandrel::SelectedRows& CTandrelDlg::selectedRows() {
 
 tandrel::Prompter& CTandrelDlg::prompter() {
     return *m_prompter;
-}
-
-int CTandrelDlg::recordCount() const {
-    return m_rows->recordCount();
 }
 
 bool CTandrelDlg::isSearching() const {
@@ -350,7 +334,7 @@ void CTandrelDlg::rebuildSelectedList() {
     for (int i = 0; i < m_deviceList->rowCount(); ++i) {
         tandrel::DeviceInfo record;
         if (m_deviceList->isChecked(i) && m_rows->record(i, record))
-            rows.push_back(selectedRow(record, static_cast<int>(rows.size())));
+            rows.push_back(tandrel::selectedListRow(record, static_cast<int>(rows.size())));
     }
     m_rows->setRows(rows);
 }
@@ -382,7 +366,7 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
     if (mark < 0 || mark >= m_deviceList->rowCount()) return;
     for (int i = 0; i < m_deviceList->rowCount(); ++i) m_deviceList->setChecked(i, i == mark);
     tandrel::DeviceInfo record;
-    m_rows->setRows(m_rows->record(mark, record) ? std::vector{selectedRow(record, 0)}
+    m_rows->setRows(m_rows->record(mark, record) ? std::vector{tandrel::selectedListRow(record, 0)}
                                                  : std::vector<QtSelectedRows::Row>{});
     {
         const QSignalBlocker blocker(m_tabs);
@@ -393,12 +377,13 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
 
 std::unique_ptr<QMenu> CTandrelDlg::createDeviceMenu() {
     // Shown texts differ from the resource's for the two IP resets; the MAC item is never shown.
-    static const std::map<int, QString> kShownTexts{{32774, QStringLiteral("IP复位")},
-                                                    {32775, QStringLiteral("恢复出厂+IP复位")}};
+    static const std::map<int, QString> kShownTexts{
+        {menu_ids::kIpReset, QStringLiteral("IP复位")},
+        {menu_ids::kFactoryIpReset, QStringLiteral("恢复出厂+IP复位")}};
     auto menu = std::make_unique<QMenu>(QString::fromUtf8(tandrel::res::kDeviceMenuPopup), this);
     const bool enabled = m_deviceList->selectionMark() >= 0;
     for (const tandrel::res::MenuItemTemplate& item : tandrel::res::deviceMenuItems()) {
-        if (item.command == 32772) continue;
+        if (item.command == menu_ids::kSetMac) continue;
         const auto shown = kShownTexts.find(item.command);
         QAction* action = menu->addAction(
             shown != kShownTexts.end() ? shown->second : QString::fromUtf8(item.text));
@@ -415,36 +400,23 @@ void CTandrelDlg::onDeviceContextMenu(const QPoint& globalPos) {
 }
 
 void CTandrelDlg::runMenuCommand(int command) {
-    if (command < 32771 || command > 32779 || command == 32772) return;
-    const bool onMaintenancePage = (command >= 32773 && command <= 32777) || command == 32779;
-    FocusMenuDevice(onMaintenancePage ? kRemoteUpdateTab : kNetConfigTab);
-    if (selectedRowCount() != 1) return;
-    switch (command) {
-        case 32771:
-            m_netPage->OnMenuSetIp();
-            break;
-        case 32773:
-            m_updatePage->OnFactoryReset();
-            break;
-        case 32774:
-            m_updatePage->OnIpReset();
-            break;
-        case 32775:
-            m_updatePage->OnFactoryIpReset();
-            break;
-        case 32776:
-            m_updatePage->OnSyncTime();
-            break;
-        case 32777:
-            m_updatePage->OnReboot();
-            break;
-        case 32778:
-            m_netPage->OnMenuSetSerial();
-            break;
-        case 32779:
-            m_updatePage->OnMenuUpgrade();
-            break;
-        default:
-            break;
-    }
+    struct Action {
+        Tab tab;
+        std::function<void()> run;
+    };
+    const std::map<int, Action> actions{
+        {menu_ids::kSetIp, {kNetConfigTab, [this] { m_netPage->OnMenuSetIp(); }}},
+        {menu_ids::kFactoryReset, {kRemoteUpdateTab, [this] { m_updatePage->OnFactoryReset(); }}},
+        {menu_ids::kIpReset, {kRemoteUpdateTab, [this] { m_updatePage->OnIpReset(); }}},
+        {menu_ids::kFactoryIpReset,
+         {kRemoteUpdateTab, [this] { m_updatePage->OnFactoryIpReset(); }}},
+        {menu_ids::kSyncTime, {kRemoteUpdateTab, [this] { m_updatePage->OnSyncTime(); }}},
+        {menu_ids::kReboot, {kRemoteUpdateTab, [this] { m_updatePage->OnReboot(); }}},
+        {menu_ids::kSetSerial, {kNetConfigTab, [this] { m_netPage->OnMenuSetSerial(); }}},
+        {menu_ids::kUpgrade, {kRemoteUpdateTab, [this] { m_updatePage->OnMenuUpgrade(); }}},
+    };
+    const auto action = actions.find(command);
+    if (action == actions.end()) return;
+    FocusMenuDevice(action->second.tab);
+    if (m_rows->rowCount() == 1) action->second.run();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/pages/PageHost.h"
 #include "protocol/device_info.h"
 
 class CNetConfigDlg;
@@ -23,15 +24,11 @@ class ReportListView;
 class TabControl;
 class TabPage;
 
-namespace tandrel {
-class Prompter;
-class SelectedRows;
-}  // namespace tandrel
-
 // The main window: adapter choice and search, the device list (every device that answered the
 // last search), the selected list (the checked devices, the working set of every page) and the
-// three tab pages. It alone owns the device records; row i of the device list shows record i.
-class CTandrelDlg : public QDialog {
+// three tab pages, which reach it as their PageHost. It alone owns the device records; row i of
+// the device list shows record i.
+class CTandrelDlg : public QDialog, public PageHost {
     Q_OBJECT
   public:
     // Tab positions.
@@ -42,41 +39,21 @@ class CTandrelDlg : public QDialog {
 
     // "V<patch>.<tweak, two digits>" of a four-part version: 0.0.1.15 gives "V1.15".
     static QString versionText(unsigned patch, unsigned tweak);
-    QString versionText() const { return m_versionText; }
 
-    // For the pages and dialogs.
-    std::string GetLocalAdapterIp() const;
-    void EnableTabCommands(bool any);
-    bool FindSelectedDevice(int row, tandrel::DeviceInfo& out) const;
-    void ClearResultColumns(bool alsoPreview);
-    int selectedRowCount() const;
-    // The selected list as the Qt-free operations use it (thread-safe), and their prompter.
-    tandrel::SelectedRows& selectedRows();
-    QtSelectedRows& qtSelectedRows() { return *m_rows; }
-    tandrel::Prompter& prompter();
-    QtPrompter& qtPrompter() { return *m_prompter; }
-    ReportListView* selectedList() const { return m_selectedList; }
-    ReportListView* deviceList() const { return m_deviceList; }
-    CNetConfigDlg* netConfigPage() const { return m_netPage; }
-    CRemoteUpdateDlg* remoteUpdatePage() const { return m_updatePage; }
-    CParamSettingDlg* paramSettingPage() const { return m_paramPage; }
-    TabControl* tabControl() const { return m_tabs; }
-    int recordCount() const;
+    // The selected list (thread-safe) and the prompter over this window.
+    tandrel::SelectedRows& selectedRows() override;
+    tandrel::Prompter& prompter() override;
+    std::string GetLocalAdapterIp() const override;
+    QWidget* parentWindow() override { return this; }
 
-    // Starts a search unless one is running: empties both lists and the records.
-    void StartSearch();
     bool isSearching() const;
+    TabPage* page(Tab tab) const;
 
-    // Makes the device list's selection-mark row the only selected device, shows tab `tab`
-    // and runs the page switch.
-    void FocusMenuDevice(int tab);
-    // The device context menu as it opens now (item 32772 left out, all items grayed while no
+    // The device context menu as it opens now (the MAC item left out, all items grayed while no
     // row holds the selection mark); each action's data is its command id.
     std::unique_ptr<QMenu> createDeviceMenu();
-    // Runs context-menu command 32771..32779 on the selection-mark row.
+    // Runs a context-menu command on the selection-mark row.
     void runMenuCommand(int command);
-
-    void showAbout();
 
   signals:
     void searchFinished();
@@ -92,10 +69,20 @@ class CTandrelDlg : public QDialog {
     void createControls();
     void createColumns();
     void createPages();
+    std::array<TabPage*, 3> pages() const;
     void placePages();
+    void showPage(int tab);
     void listAdapters();
     void restoreTab();
     void addAboutEntry();
+    void showAbout();
+
+    // Starts a search unless one is running: empties both lists and the records.
+    void StartSearch();
+    void EnableTabCommands(bool any);
+    // Makes the device list's selection-mark row the only selected device, shows tab `tab`
+    // and runs the page switch.
+    void FocusMenuDevice(int tab);
 
     void onTabChanged();
     void onAdapterChanged(int index);
@@ -109,6 +96,8 @@ class CTandrelDlg : public QDialog {
     void rebuildSelectedList();
     void enableForSelection();
 
+    // Controls of the template, the search, the rows and the prompter are this window's Qt
+    // children, deleted after every member below.
     ReportListView* m_deviceList = nullptr;
     ReportListView* m_selectedList = nullptr;
     QCheckBox* m_selectAll = nullptr;
@@ -120,9 +109,10 @@ class CTandrelDlg : public QDialog {
     QtSelectedRows* m_rows = nullptr;  // the selected list's cells and the device records
     QtPrompter* m_prompter = nullptr;
     QString m_versionText;
-    std::array<TabPage*, 3> m_pages{};
-    CNetConfigDlg* m_netPage = nullptr;
-    CRemoteUpdateDlg* m_updatePage = nullptr;
-    CParamSettingDlg* m_paramPage = nullptr;
     QStringList m_adapterAddresses;
+    // The pages sit in the tab control but are owned here, so they go first: each stops and
+    // joins its workers while the rows those write and the prompter still exist.
+    std::unique_ptr<CNetConfigDlg> m_netPage;
+    std::unique_ptr<CRemoteUpdateDlg> m_updatePage;
+    std::unique_ptr<CParamSettingDlg> m_paramPage;
 };

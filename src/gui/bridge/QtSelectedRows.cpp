@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "gui/widgets/ReportListView.h"
+#include "gui/widgets/UpgradeProgressDelegate.h"
 
 QtSelectedRows::QtSelectedRows(ReportListView* list, QObject* parent)
     : QObject(parent), m_list(list) {}
@@ -28,22 +29,46 @@ void QtSelectedRows::setCellText(int row, int column, const std::string& text) {
         m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
         generation = m_generation;
     }
-    const QString value = QString::fromStdString(text);
-    if (QThread::currentThread() == thread()) {
-        applyCell(generation, row, column, value);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, generation, row, column, value] { applyCell(generation, row, column, value); },
-        Qt::QueuedConnection);
+    post(generation, [this, row, column, value = QString::fromStdString(text)] {
+        applyCell(row, column, value);
+    });
 }
 
-void QtSelectedRows::applyCell(unsigned generation, int row, int column, const QString& text) {
+void QtSelectedRows::setProgress(int row, int percent) {
+    unsigned generation = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (generation != m_generation) return;
+        if (row < 0 || row >= static_cast<int>(m_cells.size())) return;
+        generation = m_generation;
     }
-    if (m_list) m_list->setCellText(row, column, text);
+    post(generation, [this, row, percent] { applyProgress(row, percent); });
+}
+
+void QtSelectedRows::post(unsigned generation, std::function<void()> apply) {
+    auto guarded = [this, generation, apply = std::move(apply)] {
+        {
+            std::lock_guard lock(m_mutex);
+            if (generation != m_generation) return;
+        }
+        if (m_list) apply();
+    };
+    if (QThread::currentThread() == thread())
+        guarded();
+    else
+        QMetaObject::invokeMethod(this, std::move(guarded), Qt::QueuedConnection);
+}
+
+void QtSelectedRows::applyCell(int row, int column, const QString& text) {
+    m_list->setCellText(row, column, text);
+    QTableWidgetItem* cell = m_list->item(row, column);
+    // A new status ends the progress shown with the old one.
+    if (cell && cell->data(UpgradeProgressDelegate::kProgressRole).isValid())
+        cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
+}
+
+void QtSelectedRows::applyProgress(int row, int percent) {
+    if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
+        cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
 }
 
 bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {
@@ -83,18 +108,23 @@ int QtSelectedRows::rowOfKeyLocked(const tandrel::RowKey& key) const {
     return tandrel::rowOfKeyIn(macs, key);
 }
 
+void QtSelectedRows::postUi(std::function<void()> apply) {
+    if (QThread::currentThread() == thread())
+        apply();
+    else
+        QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
+}
+
 // Resolved on the UI thread when the write is applied, so the mirror and the widget take it
 // together and in order, on the row that shows the device at that moment.
 void QtSelectedRows::setDeviceCellText(const tandrel::RowKey& key, int column,
                                        const std::string& text) {
     if (column < 0 || column >= kColumns) return;
-    if (QThread::currentThread() == thread()) {
-        applyDeviceCell(key, column, text);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, key, column, text] { applyDeviceCell(key, column, text); },
-        Qt::QueuedConnection);
+    postUi([this, key, column, text] { applyDeviceCell(key, column, text); });
+}
+
+void QtSelectedRows::setDeviceProgress(const tandrel::RowKey& key, int percent) {
+    postUi([this, key, percent] { applyDeviceProgress(key, percent); });
 }
 
 void QtSelectedRows::applyDeviceCell(const tandrel::RowKey& key, int column,
@@ -106,5 +136,14 @@ void QtSelectedRows::applyDeviceCell(const tandrel::RowKey& key, int column,
         if (row < 0) return;
         m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     }
-    if (m_list) m_list->setCellText(row, column, QString::fromStdString(text));
+    if (m_list) applyCell(row, column, QString::fromStdString(text));
+}
+
+void QtSelectedRows::applyDeviceProgress(const tandrel::RowKey& key, int percent) {
+    int row = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        row = rowOfKeyLocked(key);
+    }
+    if (row >= 0 && m_list) applyProgress(row, percent);
 }

@@ -4,7 +4,12 @@
 #include <QPushButton>
 
 #include "gui/templates/DialogBuilder.h"
+#include "gui/templates/control_ids.h"
 #include "version.h"
+
+namespace {
+namespace ids = tandrel::res::about_ids;
+}  // namespace
 
 CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(parent) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kAboutDialog), this);
@@ -12,12 +17,12 @@ CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(pare
     const auto setText = [this](int id, const QString& text) {
         DialogBuilder::control<QLabel>(this, id)->setText(text);
     };
-    setText(1132, QStringLiteral("版本号："));
-    setText(1133, QStringLiteral("程序编译时间："));
-    setText(1008, QStringLiteral("版本类型："));
-    setText(1134, versionText);
-    setText(1135, QString::fromLatin1(tandrel::version::kBuildDate).simplified());
-    setText(1136, QStringLiteral("客户版"));
-    connect(DialogBuilder::control<QPushButton>(this, 1), &QPushButton::clicked, this,
-            &QDialog::accept);
+    setText(ids::kVersionCaption, QStringLiteral("版本号："));
+    setText(ids::kBuildDateCaption, QStringLiteral("程序编译时间："));
+    setText(ids::kEditionCaption, QStringLiteral("版本类型："));
+    setText(ids::kVersion, versionText);
+    setText(ids::kBuildDate, QString::fromLatin1(tandrel::version::kBuildDate).simplified());
+    setText(ids::kEdition, QStringLiteral("客户版"));
+    connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
+            this, &QDialog::accept);
 }

@@ -7,27 +7,31 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/single_device.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/DialogBuilder.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/IpAddressEdit.h"
 
-CRClickSetIPDlg::CRClickSetIPDlg(CTandrelDlg* main, std::uint32_t currentIp)
-    : QDialog(main), m_main(main) {
+namespace {
+namespace ids = tandrel::res::set_ip_ids;
+}  // namespace
+
+CRClickSetIPDlg::CRClickSetIPDlg(PageHost& host, std::uint32_t currentIp)
+    : QDialog(host.parentWindow()), m_host(host) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetIpDialog), this);
     const std::uint32_t subnet = currentIp & 0xFFFFFF00u;
-    ipControl(1011)->setAddress(currentIp);
-    ipControl(1123)->setAddress(subnet | 30);
-    ipControl(1013)->setAddress(0xFFFFFF00u);
-    ipControl(1014)->setAddress(subnet | 1);
+    ipControl(ids::kOldIp)->setAddress(currentIp);
+    ipControl(ids::kNewIp)->setAddress(subnet | 30);
+    ipControl(ids::kMask)->setAddress(0xFFFFFF00u);
+    ipControl(ids::kGateway)->setAddress(subnet | 1);
     errorLine()->clear();
     setWindowTitle(QStringLiteral("设置IP地址"));
 
-    connect(ipControl(1123), &IpAddressEdit::fieldChanged, errorLine(), &QLabel::clear);
-    connect(DialogBuilder::control<QPushButton>(this, 1), &QPushButton::clicked, this,
-            &CRClickSetIPDlg::OnOK);
-    connect(DialogBuilder::control<QPushButton>(this, 2), &QPushButton::clicked, this,
-            &QDialog::reject);
+    connect(ipControl(ids::kNewIp), &IpAddressEdit::fieldChanged, errorLine(), &QLabel::clear);
+    connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
+            this, &CRClickSetIPDlg::OnOK);
+    connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdCancel),
+            &QPushButton::clicked, this, &QDialog::reject);
 }
 
 IpAddressEdit* CRClickSetIPDlg::ipControl(int id) const {
@@ -35,29 +39,31 @@ IpAddressEdit* CRClickSetIPDlg::ipControl(int id) const {
 }
 
 QLabel* CRClickSetIPDlg::errorLine() const {
-    return DialogBuilder::control<QLabel>(this, 1124);
+    return DialogBuilder::control<QLabel>(this, ids::kError);
 }
 
 void CRClickSetIPDlg::OnOK() {
-    const std::uint32_t newIp = ipControl(1123)->address();
+    const std::uint32_t newIp = ipControl(ids::kNewIp)->address();
     if (!tandrel::isAcceptableNewIp(newIp)) {
         errorLine()->setText(QString::fromUtf8(tandrel::kBadIpText));
         return;
     }
-    if (m_main->selectedRowCount() != 1) {
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    if (rows.rowCount() != 1) {
         errorLine()->setText(QString::fromUtf8(tandrel::kStatusFailed));
         return;
     }
     const tandrel::NetworkSettings settings{
-        ipControl(1013)->address(), ipControl(1014)->address(),
-        DialogBuilder::control<QCheckBox>(this, 1009)->isChecked()};
-    const std::string adapter = m_main->GetLocalAdapterIp();
+        ipControl(ids::kMask)->address(), ipControl(ids::kGateway)->address(),
+        DialogBuilder::control<QCheckBox>(this, ids::kUseDhcp)->isChecked()};
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::Prompter& prompter = m_host.prompter();
     auto result = tandrel::SingleIpResult::NoRecord;
     // The probe and the set-IP reply wait on the network; the window stays painted meanwhile.
     ModalTask::run(this, QStringLiteral("正在设置IP地址…"), [&] {
-        result = tandrel::confirmSingleIpChange(
-            m_main->selectedRows(), tandrel::systemAddressProbe(), m_main->prompter(),
-            tandrel::networkRecordSender(), newIp, settings, adapter);
+        result = tandrel::confirmSingleIpChange(rows, tandrel::systemAddressProbe(), prompter,
+                                                tandrel::networkRecordSender(), newIp, settings,
+                                                adapter);
     });
     switch (result) {
         case tandrel::SingleIpResult::BadAddress:

@@ -3,7 +3,8 @@
 #include <QDialog>
 #include <cstdint>
 
-class CTandrelDlg;
+#include "gui/pages/PageHost.h"
+
 class IpAddressEdit;
 class QLabel;
 
@@ -11,7 +12,7 @@ class QLabel;
 class CRClickSetIPDlg : public QDialog {
     Q_OBJECT
   public:
-    CRClickSetIPDlg(CTandrelDlg* main, std::uint32_t currentIp);
+    CRClickSetIPDlg(PageHost& host, std::uint32_t currentIp);
 
     IpAddressEdit* ipControl(int id) const;
     QLabel* errorLine() const;
@@ -20,5 +21,5 @@ class CRClickSetIPDlg : public QDialog {
     void OnOK();
 
   private:
-    CTandrelDlg* m_main;
+    PageHost& m_host;
 };

@@ -5,19 +5,23 @@
 
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/single_device.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/templates/DialogBuilder.h"
+#include "gui/templates/control_ids.h"
 
-CRClickSetSN::CRClickSetSN(CTandrelDlg* main, const QString& currentSerial)
-    : QDialog(main), m_main(main) {
+namespace {
+namespace ids = tandrel::res::set_serial_ids;
+}  // namespace
+
+CRClickSetSN::CRClickSetSN(PageHost& host, const QString& currentSerial)
+    : QDialog(host.parentWindow()), m_host(host) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetSerialDialog), this);
-    edit(1126)->setText(currentSerial);
-    edit(1127)->clear();
+    edit(ids::kOldSerial)->setText(currentSerial);
+    edit(ids::kNewSerial)->clear();
     setWindowTitle(QStringLiteral("设置SN号"));
-    connect(DialogBuilder::control<QPushButton>(this, 1), &QPushButton::clicked, this,
-            &CRClickSetSN::OnOK);
-    connect(DialogBuilder::control<QPushButton>(this, 2), &QPushButton::clicked, this,
-            &QDialog::reject);
+    connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
+            this, &CRClickSetSN::OnOK);
+    connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdCancel),
+            &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit* CRClickSetSN::edit(int id) const {
@@ -27,7 +31,7 @@ QLineEdit* CRClickSetSN::edit(int id) const {
 void CRClickSetSN::OnOK() {
     // The serial broadcast does not wait for an answer, so it runs right here.
     const auto result = tandrel::confirmSingleSerialChange(
-        m_main->selectedRows(), m_main->prompter(), tandrel::networkRecordSender(),
-        edit(1127)->text().toStdString(), m_main->GetLocalAdapterIp());
+        m_host.selectedRows(), m_host.prompter(), tandrel::networkRecordSender(),
+        edit(ids::kNewSerial)->text().toStdString(), m_host.GetLocalAdapterIp());
     if (result == tandrel::SingleSerialResult::Sent) accept();
 }

@@ -2,14 +2,15 @@
 
 #include <QDialog>
 
-class CTandrelDlg;
+#include "gui/pages/PageHost.h"
+
 class QLineEdit;
 
 // "设置SN号": a new serial number for the one selected device, sent exactly as typed.
 class CRClickSetSN : public QDialog {
     Q_OBJECT
   public:
-    CRClickSetSN(CTandrelDlg* main, const QString& currentSerial);
+    CRClickSetSN(PageHost& host, const QString& currentSerial);
 
     QLineEdit* edit(int id) const;
 
@@ -17,5 +18,5 @@ class CRClickSetSN : public QDialog {
     void OnOK();
 
   private:
-    CTandrelDlg* m_main;
+    PageHost& m_host;
 };

@@ -10,33 +10,36 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/text_helpers.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/IpAddressEdit.h"
 
 namespace {
+namespace ids = tandrel::res::net_config_ids;
 constexpr std::uint32_t ip(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
 }
 }  // namespace
 
-CNetConfigDlg::CNetConfigDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kNetConfigPage, tabControl) {
-    button(1015)->setEnabled(false);
-    checkBox(1034)->setChecked(true);
-    label(1032)->clear();
-    label(1117)->setText(QStringLiteral("起始SN号"));
-    ipControl(1012)->setAddress(ip(192, 168, 1, 30));
-    ipControl(1013)->setAddress(ip(255, 255, 255, 0));
-    ipControl(1014)->setAddress(ip(192, 168, 1, 1));
+CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
+    : TabPage(tandrel::res::kNetConfigPage, host, tabControl) {
+    button(ids::kApplyIp)->setEnabled(false);
+    checkBox(ids::kSkipUsedIp)->setChecked(true);
+    label(ids::kIpError)->clear();
+    label(ids::kStartSerialCaption)->setText(QStringLiteral("起始SN号"));
+    ipControl(ids::kStartIp)->setAddress(ip(192, 168, 1, 30));
+    ipControl(ids::kMask)->setAddress(ip(255, 255, 255, 0));
+    ipControl(ids::kGateway)->setAddress(ip(192, 168, 1, 1));
 
-    connect(button(1016), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewIp);
-    connect(button(1015), &QPushButton::clicked, this, &CNetConfigDlg::OnApplyIp);
-    connect(button(1137), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewSerial);
-    connect(button(1138), &QPushButton::clicked, this, &CNetConfigDlg::OnApplySerial);
-    connect(ipControl(1012), &IpAddressEdit::fieldChanged, this, &CNetConfigDlg::OnStartIpChanged);
+    connect(button(ids::kPreviewIp), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewIp);
+    connect(button(ids::kApplyIp), &QPushButton::clicked, this, &CNetConfigDlg::OnApplyIp);
+    connect(button(ids::kPreviewSerial), &QPushButton::clicked, this,
+            &CNetConfigDlg::OnPreviewSerial);
+    connect(button(ids::kApplySerial), &QPushButton::clicked, this, &CNetConfigDlg::OnApplySerial);
+    connect(ipControl(ids::kStartIp), &IpAddressEdit::fieldChanged, this,
+            &CNetConfigDlg::OnStartIpChanged);
 }
 
 IpAddressEdit* CNetConfigDlg::ipControl(int id) const {
@@ -44,78 +47,78 @@ IpAddressEdit* CNetConfigDlg::ipControl(int id) const {
 }
 
 void CNetConfigDlg::EnableCommands(bool any) {
-    button(1016)->setEnabled(any);
-    button(1137)->setEnabled(any);
-    button(1015)->setEnabled(false);
-    button(1138)->setEnabled(false);
+    button(ids::kPreviewIp)->setEnabled(any);
+    button(ids::kPreviewSerial)->setEnabled(any);
+    button(ids::kApplyIp)->setEnabled(false);
+    button(ids::kApplySerial)->setEnabled(false);
 }
 
 void CNetConfigDlg::OnStartIpChanged() {
-    label(1032)->clear();
+    label(ids::kIpError)->clear();
 }
 
 void CNetConfigDlg::OnPreviewIp() {
-    if (!m_main) return;
-    label(1032)->clear();
-    button(1015)->setEnabled(false);
-    button(1138)->setEnabled(false);
-    const tandrel::IpPreviewOptions options{ipControl(1012)->address(), checkBox(1034)->isChecked(),
-                                            checkBox(1010)->isChecked()};
-    tandrel::SelectedRows& rows = m_main->selectedRows();
+    label(ids::kIpError)->clear();
+    button(ids::kApplyIp)->setEnabled(false);
+    button(ids::kApplySerial)->setEnabled(false);
+    const tandrel::IpPreviewOptions options{ipControl(ids::kStartIp)->address(),
+                                            checkBox(ids::kSkipUsedIp)->isChecked(),
+                                            checkBox(ids::kSameIp)->isChecked()};
+    tandrel::SelectedRows& rows = m_host.selectedRows();
     if (!tandrel::isAcceptableNewIp(options.start)) {
         rows.clearResultColumns(true);
-        label(1032)->setText(QString::fromUtf8(tandrel::kBadIpText));
+        label(ids::kIpError)->setText(QString::fromUtf8(tandrel::kBadIpText));
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
-    ModalTask::run(m_main, QStringLiteral("正在检测IP地址…"), [&] {
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在检测IP地址…"), [&] {
         tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options);
     });
-    button(1015)->setEnabled(true);
+    button(ids::kApplyIp)->setEnabled(true);
 }
 
 void CNetConfigDlg::OnApplyIp() {
-    if (!m_main) return;
-    const tandrel::NetworkSettings settings{ipControl(1013)->address(), ipControl(1014)->address(),
-                                            checkBox(1009)->isChecked()};
-    const std::string adapter = m_main->GetLocalAdapterIp();
-    ModalTask::run(m_main, QStringLiteral("正在设置IP地址…"), [&] {
-        tandrel::applyIpAddresses(m_main->selectedRows(), tandrel::systemAddressProbe(),
-                                  m_main->prompter(), tandrel::networkRecordSender(), settings,
-                                  adapter);
+    const tandrel::NetworkSettings settings{ipControl(ids::kMask)->address(),
+                                            ipControl(ids::kGateway)->address(),
+                                            checkBox(ids::kUseDhcp)->isChecked()};
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置IP地址…"), [&] {
+        tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
+                                  tandrel::networkRecordSender(), settings, adapter);
     });
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
-    if (!m_main) return;
-    button(1015)->setEnabled(false);
-    button(1138)->setEnabled(false);
-    const std::string start = edit(1058)->text().toStdString();
-    if (tandrel::previewSerialNumbers(m_main->selectedRows(), m_main->prompter(), start))
-        button(1138)->setEnabled(true);
+    button(ids::kApplyIp)->setEnabled(false);
+    button(ids::kApplySerial)->setEnabled(false);
+    const std::string start = edit(ids::kStartSerial)->text().toStdString();
+    if (tandrel::previewSerialNumbers(m_host.selectedRows(), m_host.prompter(), start))
+        button(ids::kApplySerial)->setEnabled(true);
 }
 
 void CNetConfigDlg::OnApplySerial() {
-    if (!m_main) return;
-    const std::string adapter = m_main->GetLocalAdapterIp();
-    ModalTask::run(m_main, QStringLiteral("正在设置SN号…"), [&] {
-        tandrel::applySerialNumbers(m_main->selectedRows(), m_main->prompter(),
-                                    tandrel::networkRecordSender(), adapter);
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置SN号…"), [&] {
+        tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(), adapter);
     });
 }
 
 void CNetConfigDlg::OnMenuSetIp() {
-    if (!m_main || m_main->selectedRowCount() != 1) return;
+    if (selectedRowCount() != 1) return;
     std::uint32_t current = 0;
-    tandrel::TextToIp(m_main->selectedRows().cellText(0, tandrel::kColumnIp), current);
-    CRClickSetIPDlg dialog(m_main, current);
+    tandrel::TextToIp(m_host.selectedRows().cellText(0, tandrel::kColumnIp), current);
+    CRClickSetIPDlg dialog(m_host, current);
     dialog.exec();
 }
 
 void CNetConfigDlg::OnMenuSetSerial() {
-    if (!m_main || m_main->selectedRowCount() != 1) return;
+    if (selectedRowCount() != 1) return;
     tandrel::DeviceInfo record;
-    if (!m_main->FindSelectedDevice(0, record)) return;
-    CRClickSetSN dialog(m_main, QString::fromStdString(record.serial()));
+    if (!m_host.selectedRows().findSelectedDevice(0, record)) return;
+    CRClickSetSN dialog(m_host, QString::fromStdString(record.serial()));
     dialog.exec();
 }

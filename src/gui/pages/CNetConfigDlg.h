@@ -9,9 +9,9 @@ class IpAddressEdit;
 class CNetConfigDlg : public TabPage {
     Q_OBJECT
   public:
-    explicit CNetConfigDlg(QWidget* tabControl);
+    CNetConfigDlg(PageHost& host, QWidget* tabControl);
 
-    // Previews (1016, 1137) follow the selection; the apply buttons (1015, 1138) only come on
+    // The two previews follow the selection; the two apply buttons only come on
     // after a preview, so every change of the selection turns them off.
     void EnableCommands(bool any) override;
 

@@ -13,11 +13,12 @@
 #include "core/params/param_run.h"
 #include "core/params/param_run_queue.h"
 #include "core/params/param_table.h"
-#include "gui/app/CTandrelDlg.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/RunJobsChoice.h"
 
 namespace {
+namespace ids = tandrel::res::param_setting_ids;
 const QString kSection = QStringLiteral("CParamSettingDlg");
 const QString kJsonFilePath = QStringLiteral("JsonFilePath");
 
@@ -26,31 +27,31 @@ QString toQString(std::string_view text) {
 }
 }  // namespace
 
-CParamSettingDlg::CParamSettingDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kParamSettingPage, tabControl),
+CParamSettingDlg::CParamSettingDlg(PageHost& host, QWidget* tabControl)
+    : TabPage(tandrel::res::kParamSettingPage, host, tabControl),
       m_runs(std::make_unique<tandrel::ParamRunQueue>()) {
     // The template's "检验" reads "校验" on screen.
-    button(1046)->setText(QStringLiteral("校验"));
+    button(ids::kVerify)->setText(QStringLiteral("校验"));
 
     {
-        const QSignalBlocker quiet(comboBox(1139));
-        comboBox(1139)->clear();
+        const QSignalBlocker quiet(comboBox(ids::kParamName));
+        comboBox(ids::kParamName)->clear();
         for (const tandrel::ParamEntry& entry : tandrel::ParamTable())
-            comboBox(1139)->addItem(toQString(entry.name));
+            comboBox(ids::kParamName)->addItem(toQString(entry.name));
     }
-    connect(comboBox(1140), &QComboBox::currentIndexChanged, this,
+    connect(comboBox(ids::kParamValue), &QComboBox::currentIndexChanged, this,
             [choice = m_valueChoice](int index) { choice->store(index); });
     SelectParameter(0);
-    m_jobs = new RunJobsChoice(comboBox(1151));
+    m_jobs = new RunJobsChoice(comboBox(ids::kJobs));
 
-    connect(comboBox(1139), &QComboBox::currentIndexChanged, this,
+    connect(comboBox(ids::kParamName), &QComboBox::currentIndexChanged, this,
             &CParamSettingDlg::OnParameterChanged);
-    connect(button(1143), &QPushButton::clicked, this, &CParamSettingDlg::OnSet);
-    connect(button(1144), &QPushButton::clicked, this, &CParamSettingDlg::OnQuery);
-    connect(button(1044), &QPushButton::clicked, this, &CParamSettingDlg::OnBrowse);
-    connect(button(1045), &QPushButton::clicked, this, &CParamSettingDlg::OnImport);
-    connect(button(1046), &QPushButton::clicked, this, &CParamSettingDlg::OnVerify);
-    connect(edit(1040), &QLineEdit::textChanged, this, &CParamSettingDlg::OnPathChanged);
+    connect(button(ids::kSet), &QPushButton::clicked, this, &CParamSettingDlg::OnSet);
+    connect(button(ids::kQuery), &QPushButton::clicked, this, &CParamSettingDlg::OnQuery);
+    connect(button(ids::kBrowse), &QPushButton::clicked, this, &CParamSettingDlg::OnBrowse);
+    connect(button(ids::kImport), &QPushButton::clicked, this, &CParamSettingDlg::OnImport);
+    connect(button(ids::kVerify), &QPushButton::clicked, this, &CParamSettingDlg::OnVerify);
+    connect(edit(ids::kPath), &QLineEdit::textChanged, this, &CParamSettingDlg::OnPathChanged);
     loadPath();
 }
 
@@ -62,41 +63,41 @@ CParamSettingDlg::~CParamSettingDlg() {
 void CParamSettingDlg::loadPath() {
     QSettings settings;
     settings.beginGroup(kSection);
-    edit(1040)->setText(settings.value(kJsonFilePath).toString());
+    edit(ids::kPath)->setText(settings.value(kJsonFilePath).toString());
 }
 
 void CParamSettingDlg::savePath() const {
     QSettings settings;
     settings.beginGroup(kSection);
-    settings.setValue(kJsonFilePath, edit(1040)->text());
+    settings.setValue(kJsonFilePath, edit(ids::kPath)->text());
 }
 
 std::string CParamSettingDlg::pathForFiles() const {
-    return QFile::encodeName(edit(1040)->text()).toStdString();
+    return QFile::encodeName(edit(ids::kPath)->text()).toStdString();
 }
 
 void CParamSettingDlg::EnableCommands(bool any) {
-    button(1143)->setEnabled(any);
-    button(1144)->setEnabled(any);
-    const bool file = any && !edit(1040)->text().isEmpty();
-    button(1045)->setEnabled(file);
-    button(1046)->setEnabled(file);
+    button(ids::kSet)->setEnabled(any);
+    button(ids::kQuery)->setEnabled(any);
+    const bool file = any && !edit(ids::kPath)->text().isEmpty();
+    button(ids::kImport)->setEnabled(file);
+    button(ids::kVerify)->setEnabled(file);
 }
 
 void CParamSettingDlg::OnPathChanged() {
-    const bool enable = !edit(1040)->text().isEmpty() && selectedRowCount() > 0;
-    button(1045)->setEnabled(enable);
-    button(1046)->setEnabled(enable);
+    const bool enable = !edit(ids::kPath)->text().isEmpty() && selectedRowCount() > 0;
+    button(ids::kImport)->setEnabled(enable);
+    button(ids::kVerify)->setEnabled(enable);
 }
 
 void CParamSettingDlg::SelectParameter(int k) {
     const auto& table = tandrel::ParamTable();
     if (k < 0 || static_cast<std::size_t>(k) >= table.size()) return;
     {
-        const QSignalBlocker quiet(comboBox(1139));
-        comboBox(1139)->setCurrentIndex(k);
+        const QSignalBlocker quiet(comboBox(ids::kParamName));
+        comboBox(ids::kParamName)->setCurrentIndex(k);
     }
-    QComboBox* values = comboBox(1140);
+    QComboBox* values = comboBox(ids::kParamValue);
     values->clear();
     for (const std::string_view text : table[static_cast<std::size_t>(k)].values)
         values->addItem(toQString(text));
@@ -118,9 +119,8 @@ int CParamSettingDlg::runJobs() const {
 }
 
 void CParamSettingDlg::OnSet() {
-    if (!m_main) return;
-    const int entry = comboBox(1139)->currentIndex();
-    tandrel::SelectedRows* rows = &m_main->selectedRows();
+    const int entry = comboBox(ids::kParamName)->currentIndex();
+    tandrel::SelectedRows* rows = &m_host.selectedRows();
     m_runs->post([rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
         tandrel::runParamSet(
             *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop,
@@ -129,9 +129,8 @@ void CParamSettingDlg::OnSet() {
 }
 
 void CParamSettingDlg::OnQuery() {
-    if (!m_main) return;
-    const int entry = comboBox(1139)->currentIndex();
-    tandrel::SelectedRows* rows = &m_main->selectedRows();
+    const int entry = comboBox(ids::kParamName)->currentIndex();
+    tandrel::SelectedRows* rows = &m_host.selectedRows();
     m_runs->post([rows, entry, jobs = runJobs()](std::stop_token stop) {
         tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop, jobs);
     });
@@ -140,23 +139,21 @@ void CParamSettingDlg::OnQuery() {
 void CParamSettingDlg::OnBrowse() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择配置文件"), {},
                                                       QStringLiteral("Data Files (*.json)"));
-    if (!path.isEmpty()) edit(1040)->setText(QDir::toNativeSeparators(path));
+    if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }
 
 void CParamSettingDlg::OnImport() {
-    if (!m_main) return;
     const std::string path = pathForFiles();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    tandrel::Prompter& prompter = m_main->prompter();
-    ModalTask::run(window(), QStringLiteral("默认参数导入……"),
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("默认参数导入……"),
                    [&] { tandrel::importDefaults(rows, path, prompter); });
 }
 
 void CParamSettingDlg::OnVerify() {
-    if (!m_main) return;
     const std::string path = pathForFiles();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    tandrel::Prompter& prompter = m_main->prompter();
-    ModalTask::run(window(), QStringLiteral("校验默认参数……"),
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验默认参数……"),
                    [&] { tandrel::verifyDefaults(rows, path, prompter); });
 }

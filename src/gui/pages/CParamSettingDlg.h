@@ -18,18 +18,18 @@ class ParamRunQueue;
 // run works waits for it, so a query clicked after a set reads what the set wrote and no device
 // is asked by two runs at once. The worker never touches a widget: the value combo's choice is
 // published by the UI thread whenever it changes, and the worker reads it per device. A run
-// serves up to as many devices at once as the "同时处理" combo (1151) says.
+// serves up to as many devices at once as the "同时处理" combo says.
 class CParamSettingDlg : public TabPage {
     Q_OBJECT
   public:
-    explicit CParamSettingDlg(QWidget* tabControl);
+    CParamSettingDlg(PageHost& host, QWidget* tabControl);
     // Stops a run before its next device and waits for it, then stores the path.
     ~CParamSettingDlg() override;
 
-    // 设置 / 查询 (1143, 1144) follow the selection; 导入 / 校验 (1045, 1046) also need a path.
+    // 设置 / 查询 follow the selection; 导入 / 校验 also need a path.
     void EnableCommands(bool any) override;
 
-    // Shows parameter k in 1139 and its values in 1140, the first one chosen.
+    // Shows parameter k in the name combo and its values in the value combo, the first chosen.
     void SelectParameter(int k);
     int shownParameter() const { return m_shownParameter; }
     // True when no set or query run works or waits.

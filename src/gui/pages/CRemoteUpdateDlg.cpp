@@ -1,6 +1,5 @@
 #include "gui/pages/CRemoteUpdateDlg.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,13 +9,13 @@
 
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/maintenance_texts.h"
-#include "gui/app/CTandrelDlg.h"
+#include "core/maintenance/page_files.h"
 #include "gui/bridge/ModalTask.h"
-#include "gui/widgets/ReportListView.h"
+#include "gui/templates/control_ids.h"
 #include "gui/widgets/RunJobsChoice.h"
-#include "gui/widgets/UpgradeProgressDelegate.h"
 
 namespace {
+namespace ids = tandrel::res::remote_update_ids;
 const QString kSection = QStringLiteral("CRemoteUpdateDlg");
 const QString kUpgradePath = QStringLiteral("UpgradePath");
 const QString kConfigPath = QStringLiteral("ConfigPath");
@@ -30,31 +29,37 @@ QString openExistingFile(QWidget* parent, const QString& title, const QString& f
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
-// 32 upper-case hexadecimal digits, or an empty text when the file cannot be read.
+// 32 upper-case hexadecimal digits, or an empty text when the file cannot be read or is no
+// regular file (a FIFO would otherwise hold the window).
 QString md5Text(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file)) return {};
-    return QString::fromLatin1(hash.result().toHex().toUpper());
+    const auto digest = tandrel::md5OfFile(path.toStdString());
+    return digest ? QString::fromStdString(*digest) : QString();
 }
 }  // namespace
 
-CRemoteUpdateDlg::CRemoteUpdateDlg(QWidget* tabControl)
-    : TabPage(tandrel::res::kRemoteUpdatePage, tabControl), m_chooseFile(openExistingFile) {
-    connect(button(1042), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnBrowseUpgrade);
-    connect(button(1043), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnUpgrade);
-    connect(button(1044), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnBrowseConfig);
-    connect(button(1045), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnImportConfig);
-    connect(button(1056), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnVerifyConfig);
-    connect(button(1046), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnFactoryReset);
-    connect(button(1047), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnIpReset);
-    connect(button(1050), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnFactoryIpReset);
-    connect(button(1048), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnSyncTime);
-    connect(button(1049), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnReboot);
-    connect(edit(1038), &QLineEdit::textChanged, this, &CRemoteUpdateDlg::OnUpgradePathChanged);
-    connect(edit(1040), &QLineEdit::textChanged, this, &CRemoteUpdateDlg::OnConfigPathChanged);
-    m_jobs = new RunJobsChoice(comboBox(1151));
+CRemoteUpdateDlg::CRemoteUpdateDlg(PageHost& host, QWidget* tabControl)
+    : TabPage(tandrel::res::kRemoteUpdatePage, host, tabControl), m_chooseFile(openExistingFile) {
+    connect(button(ids::kBrowseUpgrade), &QPushButton::clicked, this,
+            &CRemoteUpdateDlg::OnBrowseUpgrade);
+    connect(button(ids::kUpgrade), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnUpgrade);
+    connect(button(ids::kBrowseConfig), &QPushButton::clicked, this,
+            &CRemoteUpdateDlg::OnBrowseConfig);
+    connect(button(ids::kImportConfig), &QPushButton::clicked, this,
+            &CRemoteUpdateDlg::OnImportConfig);
+    connect(button(ids::kVerifyConfig), &QPushButton::clicked, this,
+            &CRemoteUpdateDlg::OnVerifyConfig);
+    connect(button(ids::kFactoryReset), &QPushButton::clicked, this,
+            &CRemoteUpdateDlg::OnFactoryReset);
+    connect(button(ids::kIpReset), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnIpReset);
+    connect(button(ids::kFactoryIpReset), &QPushButton::clicked, this,
+            &CRemoteUpdateDlg::OnFactoryIpReset);
+    connect(button(ids::kSyncTime), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnSyncTime);
+    connect(button(ids::kReboot), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnReboot);
+    connect(edit(ids::kUpgradePath), &QLineEdit::textChanged, this,
+            &CRemoteUpdateDlg::OnUpgradePathChanged);
+    connect(edit(ids::kConfigPath), &QLineEdit::textChanged, this,
+            &CRemoteUpdateDlg::OnConfigPathChanged);
+    m_jobs = new RunJobsChoice(comboBox(ids::kJobs));
     loadPaths();
 }
 
@@ -68,74 +73,72 @@ CRemoteUpdateDlg::~CRemoteUpdateDlg() {
 void CRemoteUpdateDlg::loadPaths() {
     QSettings settings;
     settings.beginGroup(kSection);
-    edit(1038)->setText(settings.value(kUpgradePath).toString());
-    edit(1040)->setText(settings.value(kConfigPath).toString());
+    edit(ids::kUpgradePath)->setText(settings.value(kUpgradePath).toString());
+    edit(ids::kConfigPath)->setText(settings.value(kConfigPath).toString());
 }
 
 void CRemoteUpdateDlg::savePaths() const {
     QSettings settings;
     settings.beginGroup(kSection);
-    settings.setValue(kUpgradePath, edit(1038)->text());
-    settings.setValue(kConfigPath, edit(1040)->text());
+    settings.setValue(kUpgradePath, edit(ids::kUpgradePath)->text());
+    settings.setValue(kConfigPath, edit(ids::kConfigPath)->text());
 }
 
 void CRemoteUpdateDlg::EnableCommands(bool any) {
-    for (int id : {1046, 1047, 1048, 1049, 1050}) button(id)->setEnabled(any);
-    button(1043)->setEnabled(any && !edit(1038)->text().isEmpty());
-    const bool config = any && !edit(1040)->text().isEmpty();
-    button(1045)->setEnabled(config);
-    button(1056)->setEnabled(config);
+    for (int command :
+         {ids::kFactoryReset, ids::kIpReset, ids::kFactoryIpReset, ids::kSyncTime, ids::kReboot})
+        button(command)->setEnabled(any);
+    button(ids::kUpgrade)->setEnabled(any && !edit(ids::kUpgradePath)->text().isEmpty());
+    const bool config = any && !edit(ids::kConfigPath)->text().isEmpty();
+    button(ids::kImportConfig)->setEnabled(config);
+    button(ids::kVerifyConfig)->setEnabled(config);
 }
 
 void CRemoteUpdateDlg::OnUpgradePathChanged() {
-    button(1043)->setEnabled(!edit(1038)->text().isEmpty() && selectedRowCount() > 0);
+    button(ids::kUpgrade)
+        ->setEnabled(!edit(ids::kUpgradePath)->text().isEmpty() && selectedRowCount() > 0);
 }
 
 void CRemoteUpdateDlg::OnConfigPathChanged() {
-    const bool enable = !edit(1040)->text().isEmpty() && selectedRowCount() > 0;
-    button(1045)->setEnabled(enable);
-    button(1056)->setEnabled(enable);
+    const bool enable = !edit(ids::kConfigPath)->text().isEmpty() && selectedRowCount() > 0;
+    button(ids::kImportConfig)->setEnabled(enable);
+    button(ids::kVerifyConfig)->setEnabled(enable);
 }
 
 void CRemoteUpdateDlg::OnBrowseUpgrade() {
     const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
     if (path.isEmpty()) return;
     // Typing "md5" into the path turns the file choice into a digest display.
-    if (edit(1038)->text() == QStringLiteral("md5")) {
+    if (edit(ids::kUpgradePath)->text() == QStringLiteral("md5")) {
         const QString digest = md5Text(path);
-        if (!digest.isEmpty()) edit(1038)->setText(digest);
+        if (!digest.isEmpty()) edit(ids::kUpgradePath)->setText(digest);
         return;
     }
-    edit(1038)->setText(QDir::toNativeSeparators(path));
+    edit(ids::kUpgradePath)->setText(QDir::toNativeSeparators(path));
 }
 
 void CRemoteUpdateDlg::OnMenuUpgrade() {
-    if (!m_main || selectedRowCount() != 1) return;
+    if (selectedRowCount() != 1) return;
     const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
     if (path.isEmpty()) return;
-    edit(1038)->setText(QDir::toNativeSeparators(path));
-    OnUpgrade();  // whether button 1043 is enabled or not
+    edit(ids::kUpgradePath)->setText(QDir::toNativeSeparators(path));
+    OnUpgrade();  // whether 升级 is enabled or not
 }
 
 void CRemoteUpdateDlg::OnUpgrade() {
-    if (!m_main) return;
     if (!m_upgrade) {
         tandrel::UpgradeCallbacks callbacks;
-        // Both run on worker threads: they only post to the UI thread.
-        callbacks.progress = [this](const tandrel::RowKey& key, int percent) {
-            QMetaObject::invokeMethod(
-                this, [this, key, percent] { showProgress(key, percent); }, Qt::QueuedConnection);
-        };
+        // Runs on a worker thread: it only posts to the UI thread.
         callbacks.allFinished = [this] {
             QMetaObject::invokeMethod(this, &CRemoteUpdateDlg::onUpgradesFinished,
                                       Qt::QueuedConnection);
         };
         m_upgrade = std::make_unique<tandrel::UpgradeRunner>(
-            m_main->selectedRows(), std::move(callbacks), m_upgradeOptions);
+            m_host.selectedRows(), std::move(callbacks), m_upgradeOptions);
     }
-    prepareProgressCells();
-    if (m_upgrade->start(edit(1038)->text().toStdString()) == tandrel::UpgradeStart::Started)
-        button(1043)->setEnabled(false);
+    if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) ==
+        tandrel::UpgradeStart::Started)
+        button(ids::kUpgrade)->setEnabled(false);
 }
 
 int CRemoteUpdateDlg::runningUpgrades() const {
@@ -147,65 +150,38 @@ int CRemoteUpdateDlg::runJobs() const {
 }
 
 void CRemoteUpdateDlg::onUpgradesFinished() {
-    button(1043)->setEnabled(true);
+    button(ids::kUpgrade)->setEnabled(true);
     emit upgradesFinished();
-}
-
-void CRemoteUpdateDlg::prepareProgressCells() {
-    ReportListView* list = m_main->selectedList();
-    if (!m_progressDelegate) {
-        m_progressDelegate = new UpgradeProgressDelegate(list);
-        list->setItemDelegateForColumn(tandrel::kColumnStatus, m_progressDelegate);
-    }
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (QTableWidgetItem* cell = list->item(row, tandrel::kColumnStatus))
-            cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
-}
-
-// The device may sit on another row by now, or be no longer listed. A status blanked by a
-// rebuild of the list still belongs to the running upgrade.
-void CRemoteUpdateDlg::showProgress(const tandrel::RowKey& key, int percent) {
-    ReportListView* list = m_main ? m_main->selectedList() : nullptr;
-    if (!list) return;
-    const int row = m_main->selectedRows().rowOfKey(key);
-    if (row < 0 || row >= list->rowCount()) return;
-    QTableWidgetItem* cell = list->item(row, tandrel::kColumnStatus);
-    if (cell && (cell->text().isEmpty() ||
-                 cell->text() == QString::fromUtf8(tandrel::maintenance_text::kUpgrading)))
-        cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
 }
 
 void CRemoteUpdateDlg::OnBrowseConfig() {
     const QString path = m_chooseFile(this, kConfigTitle, kConfigFilter);
-    if (!path.isEmpty()) edit(1040)->setText(QDir::toNativeSeparators(path));
+    if (!path.isEmpty()) edit(ids::kConfigPath)->setText(QDir::toNativeSeparators(path));
 }
 
 void CRemoteUpdateDlg::OnImportConfig() {
-    if (!m_main) return;
-    const std::string path = edit(1040)->text().toStdString();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
+    const std::string path = edit(ids::kConfigPath)->text().toStdString();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
     const int jobs = runJobs();
-    ModalTask::run(window(), QStringLiteral("正在导入……"),
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在导入……"),
                    [&] { tandrel::runConfigImport(rows, path, jobs); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
-    if (!m_main) return;
-    const std::string path = edit(1040)->text().toStdString();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
+    const std::string path = edit(ids::kConfigPath)->text().toStdString();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
     const int jobs = runJobs();
-    ModalTask::run(window(), QStringLiteral("校验参数"),
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验参数"),
                    [&] { tandrel::runConfigVerify(rows, path, jobs); });
 }
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
-    if (!m_main) return;
-    const std::string adapter = m_main->GetLocalAdapterIp();
-    tandrel::SelectedRows& rows = m_main->selectedRows();
-    tandrel::Prompter& prompter = m_main->prompter();
+    const std::string adapter = m_host.GetLocalAdapterIp();
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    tandrel::Prompter& prompter = m_host.prompter();
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
     const int jobs = runJobs();
-    ModalTask::run(window(), text, [&] {
+    ModalTask::run(m_host.parentWindow(), text, [&] {
         tandrel::runOneShotCommand(
             command, rows, prompter, adapter, [] { return std::time(nullptr); }, jobs);
     });

@@ -8,7 +8,6 @@
 #include "gui/pages/TabPage.h"
 
 class RunJobsChoice;
-class UpgradeProgressDelegate;
 
 // Tab "设备升级": firmware upgrade, configuration import and verification, and the five
 // one-shot commands (factory reset, IP reset, both, time sync, reboot).
@@ -19,14 +18,14 @@ class CRemoteUpdateDlg : public TabPage {
     using FileChooser =
         std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
 
-    explicit CRemoteUpdateDlg(QWidget* tabControl);
+    CRemoteUpdateDlg(PageHost& host, QWidget* tabControl);
     ~CRemoteUpdateDlg() override;
 
-    // 1046..1050 follow the selection; 1043 also needs an upgrade path (1038), 1045 and 1056
-    // a configuration path (1040).
+    // The one-shot buttons follow the selection; 升级 also needs an upgrade path, 导入 and 校验
+    // a configuration path.
     void EnableCommands(bool any) override;
 
-    // The one-shot commands: buttons 1046, 1047, 1050, 1048, 1049 and the context menu.
+    // The one-shot commands, from their buttons and from the context menu.
     void OnFactoryReset();
     void OnIpReset();
     void OnFactoryIpReset();
@@ -46,7 +45,7 @@ class CRemoteUpdateDlg : public TabPage {
     int runJobs() const;
 
   signals:
-    // The last worker of the running upgrades has finished and button 1043 is back.
+    // The last worker of the running upgrades has finished and 升级 is back.
     void upgradesFinished();
 
   private slots:
@@ -62,13 +61,10 @@ class CRemoteUpdateDlg : public TabPage {
     void loadPaths();
     void savePaths() const;
     void runOneShot(tandrel::OneShotCommand command);
-    void showProgress(const tandrel::RowKey& key, int percent);
     void onUpgradesFinished();
-    void prepareProgressCells();
 
     FileChooser m_chooseFile;
     tandrel::UpgradeOptions m_upgradeOptions;
-    UpgradeProgressDelegate* m_progressDelegate = nullptr;
     RunJobsChoice* m_jobs = nullptr;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;

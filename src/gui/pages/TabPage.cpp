@@ -7,9 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/app/CTandrelDlg.h"
+#include "core/selected_rows.h"
 
-TabPage::TabPage(int templateId, QWidget* tabControl) : QWidget(tabControl) {
+TabPage::TabPage(int templateId, PageHost& host, QWidget* tabControl)
+    : QWidget(tabControl), m_host(host) {
     DialogBuilder::build(tandrel::res::dialogTemplate(templateId), this);
     // Buttons of a page never react to Enter; the key is swallowed below.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
@@ -44,5 +45,5 @@ void TabPage::keyPressEvent(QKeyEvent* event) {
 }
 
 int TabPage::selectedRowCount() const {
-    return m_main ? m_main->selectedRowCount() : 0;
+    return m_host.selectedRows().rowCount();
 }

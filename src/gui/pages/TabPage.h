@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+#include "gui/pages/PageHost.h"
 #include "gui/templates/DialogBuilder.h"
 
-class CTandrelDlg;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,15 +13,11 @@ class QPushButton;
 
 // What the three pages of the main window's tab control share: they are built from a template
 // as children of the tab control, swallow Enter and Escape (so neither closes the window nor
-// presses a button), and reach the main window through a pointer that the window sets after
-// the page's own start-up.
+// presses a button), and reach the window that hosts them through the PageHost they are given.
 class TabPage : public QWidget {
     Q_OBJECT
   public:
-    TabPage(int templateId, QWidget* tabControl);
-
-    void setMainWindow(CTandrelDlg* main) { m_main = main; }
-    CTandrelDlg* mainWindow() const { return m_main; }
+    TabPage(int templateId, PageHost& host, QWidget* tabControl);
 
     // Enables the page's commands for the selected list's state (any: it has rows).
     virtual void EnableCommands(bool any) = 0;
@@ -38,8 +34,7 @@ class TabPage : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // Rows in the main window's selected list; 0 before the pointer is set.
     int selectedRowCount() const;
 
-    CTandrelDlg* m_main = nullptr;
+    PageHost& m_host;
 };

@@ -1,12 +1,13 @@
 #include "protocol/net/socket.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
+
+#include "protocol/net/calls.h"
 
 namespace tandrel::net {
 
@@ -19,11 +20,11 @@ Socket& Socket::operator=(Socket&& other) noexcept {
 }
 
 Socket Socket::udp() {
-    return Socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    return Socket(openSocket(SOCK_DGRAM));
 }
 
 Socket Socket::tcp() {
-    return Socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return Socket(openSocket(SOCK_STREAM));
 }
 
 int Socket::release() {
@@ -33,28 +34,39 @@ int Socket::release() {
 }
 
 void Socket::close() {
-    if (m_fd >= 0) ::close(m_fd);
+    closeSocket(m_fd);
     m_fd = -1;
 }
 
 namespace {
 
-WaitResult waitFor(int fd, short events, std::chrono::milliseconds timeout) {
-    if (fd < 0) return WaitResult::Error;
+// Errors and hang-ups count as ready: they show up on the next read or write.
+WaitResult pollFor(pollfd* fds, std::size_t count, std::chrono::milliseconds timeout) {
+    const auto polled = std::span(fds, count);
+    for (const pollfd& p : polled)
+        if (p.fd < 0) return WaitResult::Error;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        const int ms = static_cast<int>(std::max<long long>(0, left.count()));
+        // One descriptor goes through the call seam, so tests can fail it; the adapter sets
+        // of the multi-interface search poll directly.
+        const int n = count == 1 ? pollOne(fds[0], ms) : ::poll(fds, count, ms);
         if (n > 0) {
-            if (p.revents & POLLNVAL) return WaitResult::Error;
-            return WaitResult::Ready;  // errors and hang-ups show up on the next read or write
+            for (const pollfd& p : polled)
+                if (p.revents & POLLNVAL) return WaitResult::Error;
+            return WaitResult::Ready;
         }
         if (n == 0) return WaitResult::Timeout;
         if (errno != EINTR) return WaitResult::Error;
     }
+}
+
+WaitResult waitFor(int fd, short events, std::chrono::milliseconds timeout) {
+    pollfd p{fd, events, 0};
+    return pollFor(&p, 1, timeout);
 }
 
 }  // namespace
@@ -65,6 +77,18 @@ WaitResult waitReadable(int fd, std::chrono::milliseconds timeout) {
 
 WaitResult waitWritable(int fd, std::chrono::milliseconds timeout) {
     return waitFor(fd, POLLOUT, timeout);
+}
+
+WaitResult waitAnyReadable(const std::vector<int>& fds, std::chrono::milliseconds timeout,
+                           std::vector<bool>& ready) {
+    std::vector<pollfd> polled;
+    polled.reserve(fds.size());
+    for (const int fd : fds) polled.push_back({fd, POLLIN, 0});
+    const WaitResult result =
+        fds.empty() ? WaitResult::Error : pollFor(polled.data(), polled.size(), timeout);
+    ready.assign(fds.size(), false);
+    for (std::size_t i = 0; i < polled.size(); ++i) ready[i] = polled[i].revents != 0;
+    return result;
 }
 
 std::optional<in_addr> parseIpv4(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <netinet/in.h>
 
@@ -39,6 +40,9 @@ enum class WaitResult { Ready, Timeout, Error };
 // select()-style waits with an explicit bound; EINTR restarts the wait with the remaining time.
 WaitResult waitReadable(int fd, std::chrono::milliseconds timeout);
 WaitResult waitWritable(int fd, std::chrono::milliseconds timeout);
+// Waits until at least one of the descriptors is readable; `ready` then marks which.
+WaitResult waitAnyReadable(const std::vector<int>& fds, std::chrono::milliseconds timeout,
+                           std::vector<bool>& ready);
 
 // Dotted IPv4 text to an address in network order; empty text or garbage gives nullopt.
 std::optional<in_addr> parseIpv4(std::string_view text);

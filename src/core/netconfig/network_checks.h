@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/netconfig/device_requests.h"
+#include "core/selected_rows.h"
+
+// Checks of the settings a set-IP run sends, made before anything is sent: a device given a
+// mask with holes in it, or a gateway it cannot reach on its own subnet, drops off the network.
+namespace tandrel {
+
+// True for a mask of one or more leading ones followed only by zeros (255.255.254.0 yes,
+// 255.0.255.0 and 0.0.0.0 no).
+bool isContiguousMask(std::uint32_t mask);
+
+// Why a device must not get `newAddress` with these settings, as the message to show; nullopt
+// when they fit together. With DHCP the device picks its own settings, so nothing is checked.
+std::optional<std::string> networkSettingsRefusal(const NetworkSettings& settings,
+                                                  std::uint32_t newAddress);
+
+// The same check for every row's previewed address (column 6) of a batch apply: the first
+// refusal, or nullopt when every row may be sent. Rows whose column 6 holds no address are
+// left to the apply.
+std::optional<std::string> ipApplyRefusal(const SelectedRows& rows,
+                                          const NetworkSettings& settings);
+
+}  // namespace tandrel

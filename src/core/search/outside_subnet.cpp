@@ -1,0 +1,71 @@
+#include "core/search/outside_subnet.h"
+
+#include <algorithm>
+
+#include "protocol/net/socket.h"
+
+namespace tandrel {
+namespace {
+
+// "eth0 (10.20.0.5/24)" for an adapter address of this host, else the address itself.
+std::string adapterText(const std::string& address,
+                        const std::vector<net::InterfaceAddress>& local) {
+    const auto parsed = net::parseIpv4(address);
+    for (const net::InterfaceAddress& entry : local) {
+        if (parsed && entry.address.s_addr == parsed->s_addr)
+            return entry.name + " (" + address + "/" +
+                   std::to_string(net::prefixLength(entry.netmask)) + ")";
+    }
+    return address;
+}
+
+}  // namespace
+
+std::vector<DeviceRoute> devicesOutsideSubnets(const std::vector<DeviceRoute>& devices,
+                                               const std::vector<net::InterfaceAddress>& local) {
+    std::vector<DeviceRoute> outside;
+    for (const DeviceRoute& device : devices) {
+        const auto address = net::parseIpv4(device.ip);
+        if (!address) continue;
+        const bool reachable =
+            std::any_of(local.begin(), local.end(), [&](const net::InterfaceAddress& entry) {
+                return entry.up && net::inSubnet(entry, *address);
+            });
+        if (!reachable) outside.push_back(device);
+    }
+    return outside;
+}
+
+std::string outsideSubnetStatusText(const std::vector<DeviceRoute>& outside,
+                                    const std::vector<net::InterfaceAddress>& local) {
+    if (outside.empty()) return {};
+    std::vector<std::string> adapters;
+    for (const DeviceRoute& device : outside)
+        if (std::find(adapters.begin(), adapters.end(), device.adapterAddress) == adapters.end())
+            adapters.push_back(device.adapterAddress);
+    std::string text = "状态：";
+    for (std::size_t i = 0; i < adapters.size(); ++i) {
+        if (i > 0) text += "；";
+        std::string devices;
+        for (const DeviceRoute& device : outside) {
+            if (device.adapterAddress != adapters[i]) continue;
+            if (!devices.empty()) devices += "、";
+            devices += device.ip;
+        }
+        text += devices + "不在网卡" + adapterText(adapters[i], local) + "的网段内";
+    }
+    return text + "，TCP连接可能失败，请先在网络配置页修改其IP地址";
+}
+
+std::vector<std::string> outsideSubnetWarnings(const std::vector<DeviceRoute>& outside,
+                                               const std::vector<net::InterfaceAddress>& local) {
+    std::vector<std::string> lines;
+    for (const DeviceRoute& device : outside)
+        lines.push_back("tandrel-cli: " + device.ip + " (" + device.mac +
+                        ") is outside the subnet of adapter " +
+                        adapterText(device.adapterAddress, local) +
+                        ", so its TCP session will likely fail: set its address first with set-ip");
+    return lines;
+}
+
+}  // namespace tandrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace tandrel {
+class Prompter;
+class SelectedRows;
+}  // namespace tandrel
+
+// What the tab pages and the dialogs they open use of the window that hosts them. The main
+// window implements it; a page receives it in its constructor and keeps it for its whole life,
+// so the host must outlive the page and every worker the page runs.
+class PageHost {
+  public:
+    // The selected list, the working set of every operation. Any thread may write its cells.
+    virtual tandrel::SelectedRows& selectedRows() = 0;
+    // Asks the operations' questions over the host window; any thread may ask.
+    virtual tandrel::Prompter& prompter() = 0;
+    // The address of the adapter chosen in the main window, or the empty text.
+    virtual std::string GetLocalAdapterIp() const = 0;
+    // The window that dialogs and busy indicators open over.
+    virtual QWidget* parentWindow() = 0;
+
+  protected:
+    ~PageHost() = default;
+};
