@@ -50,6 +50,29 @@ bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
     return true;
 }
 
+bool readTcpFaults(const Json::Value& v, TcpFaults& f, std::string& error) {
+    if (!v.isObject()) {
+        error = "tcpFaults must be an object";
+        return false;
+    }
+    f.noControlPort = v.get("noControlPort", f.noControlPort).asBool();
+    f.noLoginReply = v.get("noLoginReply", f.noLoginReply).asBool();
+    f.loginRefused = v.get("loginRefused", f.loginRefused).asBool();
+    f.noKey = v.get("noKey", f.noKey).asBool();
+    f.paramReplyDelayMs = v.get("paramReplyDelayMs", f.paramReplyDelayMs).asInt();
+    f.noParamReply = v.get("noParamReply", f.noParamReply).asBool();
+    f.refuseWrites = v.get("refuseWrites", f.refuseWrites).asBool();
+    f.noStatusReply = v.get("noStatusReply", f.noStatusReply).asBool();
+    f.progressIntervalMs = v.get("progressIntervalMs", f.progressIntervalMs).asInt();
+    f.telnetRefused = v.get("telnetRefused", f.telnetRefused).asBool();
+    f.telnetNoUpgradeFlag = v.get("telnetNoUpgradeFlag", f.telnetNoUpgradeFlag).asBool();
+    if (f.paramReplyDelayMs < 0 || f.progressIntervalMs < 0) {
+        error = "tcpFaults: a delay cannot be negative";
+        return false;
+    }
+    return true;
+}
+
 bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& error) {
     if (!v.isObject()) {
         error = "camera " + std::to_string(index + 1) + " is not an object";
@@ -77,7 +100,8 @@ bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& er
         camera.json =
             v["json"].isString() ? v["json"].asString() : Json::writeString(writer, v["json"]);
     }
-    if (v.isMember("udpFaults") && !readFaults(v["udpFaults"], camera.udpFaults, error)) {
+    if ((v.isMember("udpFaults") && !readFaults(v["udpFaults"], camera.udpFaults, error)) ||
+        (v.isMember("tcpFaults") && !readTcpFaults(v["tcpFaults"], camera.tcpFaults, error))) {
         error = "camera " + std::to_string(index + 1) + ": " + error;
         return false;
     }

@@ -36,6 +36,7 @@ struct GlobalOptions {
     std::vector<std::string> select;
     bool json = false;
     bool yes = false;
+    int jobs = kDefaultRunJobs;
 };
 
 std::string lower(std::string text) {
@@ -164,9 +165,10 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     const RowJudge rowOk = verb.rowOk ? verb.rowOk : isSuccessStatus;
     if (!verb.needsWorkingSet) {
         CliRows none({}, {});
-        VerbContext context{
-            none,        prompter, {},           out,     err,           run.interactive,
-            options.yes, nullptr,  options.json, nullptr, run.interrupt, rowOk};
+        VerbContext context{none,         prompter,        {},          out,
+                            err,          run.interactive, options.yes, nullptr,
+                            options.json, options.jobs,    nullptr,     run.interrupt,
+                            rowOk};
         return runner(context);
     }
     NetLib_Startup();
@@ -192,12 +194,19 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     rows.setStatusListener(
         [&progress](int row, const std::string& status) { progress.statusChanged(row, status); });
     prompter.setProgressLine(&progress);
-    VerbContext context{rows,          prompter,
-                        *adapter,      out,
-                        err,           run.interactive,
-                        options.yes,   &search->devices,
-                        options.json,  allAdapters ? &search->foundBy : nullptr,
-                        run.interrupt, rowOk,
+    VerbContext context{rows,
+                        prompter,
+                        *adapter,
+                        out,
+                        err,
+                        run.interactive,
+                        options.yes,
+                        &search->devices,
+                        options.json,
+                        options.jobs,
+                        allAdapters ? &search->foundBy : nullptr,
+                        run.interrupt,
+                        rowOk,
                         &progress};
     // A verb that works on the devices does not start once ^C ended the search; listing
     // them still shows what answered.
@@ -253,6 +262,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
         ->check(CLI::Validator(macProblem, "MAC"));
     app.add_flag("--json", options.json, "Print the result as JSON");
     app.add_flag("--yes", options.yes, "Answer yes to every question");
+    app.add_option("--jobs", options.jobs,
+                   "Cameras served at once by parameter, factory-reset and configuration runs "
+                   "(1 = one after the other, in list order)")
+        ->check(CLI::Range(1, kMaxRunJobs))
+        ->capture_default_str();
     app.require_subcommand(1);
     app.fallthrough();
 

@@ -47,9 +47,9 @@ class LockedRows : public SelectedRows {
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
     Verb verb{name, description, [command](CLI::App&) -> VerbRunner {
                   return [command](VerbContext& context) {
-                      const RowCounts counts =
-                          runOneShotCommand(command, context.rows, context.prompter,
-                                            context.adapterAddress, context.stop);
+                      const RowCounts counts = runOneShotCommand(
+                          command, context.rows, context.prompter, context.adapterAddress,
+                          context.stop, [] { return std::time(nullptr); }, context.jobs);
                       if (!context.interactive && !context.assumeYes) return kExitUsageError;
                       return exitStatusFor(counts);
                   };
@@ -121,16 +121,16 @@ const VerbRegistrar kReboot(oneShotVerb("reboot", "Reboot (重启设备) every s
 const VerbRegistrar kUpgrade(fileVerb("upgrade",
                                       "Send a firmware file to every selected camera at once",
                                       upgradeFileProblem, runUpgrade));
-const VerbRegistrar kConfigImport(
-    fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
-             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
-                 return exitStatusFor(runConfigImport(context.rows, file, context.stop));
-             }));
-const VerbRegistrar kConfigVerify(
-    fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
-             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
-                 return exitStatusFor(runConfigVerify(context.rows, file, context.stop));
-             }));
+const VerbRegistrar kConfigImport(fileVerb(
+    "config-import", "Write a configuration image (.cfg) into every selected camera",
+    maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+        return exitStatusFor(runConfigImport(context.rows, file, context.jobs, context.stop));
+    }));
+const VerbRegistrar kConfigVerify(fileVerb(
+    "config-verify", "Compare every selected camera's configuration with a .cfg file",
+    maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+        return exitStatusFor(runConfigVerify(context.rows, file, context.jobs, context.stop));
+    }));
 const VerbRegistrar kMd5([] {
     Verb verb =
         fileVerb("md5", "Print a file's MD5 digest (no search)", readableFileProblem, printMd5);

@@ -66,9 +66,9 @@ VerbRunner setupParamGet(CLI::App& command) {
     addParameterName(command, *name);
     return [name](VerbContext& context) {
         context.rowOk = queryOutcomeJudge(entryNamed(*name));
-        return statusOf(
-            runParamQuery(context.rows, *findParamEntry(*name), netLibConnector(), context.stop)
-                .failed);
+        return statusOf(runParamQuery(context.rows, *findParamEntry(*name), netLibConnector(),
+                                      context.stop, context.jobs)
+                            .failed);
     };
 }
 
@@ -91,7 +91,7 @@ VerbRunner setupParamSet(CLI::App& command) {
         const int chosen = *findParamValue(entryNamed(*name), *value);
         return statusOf(runParamSet(
                             context.rows, entryIndex, [chosen] { return chosen; },
-                            netLibConnector(), context.stop)
+                            netLibConnector(), context.stop, context.jobs)
                             .failed);
     };
 }

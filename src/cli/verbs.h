@@ -10,6 +10,7 @@
 
 #include "core/prompter.h"
 #include "core/row_counts.h"
+#include "core/run_workers.h"
 #include "core/search/adapter_list.h"
 #include "core/selected_rows.h"
 #include "protocol/device_info.h"
@@ -34,6 +35,9 @@ struct VerbContext {
     // that run without a search.
     const std::vector<DeviceInfo>* devices = nullptr;
     bool json = false;  // --json was given
+    // --jobs: how many devices a session run (parameters, factory reset, configuration
+    // import and verify) serves at once.
+    int jobs = kDefaultRunJobs;
     // With --adapter all: for every record of `devices`, the adapter that found it.
     const std::vector<Adapter>* foundBy = nullptr;
     // Raised by ^C: the verb stops before its next device (an upgrade gives up its transfers).

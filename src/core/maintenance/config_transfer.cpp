@@ -8,6 +8,8 @@
 #include "core/maintenance/config_block.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/run_rows.h"
+#include "core/run_workers.h"
 #include "core/status_texts.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
@@ -47,41 +49,48 @@ DeviceResult verifyDevice(ClientHandle* session, const ConfigBlock& fileBlock) {
     return {comparison.text, comparison.consistent};
 }
 
-// Walks the rows in order: marks each with `progressText`, logs into its device and writes the
-// text `work` returns for the session as the row's status. A row without a record keeps the
-// mark; one whose device cannot be reached says so and the walk goes on.
-RowCounts forEachDeviceSession(SelectedRows& rows, const char* progressText,
+// Walks the rows (up to `jobs` devices at once): marks each with `progressText`, logs into its
+// device and writes the text `work` returns for the session as the row's status. A row
+// without a record keeps the mark; one whose device cannot be reached says so and the walk
+// goes on. `work` is called from up to `jobs` threads at once.
+RowCounts forEachDeviceSession(SelectedRows& rows, int jobs, const char* progressText,
                                const std::function<DeviceResult(ClientHandle*)>& work,
                                const std::stop_token& stop) {
-    RowCounts counts;
-    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
-        rows.setCellText(row, kColumnStatus, progressText);
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) {
-            counts.add(RowOutcome::Skipped);
-            continue;
-        }
-        ClientHandlePtr session = loginToDevice(device);
-        if (!session) {
-            rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
-            counts.add(RowOutcome::Failed);
-            continue;
-        }
-        const DeviceResult result = work(session.get());
-        rows.setCellText(row, kColumnStatus, result.text);
-        counts.add(result.ok ? RowOutcome::Succeeded : RowOutcome::Failed);
-        NetLib_Logout(std::move(session));
-    }
-    return counts;
+    SharedRowCounts counts;
+    serveRows(
+        rows, jobs,
+        [&](int row) {
+            rows.setCellText(row, kColumnStatus, progressText);
+            DeviceInfo device;
+            if (!rows.findSelectedDevice(row, device)) {
+                counts.add(RowOutcome::Skipped);
+                return true;
+            }
+            ClientHandlePtr session = loginToDevice(device);
+            if (!session) {
+                rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
+                counts.add(RowOutcome::Failed);
+                return true;
+            }
+            const DeviceResult result = work(session.get());
+            rows.setCellText(row, kColumnStatus, result.text);
+            counts.add(result.ok ? RowOutcome::Succeeded : RowOutcome::Failed);
+            NetLib_Logout(std::move(session));
+            return true;
+        },
+        stop);
+    return counts.finish(rows.rowCount());
 }
 
 }  // namespace
 
-RowCounts runConfigImport(SelectedRows& rows, const std::string& path, std::stop_token stop) {
+RowCounts runConfigImport(SelectedRows& liveRows, const std::string& path, int jobs,
+                          std::stop_token stop) {
+    RunRows rows(liveRows);
     writeColumn(rows, kColumnPreview, maintenance_text::kImportOperation);
     if (const auto refusal = refuseFile(path)) return refuseEveryRow(rows, *refusal);
     return forEachDeviceSession(
-        rows, maintenance_text::kImporting,
+        rows, jobs, maintenance_text::kImporting,
         [&](ClientHandle* session) {
             const bool imported = NetLib_ImportConfig(session, path) == kNetLibOk;
             return DeviceResult{
@@ -91,7 +100,9 @@ RowCounts runConfigImport(SelectedRows& rows, const std::string& path, std::stop
         stop);
 }
 
-RowCounts runConfigVerify(SelectedRows& rows, const std::string& path, std::stop_token stop) {
+RowCounts runConfigVerify(SelectedRows& liveRows, const std::string& path, int jobs,
+                          std::stop_token stop) {
+    RunRows rows(liveRows);
     writeColumn(rows, kColumnPreview, maintenance_text::kVerifyOperation);
     std::optional<std::string> refusal = refuseFile(path);
     const auto bytes = refusal ? std::nullopt : readFileStart(path, kConfigBlockSize);
@@ -101,7 +112,7 @@ RowCounts runConfigVerify(SelectedRows& rows, const std::string& path, std::stop
     ConfigBlock fileBlock{};
     std::copy(bytes->begin(), bytes->end(), fileBlock.begin());
     return forEachDeviceSession(
-        rows, maintenance_text::kVerifying,
+        rows, jobs, maintenance_text::kVerifying,
         [&](ClientHandle* session) { return verifyDevice(session, fileBlock); }, stop);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
+#include "core/run_rows.h"
+#include "core/run_workers.h"
 #include "core/status_texts.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
@@ -48,30 +50,33 @@ RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
     return counts;
 }
 
-RowCounts runFactoryReset(SelectedRows& rows, const std::stop_token& stop) {
-    RowCounts counts;
-    const int rowCount = rows.rowCount();
-    for (int row = 0; row < rowCount && !stop.stop_requested(); ++row) {
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) {
-            counts.add(RowOutcome::Skipped);
-            continue;
-        }
-        ClientHandlePtr session = loginToDevice(device);
-        if (!session) {
-            rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
-            counts.add(RowOutcome::Failed);
-            counts.skipped += rowCount - row - 1;  // the rows after it are never reached
-            return counts;
-        }
-        const int sent = NetLib_FactoryReset(session.get());
-        // The reset is not acknowledged: release the session (and its receive thread) at once
-        // instead of waiting for a device that is about to go away.
-        NetLib_Logout(std::move(session));
-        rows.setCellText(row, kColumnStatus, sent == kNetLibOk ? kStatusSuccess : kStatusFailed);
-        counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
-    }
-    return counts;
+RowCounts runFactoryReset(SelectedRows& rows, int jobs, const std::stop_token& stop) {
+    SharedRowCounts counts;
+    serveRows(
+        rows, jobs,
+        [&](int row) {
+            DeviceInfo device;
+            if (!rows.findSelectedDevice(row, device)) {
+                counts.add(RowOutcome::Skipped);
+                return true;
+            }
+            ClientHandlePtr session = loginToDevice(device);
+            if (!session) {
+                rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
+                counts.add(RowOutcome::Failed);
+                return false;  // the rows not yet begun are never reached
+            }
+            const int sent = NetLib_FactoryReset(session.get());
+            // The reset is not acknowledged: release the session (and its receive thread) at
+            // once instead of waiting for a device that is about to go away.
+            NetLib_Logout(std::move(session));
+            rows.setCellText(row, kColumnStatus,
+                             sent == kNetLibOk ? kStatusSuccess : kStatusFailed);
+            counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
+            return true;
+        },
+        stop);
+    return counts.finish(rows.rowCount());
 }
 
 }  // namespace
@@ -96,13 +101,14 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
     return record;
 }
 
-RowCounts runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
+RowCounts runOneShotCommand(OneShotCommand command, SelectedRows& liveRows, Prompter& prompter,
                             const std::string& adapterAddress, std::stop_token stop,
-                            std::time_t (*now)()) {
+                            std::time_t (*now)(), int jobs) {
+    RunRows rows(liveRows);
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
     if (!prompter.confirm(info.confirmation, info.exclamation)) return {.skipped = rows.rowCount()};
-    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, stop);
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, jobs, stop);
     return runBroadcast(info, rows, adapterAddress, stop, now);
 }
 

@@ -8,6 +8,7 @@
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/run_rows.h"
 #include "core/status_texts.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
@@ -74,9 +75,12 @@ bool sendsAsConfigBackup(const std::string& path) {
     return extension == "cfg";
 }
 
-// What every worker of one start needs to know about the file; each start keeps its own copy,
-// so a later start cannot change the file of workers still running.
+// What every worker of one start needs to know: the devices and the file. Each start keeps its
+// own copy, so neither a later start nor a change of the working set reaches workers still
+// running.
 struct UpgradeRunner::Job {
+    explicit Job(SelectedRows& live) : rows(live) {}
+    RunRows rows;
     std::string path;
     bool precheck = false;
     bool configBackup = false;
@@ -146,15 +150,16 @@ void UpgradeRunner::stop() {
 }
 
 UpgradeStart UpgradeRunner::start(const std::string& path) {
-    const int rowCount = m_rows.rowCount();
+    auto job = std::make_shared<Job>(m_rows);
+    RunRows& rows = job->rows;
+    const int rowCount = rows.rowCount();
     for (int row = 0; row < rowCount; ++row)
-        m_rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
+        rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
 
     // The file name rules work on the GBK name, as the devices' naming does.
     std::string base = utf8ToGbk(path);
     std::string extension;
     SplitFileName(base, extension);
-    auto job = std::make_shared<Job>();
     job->path = path;
     job->precheck = base.rfind(kPrecheckPrefix, 0) == 0;
     job->configBackup = sendsAsConfigBackup(path);
@@ -164,7 +169,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
         refusal = text::kConfigFileTooLarge;
     if (refusal) {
-        for (int row = 0; row < rowCount; ++row) m_rows.setCellText(row, kColumnStatus, *refusal);
+        for (int row = 0; row < rowCount; ++row) rows.setCellText(row, kColumnStatus, *refusal);
         std::lock_guard lock(m_upgradeLock);
         m_rowCounts.failed += rowCount;
         return UpgradeStart::Refused;
@@ -183,11 +188,11 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
         if (m_runningUpgrades == 0 && m_callbacks.allFinished) m_callbacks.allFinished();
     }
     for (int row = 0; row < rowCount; ++row) {
-        m_rows.setCellText(row, kColumnStatus, text::kUpgrading);
+        rows.setCellText(row, kColumnStatus, text::kUpgrading);
         try {
             m_workers.emplace_back([this, row, job] { runWorker(row, *job); });
         } catch (const std::system_error&) {
-            workerFinished(fail(row, text::kUpgradeFailed));
+            workerFinished(fail(*job, row, text::kUpgradeFailed));
         }
     }
     return UpgradeStart::Started;
@@ -208,24 +213,24 @@ RowCounts UpgradeRunner::rowCounts() const {
     return m_rowCounts;
 }
 
-void UpgradeRunner::runWorker(int row, const Job& job) {
+void UpgradeRunner::runWorker(int row, Job& job) {
     workerFinished(serveRow(row, job));
 }
 
-RowOutcome UpgradeRunner::serveRow(int row, const Job& job) {
+RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     DeviceInfo device;
     // The row keeps "正在升级……".
-    if (!m_rows.findSelectedDevice(row, device)) return RowOutcome::Skipped;
+    if (!job.rows.findSelectedDevice(row, device)) return RowOutcome::Skipped;
     Session session(*this);
-    if (!session.open(device)) return reportNoConnection(row);
+    if (!session.open(device)) return reportNoConnection(job, row);
     if (job.precheck) {
         if (stopping()) return RowOutcome::Skipped;
         const int code = TelnetPrecheck(device.ip(), m_options.telnet);
-        if (code != kTelnetUpgradeFlagFound) return fail(row, text::upgradeErrorText(code));
+        if (code != kTelnetUpgradeFlagFound) return fail(job, row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
         session.get()->setProgressCallback(
-            [this, row](int percent, const char*) { m_rows.setProgress(row, percent); });
+            [&job, row](int percent, const char*) { job.rows.setProgress(row, percent); });
         session.get()->setSentCallback([this, row](std::uint64_t sent, std::uint64_t total) {
             if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
         });
@@ -235,7 +240,7 @@ RowOutcome UpgradeRunner::serveRow(int row, const Job& job) {
     int result = 0;
     if (job.configBackup) {
         if (const auto refusal = refuseConfigBackup(session.get(), job.path))
-            return fail(row, *refusal);
+            return fail(job, row, *refusal);
         prepare(std::string(kBackupTag));
         result = NetLib_SendFile(session.get(), job.path);
         if (!stopping()) NetLib_CheckStatus(session.get());
@@ -249,25 +254,24 @@ RowOutcome UpgradeRunner::serveRow(int row, const Job& job) {
         // plain firmware.
         session.close();
         pauseBeforeRetry();
-        if (!session.open(device)) return reportNoConnection(row);
+        if (!session.open(device)) return reportNoConnection(job, row);
         prepare(std::nullopt);
         result = NetLib_SendFile(session.get(), job.path);
     }
     // A transfer given up by stop() did not fail on the device's side: the row keeps
     // "正在升级……".
     if (result != kSendFileComplete && stopping()) return RowOutcome::Skipped;
-    writeStatus(row, transferOutcome(result));
+    writeStatus(job, row, transferOutcome(result));
     if (result != kSendFileComplete) return RowOutcome::Failed;
-    // A device that took the whole file is restarted even while the runner stops: the
-    // restart is one short exchange and completes the upgrade. Its session opens while the
-    // transfer's is still logged in; the worker's last step logs that one out.
-    restartDevice(row);
+    // A device that took the whole file is restarted even while the runner stops, and even
+    // when it is no longer listed: the restart is one short exchange and completes the upgrade.
+    // Its session opens while the transfer's is still logged in; the worker's last step logs
+    // that one out.
+    restartDevice(device);
     return RowOutcome::Succeeded;
 }
 
-void UpgradeRunner::restartDevice(int row) {
-    DeviceInfo device;
-    if (!m_rows.findSelectedDevice(row, device)) return;
+void UpgradeRunner::restartDevice(const DeviceInfo& device) {
     ClientHandlePtr session = loginToDevice(device);
     if (!session) return;
     NetLib_Restart(session.get());
@@ -286,9 +290,9 @@ bool UpgradeRunner::stopping() const {
 }
 
 // A session refused because the runner stops is no connection failure; the row is left as is.
-RowOutcome UpgradeRunner::reportNoConnection(int row) {
+RowOutcome UpgradeRunner::reportNoConnection(Job& job, int row) {
     if (stopping()) return RowOutcome::Skipped;
-    return fail(row, kStatusCannotConnect);
+    return fail(job, row, kStatusCannotConnect);
 }
 
 void UpgradeRunner::workerFinished(RowOutcome outcome) {
@@ -300,13 +304,13 @@ void UpgradeRunner::workerFinished(RowOutcome outcome) {
     }
 }
 
-RowOutcome UpgradeRunner::fail(int row, const std::string& text) {
-    writeStatus(row, text);
+RowOutcome UpgradeRunner::fail(Job& job, int row, const std::string& text) {
+    writeStatus(job, row, text);
     return RowOutcome::Failed;
 }
 
-void UpgradeRunner::writeStatus(int row, const std::string& text) {
-    m_rows.setCellText(row, kColumnStatus, text);
+void UpgradeRunner::writeStatus(Job& job, int row, const std::string& text) {
+    job.rows.setCellText(row, kColumnStatus, text);
 }
 
 }  // namespace tandrel

@@ -46,8 +46,11 @@ inline constexpr std::uintmax_t kMaxConfigBackupBytes = 20000;
 bool sendsAsConfigBackup(const std::string& path);
 
 // The firmware upgrade: one worker thread per row of the working set, all at once, each with
-// its own session to its device. Every column-7 write and every progress report goes through
-// `rows`, which must accept calls from any thread.
+// its own session to its device. Each start takes the rows and their device records once (see
+// RunRows): every later step of a device (transfer, retry, restart, status) uses that record,
+// and its results and progress reports go to the row that shows the same device then, or
+// nowhere when the device is no longer listed. Every cell write and every progress report goes
+// through `rows`, which must accept calls from any thread.
 class UpgradeRunner {
   public:
     UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});
@@ -79,15 +82,15 @@ class UpgradeRunner {
   private:
     struct Job;
     class Session;
-    void runWorker(int row, const Job& job);
-    RowOutcome serveRow(int row, const Job& job);
-    void restartDevice(int row);
+    void runWorker(int row, Job& job);
+    RowOutcome serveRow(int row, Job& job);
+    static void restartDevice(const DeviceInfo& device);
     void pauseBeforeRetry();
     bool stopping() const;
-    RowOutcome reportNoConnection(int row);
+    RowOutcome reportNoConnection(Job& job, int row);
     void workerFinished(RowOutcome outcome);
-    RowOutcome fail(int row, const std::string& text);
-    void writeStatus(int row, const std::string& text);
+    static RowOutcome fail(Job& job, int row, const std::string& text);
+    static void writeStatus(Job& job, int row, const std::string& text);
 
     SelectedRows& m_rows;
     const UpgradeCallbacks m_callbacks;

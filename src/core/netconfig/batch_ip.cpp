@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/netconfig/ip_conflict.h"
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/device_adapters.h"
 #include "protocol/netlib_udp.h"
@@ -82,9 +83,10 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
     return true;
 }
 
-RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
+RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter& prompter,
                            RecordSender& sender, const NetworkSettings& settings,
                            const std::string& adapterAddress, std::stop_token stop) {
+    RunRows rows(liveRows);
     RowCounts counts;
     rows.clearResultColumns(false);
     probe.clearCache();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 
@@ -68,9 +69,10 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
     return true;
 }
 
-std::optional<RowCounts> applySerialNumbers(SelectedRows& rows, Prompter& prompter,
+std::optional<RowCounts> applySerialNumbers(SelectedRows& liveRows, Prompter& prompter,
                                             RecordSender& sender, const std::string& adapterAddress,
                                             std::stop_token stop) {
+    RunRows rows(liveRows);
     for (int row = 0; row < rows.rowCount(); ++row) {
         const std::string text = rows.cellText(row, kColumnPreview);
         if (!serialFits(text)) {

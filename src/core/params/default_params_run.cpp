@@ -4,6 +4,7 @@
 
 #include "core/params/default_params_compare.h"
 #include "core/params/default_params_file.h"
+#include "core/run_rows.h"
 #include "core/status_texts.h"
 #include "protocol/netlib_udp.h"
 #include "protocol/text_codec.h"
@@ -65,9 +66,10 @@ std::string displayable(const std::string& text) {
 using DeviceExchange =
     std::function<std::optional<std::string>(const std::string& fileText, const std::string& mac)>;
 
-DefaultsRunResult runDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
+DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, Prompter& prompter,
                               const RunTexts& texts, DeviceExchange exchange,
                               std::stop_token stop) {
+    RunRows rows(liveRows);
     DefaultsRunResult result;
     result.rows = rows.rowCount();
     for (int row = 0; row < result.rows; ++row) rows.setCellText(row, kColumnStatus, {});

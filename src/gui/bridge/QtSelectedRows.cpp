@@ -74,14 +74,7 @@ void QtSelectedRows::applyProgress(int row, int percent) {
 bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= static_cast<int>(m_cells.size())) return false;
-    const std::string& mac = m_cells[static_cast<std::size_t>(row)][tandrel::kColumnMac];
-    for (const tandrel::DeviceInfo& record : m_records) {
-        if (record.mac() == mac) {
-            out = record;
-            return true;
-        }
-    }
-    return false;
+    return findRecordLocked(m_cells[static_cast<std::size_t>(row)][tandrel::kColumnMac], out);
 }
 
 void QtSelectedRows::setRows(const std::vector<Row>& rows) {
@@ -121,4 +114,74 @@ bool QtSelectedRows::record(int index, tandrel::DeviceInfo& out) const {
     if (index < 0 || index >= static_cast<int>(m_records.size())) return false;
     out = m_records[static_cast<std::size_t>(index)];
     return true;
+}
+bool QtSelectedRows::findRecordLocked(const std::string& mac, tandrel::DeviceInfo& out) const {
+    for (const tandrel::DeviceInfo& record : m_records) {
+        if (record.mac() == mac) {
+            out = record;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<tandrel::StartedRow> QtSelectedRows::startedRows() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> macs;
+    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
+    const std::vector<tandrel::RowKey> keys = tandrel::rowKeysOf(macs);
+    std::vector<tandrel::StartedRow> rows(m_cells.size());
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        rows[i].key = keys[i];
+        std::copy(m_cells[i].begin(), m_cells[i].end(), rows[i].cells.begin());
+        tandrel::DeviceInfo record;
+        if (findRecordLocked(macs[i], record)) rows[i].record = record;
+    }
+    return rows;
+}
+
+int QtSelectedRows::rowOfKeyLocked(const tandrel::RowKey& key) const {
+    std::vector<std::string> macs;
+    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
+    return tandrel::rowOfKeyIn(macs, key);
+}
+
+void QtSelectedRows::postUi(std::function<void()> apply) {
+    if (QThread::currentThread() == thread())
+        apply();
+    else
+        QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
+}
+
+// Resolved on the UI thread when the write is applied, so the mirror and the widget take it
+// together and in order, on the row that shows the device at that moment.
+void QtSelectedRows::setDeviceCellText(const tandrel::RowKey& key, int column,
+                                       const std::string& text) {
+    if (column < 0 || column >= kColumns) return;
+    postUi([this, key, column, text] { applyDeviceCell(key, column, text); });
+}
+
+void QtSelectedRows::setDeviceProgress(const tandrel::RowKey& key, int percent) {
+    postUi([this, key, percent] { applyDeviceProgress(key, percent); });
+}
+
+void QtSelectedRows::applyDeviceCell(const tandrel::RowKey& key, int column,
+                                     const std::string& text) {
+    int row = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        row = rowOfKeyLocked(key);
+        if (row < 0) return;
+        m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    }
+    if (m_list) applyCell(row, column, QString::fromStdString(text));
+}
+
+void QtSelectedRows::applyDeviceProgress(const tandrel::RowKey& key, int percent) {
+    int row = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        row = rowOfKeyLocked(key);
+    }
+    if (row >= 0 && m_list) applyProgress(row, percent);
 }

@@ -16,6 +16,7 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "gui/widgets/RunJobsChoice.h"
 
 namespace {
 namespace ids = tandrel::res::param_setting_ids;
@@ -41,6 +42,7 @@ CParamSettingDlg::CParamSettingDlg(PageHost& host, QWidget* tabControl)
     connect(comboBox(ids::kParamValue), &QComboBox::currentIndexChanged, this,
             [choice = m_valueChoice](int index) { choice->store(index); });
     SelectParameter(0);
+    m_jobs = new RunJobsChoice(comboBox(ids::kJobs));
 
     connect(comboBox(ids::kParamName), &QComboBox::currentIndexChanged, this,
             &CParamSettingDlg::OnParameterChanged);
@@ -112,20 +114,25 @@ bool CParamSettingDlg::runsIdle() const {
     return m_runs->idle();
 }
 
+int CParamSettingDlg::runJobs() const {
+    return m_jobs->jobs();
+}
+
 void CParamSettingDlg::OnSet() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    m_runs->post([rows, entry, choice = m_valueChoice](std::stop_token stop) {
+    m_runs->post([rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
         tandrel::runParamSet(
-            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop);
+            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop,
+            jobs);
     });
 }
 
 void CParamSettingDlg::OnQuery() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    m_runs->post([rows, entry](std::stop_token stop) {
-        tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop);
+    m_runs->post([rows, entry, jobs = runJobs()](std::stop_token stop) {
+        tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop, jobs);
     });
 }
 

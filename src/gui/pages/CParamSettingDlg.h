@@ -5,6 +5,8 @@
 
 #include "gui/pages/TabPage.h"
 
+class RunJobsChoice;
+
 namespace tandrel {
 class ParamRunQueue;
 }
@@ -15,7 +17,8 @@ class ParamRunQueue;
 // Set and query runs go to one worker that runs them in click order: a second click while a
 // run works waits for it, so a query clicked after a set reads what the set wrote and no device
 // is asked by two runs at once. The worker never touches a widget: the value combo's choice is
-// published by the UI thread whenever it changes, and the worker reads it per device.
+// published by the UI thread whenever it changes, and the worker reads it per device. A run
+// serves up to as many devices at once as the "同时处理" combo says.
 class CParamSettingDlg : public TabPage {
     Q_OBJECT
   public:
@@ -31,6 +34,8 @@ class CParamSettingDlg : public TabPage {
     int shownParameter() const { return m_shownParameter; }
     // True when no set or query run works or waits.
     bool runsIdle() const;
+    // Devices a set or query run serves at once.
+    int runJobs() const;
 
   private slots:
     void OnParameterChanged(int index);
@@ -49,5 +54,6 @@ class CParamSettingDlg : public TabPage {
     int m_shownParameter = 0;
     // The value combo's current index as the UI thread last saw it; -1 for none.
     std::shared_ptr<std::atomic<int>> m_valueChoice = std::make_shared<std::atomic<int>>(-1);
+    RunJobsChoice* m_jobs = nullptr;
     std::unique_ptr<tandrel::ParamRunQueue> m_runs;
 };

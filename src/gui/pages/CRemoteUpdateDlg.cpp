@@ -13,6 +13,7 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "gui/widgets/RunJobsChoice.h"
 
 namespace {
 namespace ids = tandrel::res::remote_update_ids;
@@ -59,6 +60,7 @@ CRemoteUpdateDlg::CRemoteUpdateDlg(PageHost& host, QWidget* tabControl)
             &CRemoteUpdateDlg::OnUpgradePathChanged);
     connect(edit(ids::kConfigPath), &QLineEdit::textChanged, this,
             &CRemoteUpdateDlg::OnConfigPathChanged);
+    m_jobs = new RunJobsChoice(comboBox(ids::kJobs));
     loadPaths();
 }
 
@@ -143,6 +145,10 @@ int CRemoteUpdateDlg::runningUpgrades() const {
     return m_upgrade ? m_upgrade->runningUpgrades() : 0;
 }
 
+int CRemoteUpdateDlg::runJobs() const {
+    return m_jobs->jobs();
+}
+
 void CRemoteUpdateDlg::onUpgradesFinished() {
     button(ids::kUpgrade)->setEnabled(true);
     emit upgradesFinished();
@@ -156,16 +162,18 @@ void CRemoteUpdateDlg::OnBrowseConfig() {
 void CRemoteUpdateDlg::OnImportConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
+    const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::maintenance_text::kImporting),
-                   [&] { tandrel::runConfigImport(rows, path); });
+                   [&] { tandrel::runConfigImport(rows, path, jobs); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
+    const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(),
                    QString::fromUtf8(tandrel::maintenance_text::kVerifyOperation),
-                   [&] { tandrel::runConfigVerify(rows, path); });
+                   [&] { tandrel::runConfigVerify(rows, path, jobs); });
 }
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
@@ -173,8 +181,11 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
-    ModalTask::run(m_host.parentWindow(), text,
-                   [&] { tandrel::runOneShotCommand(command, rows, prompter, adapter); });
+    const int jobs = runJobs();
+    ModalTask::run(m_host.parentWindow(), text, [&] {
+        tandrel::runOneShotCommand(
+            command, rows, prompter, adapter, {}, [] { return std::time(nullptr); }, jobs);
+    });
 }
 
 void CRemoteUpdateDlg::OnFactoryReset() {

@@ -7,6 +7,8 @@
 #include "core/maintenance/upgrade_runner.h"
 #include "gui/pages/TabPage.h"
 
+class RunJobsChoice;
+
 // Tab "设备升级": firmware upgrade, configuration import and verification, and the five
 // one-shot commands (factory reset, IP reset, both, time sync, reboot).
 class CRemoteUpdateDlg : public TabPage {
@@ -35,6 +37,8 @@ class CRemoteUpdateDlg : public TabPage {
     // Replaces the file-open dialog, for tests.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     int runningUpgrades() const;
+    // Devices the factory reset and the configuration import and verify serve at once.
+    int runJobs() const;
 
   signals:
     // The last worker of the running upgrades has finished and 升级 is back.
@@ -56,6 +60,7 @@ class CRemoteUpdateDlg : public TabPage {
     void onUpgradesFinished();
 
     FileChooser m_chooseFile;
+    RunJobsChoice* m_jobs = nullptr;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };
