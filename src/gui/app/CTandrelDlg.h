@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "protocol/device_info.h"
 
@@ -99,8 +100,9 @@ class CTandrelDlg : public QDialog {
 
     void onTabChanged();
     void onAdapterChanged(int index);
-    void onDeviceFound(const tandrel::DeviceInfo& record);
-    void onSearchFinished(bool bindFailed);
+    void onDeviceFound(const tandrel::DeviceInfo& record, const QString& adapterAddress,
+                       const QString& adapterLabel);
+    void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters);
     void onDeviceClicked(int row);
     void onDeviceDoubleClicked(int row);
     void onSelectAll(bool checked);
@@ -108,6 +110,13 @@ class CTandrelDlg : public QDialog {
     // Rebuilds the selected list from the device list's check marks.
     void rebuildSelectedList();
     void enableForSelection();
+    // The device list's columns: 0 to 9, and 网卡 after them while the search covers every
+    // adapter.
+    void setDeviceColumns(bool withAdapter);
+    // The status line shows the search's state, or instead the devices of `devices` that lie
+    // outside every adapter's subnet, which a TCP session will likely not reach.
+    void setSearchStatus(const QString& text);
+    void showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices, bool keepWhenNone);
 
     ReportListView* m_deviceList = nullptr;
     ReportListView* m_selectedList = nullptr;
@@ -124,5 +133,9 @@ class CTandrelDlg : public QDialog {
     CNetConfigDlg* m_netPage = nullptr;
     CRemoteUpdateDlg* m_updatePage = nullptr;
     CParamSettingDlg* m_paramPage = nullptr;
-    QStringList m_adapterAddresses;
+    QStringList m_adapterAddresses;  // position 0: "all", the entry 全部网卡
+    std::string m_searchAdapter;     // the adapter choice of the last search
+    QString m_searchStatus;
+    QString m_subnetHint;
+    int m_listWidth = 0;  // the device list's client width at start-up
 };
