@@ -18,6 +18,8 @@ inline constexpr const char* kSelectedCaption = "已选择：";
 inline constexpr const char* kStatusIdle = "状态";
 inline constexpr const char* kStatusSearching = "状态：获取中";
 inline constexpr const char* kStatusSearched = "状态：获取完成";
+// After kStatusSearched when some adapters could not take the tool's port (%1: their names).
+inline constexpr const char* kSkippedAdapters = "（未能使用网卡：%1）";
 inline constexpr const char* kNetConfigTab = "网络配置";
 inline constexpr const char* kRemoteUpdateTab = "设备升级";
 inline constexpr const char* kParamSettingTab = "参数设置";
