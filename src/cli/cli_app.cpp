@@ -28,7 +28,12 @@ struct GlobalOptions {
     std::string adapter;
     std::vector<std::string> select;
     bool json = false;
+    bool csv = false;
     bool yes = false;
+
+    OutputFormat format() const {
+        return json ? OutputFormat::Json : csv ? OutputFormat::Csv : OutputFormat::Text;
+    }
 };
 
 std::string lower(std::string text) {
@@ -109,8 +114,8 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     CliPrompter prompter(in, err, interactive, options.yes);
     if (!verb.needsWorkingSet) {
         CliRows none({}, {});
-        VerbContext context{none,        prompter,    {},      out,         err,
-                            interactive, options.yes, nullptr, options.json};
+        VerbContext context{none,    prompter,        {}, out, err, interactive, options.yes,
+                            nullptr, options.format()};
         return runner(context);
     }
     NetLib_Startup();
@@ -132,14 +137,19 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     if (!selected) return kUsageError;
     if (verb.usesTcp) warnOutsideSubnets(*selected, *adapter, err);
     CliRows rows(search->devices, *selected);
-    VerbContext context{rows,         prompter,
-                        *adapter,     out,
-                        err,          interactive,
-                        options.yes,  &search->devices,
-                        options.json, allAdapters ? &search->foundBy : nullptr};
+    VerbContext context{rows,
+                        prompter,
+                        *adapter,
+                        out,
+                        err,
+                        interactive,
+                        options.yes,
+                        &search->devices,
+                        options.format(),
+                        allAdapters ? &search->foundBy : nullptr};
     const int status = runner(context);
     if (verb.printsSelectedList)
-        printTable(out, toCells(selectedListHeaders()), toTable(rows.snapshot()), options.json);
+        printTable(out, toCells(selectedListHeaders()), toTable(rows.snapshot()), options.format());
     return status;
 }
 
@@ -161,7 +171,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istrea
     app.add_option("--select", options.select,
                    "MAC addresses of the devices to work on, comma-separated (default: all)")
         ->delimiter(',');
-    app.add_flag("--json", options.json, "Print the result as JSON");
+    CLI::Option* json = app.add_flag("--json", options.json, "Print the result as JSON");
+    app.add_flag("--csv", options.csv,
+                 "Print the result as CSV (UTF-8 with a byte-order mark, as the window exports "
+                 "it)")
+        ->excludes(json);
     app.add_flag("--yes", options.yes, "Answer yes to every question");
     app.require_subcommand(1);
     app.fallthrough();

@@ -8,17 +8,25 @@ namespace tandrel::cli {
 
 using Table = std::vector<std::vector<std::string>>;
 
-// Prints a list as text (the header line, then one line per row, cells separated by tabs) or,
-// with json, as {"columns": [...], "rows": [[...], ...]}. Texts are UTF-8. In the text form
-// every cell goes through escapeCell, so one row is always one line of exactly its cells.
+enum class OutputFormat { Text, Json, Csv };
+
+// Prints a list as text (the header line, then one line per row, cells separated by tabs), as
+// JSON ({"columns": [...], "rows": [[...], ...]}) or as CSV (the file the window exports).
+// Texts are UTF-8. In the text form every cell goes through escapeCell, so one row is always
+// one line of exactly its cells; in CSV, where quoting keeps a row together, only the control
+// characters that could drive a terminal are shown as escapes.
 void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
-                bool json);
+                OutputFormat format);
 
 // A cell's text with every control character shown as an escape: \t, \n, \r, others as \xHH
 // (C0 controls and DEL) or \u00HH (C1 controls), and the backslash itself doubled so that an
 // escape in the output always stands for a control character. Device texts reach the terminal
 // only through this: none can move the cursor, clear the screen or start a forged row.
 std::string escapeCell(const std::string& text);
+
+// escapeCell for a CSV cell: tab and LF stay as they are (quoting carries them), the backslash
+// stays single.
+std::string escapeCsvCell(const std::string& text);
 
 template <typename Row>
 std::vector<std::string> toCells(const Row& row) {

@@ -19,7 +19,7 @@ int printDeviceList(VerbContext& context) {
                 rows.back().push_back(i < foundBy->size() ? adapterLabel((*foundBy)[i]) : "");
         }
     }
-    printTable(context.out, headers, rows, context.json);
+    printTable(context.out, headers, rows, context.format);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli_output.h"
 #include "core/prompter.h"
 #include "core/search/adapter_list.h"
 #include "core/selected_rows.h"
@@ -26,7 +27,7 @@ struct VerbContext {
     // Every record the search found, in discovery order (the device list); null for verbs
     // that run without a search.
     const std::vector<DeviceInfo>* devices = nullptr;
-    bool json = false;  // --json was given
+    OutputFormat format = OutputFormat::Text;  // --json or --csv
     // With --adapter all: for every record of `devices`, the adapter that found it.
     const std::vector<Adapter>* foundBy = nullptr;
 };

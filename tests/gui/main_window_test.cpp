@@ -154,7 +154,7 @@ class MainWindowTest : public QObject {
                      CTandrelDlg::versionText(tandrel::version::kPatch, tandrel::version::kTweak));
         QCOMPARE(CTandrelDlg::versionText(1, 15), QString("V1.15"));
         QCOMPARE(CTandrelDlg::versionText(2, 5), QString("V2.05"));
-        QCOMPARE(status()->text(), QString("状态：获取完成"));
+        QCOMPARE(status()->text(), QString("状态：获取完成，共 5 台设备"));
         QVERIFY(searchButton()->isEnabled());
         QCOMPARE(control<QComboBox>(ids::kAdapterCombo)->currentText().contains("127.0.0.1"), true);
 
@@ -481,7 +481,7 @@ class MainWindowTest : public QObject {
         QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
         QTest::mouseClick(searchButton(), Qt::LeftButton);
         QVERIFY(finished.wait(kSearchTimeoutMs));
-        QCOMPARE(status()->text(), QString("状态：获取完成"));
+        QCOMPARE(status()->text(), QString("状态：获取完成，共 5 台设备"));
         QCOMPARE(devices()->rowCount(), kCameras);
     }
 

@@ -129,14 +129,22 @@ TEST(PrintTable, AHostileCellStaysInsideItsRowAndColumn) {
     const std::vector<std::string> headers = {"序号", "产品型号", "状态"};
     const Table rows = {{"001", "M\n099\tFAKE\tROW", "成功"}, {"002", "\x1b[2J\x1b[H", "失败"}};
     std::ostringstream out;
-    printTable(out, headers, rows, false);
+    printTable(out, headers, rows, OutputFormat::Text);
     EXPECT_EQ(out.str(),
               "序号\t产品型号\t状态\n"
               "001\tM\\n099\\tFAKE\\tROW\t成功\n"
               "002\t\\x1b[2J\\x1b[H\t失败\n");
 
     std::ostringstream json;
-    printTable(json, headers, rows, true);
+    printTable(json, headers, rows, OutputFormat::Json);
     EXPECT_NE(json.str().find("M\\n099\\tFAKE\\tROW"), std::string::npos);  // JSON's own escapes
     EXPECT_EQ(json.str().find('\x1b'), std::string::npos);
+
+    // CSV quotes the line break and the tabs into their cell; the terminal controls are escaped.
+    std::ostringstream csv;
+    printTable(csv, headers, rows, OutputFormat::Csv);
+    EXPECT_EQ(csv.str(),
+              "\xEF\xBB\xBF序号,产品型号,状态\r\n"
+              "001,\"M\n099\tFAKE\tROW\",成功\r\n"
+              "002,\\x1b[2J\\x1b[H,失败\r\n");
 }
