@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 
 std::string quoted(const std::string& cell, char separator) {
-    const bool needsQuotes = cell.find_first_of(std::string{separator, '"', '\r', '\n'}) !=
-                             std::string::npos;
+    const bool needsQuotes =
+        cell.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string::npos;
     if (!needsQuotes) return cell;
     std::string out = "\"";
     for (const char c : cell) {

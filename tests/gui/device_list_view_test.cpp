@@ -40,8 +40,8 @@ using Lines = std::vector<std::vector<std::string>>;
 
 constexpr int kCameras = 12;
 constexpr int kSearchTimeoutMs = 15000;
-constexpr std::array<int, kCameras> kHttpPorts{8080, 80, 9000, 443, 80, 8000,
-                                               81,   8080, 10000, 80, 554, 88};
+constexpr std::array<int, kCameras> kHttpPorts{8080, 80,   9000,  443, 80,  8000,
+                                               81,   8080, 10000, 80,  554, 88};
 // Camera 4 carries a model that a careless CSV or TSV writer would split.
 const std::string kAwkwardModel = "A,\"B\"\nC";
 constexpr int kAwkwardCamera = 4;
@@ -230,8 +230,7 @@ class DeviceListViewTest : public QObject {
         QTest::newRow("filter, then select all")
             << QList<int>{} << "IPC-B2" << -1 << 0 << QList<int>{} << 1 << QList<int>{1, 7, 10};
         QTest::newRow("hidden checked device stays selected")
-            << QList<int>{0} << "IPC-B2" << -1 << 0 << QList<int>{} << 1
-            << QList<int>{0, 1, 7, 10};
+            << QList<int>{0} << "IPC-B2" << -1 << 0 << QList<int>{} << 1 << QList<int>{0, 1, 7, 10};
         QTest::newRow("unchecking all spares the hidden marks")
             << QList<int>{0, 1} << "IPC-B2" << -1 << 0 << QList<int>{} << 0 << QList<int>{0};
         QTest::newRow("sort by IP descending, then check")
@@ -285,7 +284,8 @@ class DeviceListViewTest : public QObject {
         QTest::newRow("http port descending, ties in discovery order")
             << "" << 4 << 2 << QList<int>{8, 2, 0, 7, 5, 10, 3, 11, 6, 1, 4, 9};
         QTest::newRow("serial descending")
-            << "" << 8 << 2 << (QList<int>{kOddSerialCamera} + QList<int>{11, 10, 9, 8, 6, 5, 4, 3, 2, 1, 0});
+            << "" << 8 << 2
+            << (QList<int>{kOddSerialCamera} + QList<int>{11, 10, 9, 8, 6, 5, 4, 3, 2, 1, 0});
         QTest::newRow("model, digits by value, within a filter")
             << "IPC-B" << 1 << 1 << QList<int>{1, 7, 10, 0, 3, 6, 9};
     }
@@ -403,16 +403,30 @@ class DeviceListViewTest : public QObject {
         QTest::addColumn<QString>("filterChosen");
         QTest::addColumn<QString>("written");  // the file that must hold the list, or empty
         QTest::addColumn<QString>("message");  // the start of the box shown, or empty
-        QTest::newRow("no extension, JSON chosen") << "list" << "JSON (*.json)" << "list.json"
+        QTest::newRow("no extension, JSON chosen") << "list"
+                                                   << "JSON (*.json)"
+                                                   << "list.json"
                                                    << "";
-        QTest::newRow("no extension, CSV chosen") << "list" << "CSV (*.csv)" << "list.csv" << "";
-        QTest::newRow("extension wins over the chosen type")
-            << "list.csv" << "JSON (*.json)" << "list.csv" << "";
-        QTest::newRow("unknown extension") << "list.txt" << "CSV (*.csv)" << ""
+        QTest::newRow("no extension, CSV chosen") << "list"
+                                                  << "CSV (*.csv)"
+                                                  << "list.csv"
+                                                  << "";
+        QTest::newRow("extension wins over the chosen type") << "list.csv"
+                                                             << "JSON (*.json)"
+                                                             << "list.csv"
+                                                             << "";
+        QTest::newRow("unknown extension") << "list.txt"
+                                           << "CSV (*.csv)"
+                                           << ""
                                            << "无法识别的文件类型";
-        QTest::newRow("folder missing") << "missing/list.csv" << "CSV (*.csv)" << ""
+        QTest::newRow("folder missing") << "missing/list.csv"
+                                        << "CSV (*.csv)"
+                                        << ""
                                         << "无法写入文件";
-        QTest::newRow("cancelled") << "" << "CSV (*.csv)" << "" << "";
+        QTest::newRow("cancelled") << ""
+                                   << "CSV (*.csv)"
+                                   << ""
+                                   << "";
     }
 
     void exportButtonTakesTheChosenTypeAndReportsFailures() {
@@ -451,8 +465,8 @@ class DeviceListViewTest : public QObject {
         QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
         if (!written.isEmpty()) {
             const QByteArray text = readAll(dir.filePath(written));
-            const Lines lines = written.endsWith(".json") ? jsonLines(text)
-                                                          : readSeparated(text.toStdString());
+            const Lines lines =
+                written.endsWith(".json") ? jsonLines(text) : readSeparated(text.toStdString());
             QCOMPARE(lines, shownLines(devices()));
         }
         m_window->setSaveFileChooser({});
@@ -493,9 +507,9 @@ class DeviceListViewTest : public QObject {
         const QSize minimum = m_window->minimumSize();
         m_window->resize(minimum);
         QTRY_COMPARE(m_window->size(), minimum);
-        const QList<int> watched{ids::kDeviceList, ids::kSelectedList, ids::kTabControl,
+        const QList<int> watched{ids::kDeviceList,   ids::kSelectedList, ids::kTabControl,
                                  ids::kSearchButton, ids::kAdapterCombo, ids::kSelectedCaption,
-                                 ids::kExport, ids::kFilter, ids::kSelectAll};
+                                 ids::kExport,       ids::kFilter,       ids::kSelectAll};
         QMap<int, QRect> base;
         for (int id : watched) base[id] = control<QWidget>(id)->geometry();
 
@@ -506,8 +520,7 @@ class DeviceListViewTest : public QObject {
         const int upper = tall - tall / 2;
         auto now = [&](int id) { return control<QWidget>(id)->geometry(); };
         QCOMPARE(now(ids::kDeviceList), base[ids::kDeviceList].adjusted(0, 0, wide, upper));
-        QCOMPARE(now(ids::kSelectedList),
-                 base[ids::kSelectedList].adjusted(0, upper, wide, tall));
+        QCOMPARE(now(ids::kSelectedList), base[ids::kSelectedList].adjusted(0, upper, wide, tall));
         QCOMPARE(now(ids::kTabControl), base[ids::kTabControl].adjusted(0, tall, wide, tall));
         QCOMPARE(now(ids::kSelectedCaption), base[ids::kSelectedCaption].translated(0, upper));
         QCOMPARE(now(ids::kExport), base[ids::kExport].translated(wide, upper));

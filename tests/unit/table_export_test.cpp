@@ -25,8 +25,7 @@ std::vector<std::vector<std::string>> readJson(const std::string& text) {
     Json::Value document;
     std::istringstream in(text);
     std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &document, &errors))
-        << errors;
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &document, &errors)) << errors;
     std::vector<std::vector<std::string>> lines(1);
     for (const auto& header : document["columns"]) lines[0].push_back(header.asString());
     for (const auto& row : document["rows"]) {
@@ -46,7 +45,8 @@ TEST(TableExport, EveryFormatReadsBackEqual) {
 
 TEST(TableExport, CsvStartsWithAByteOrderMarkAndQuotesOnlyWhereNeeded) {
     const std::string csv = tableToCsv(kTable);
-    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF序号,产品型号,状态\r\n001,\"IPC,\"\"M\"\"\n520\",成功\r\n", 0), 0u)
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF序号,产品型号,状态\r\n001,\"IPC,\"\"M\"\"\n520\",成功\r\n", 0),
+              0u)
         << csv;
     EXPECT_NE(csv.find("\r\n002,,失败，原因：无法连接设备\r\n"), std::string::npos);
     // A tab is no CSV separator; on the clipboard it is, so there it is quoted.
@@ -57,7 +57,9 @@ TEST(TableExport, CsvStartsWithAByteOrderMarkAndQuotesOnlyWhereNeeded) {
 
 TEST(TableExport, EmptyListKeepsItsHeader) {
     const TextTable empty{{"a", "b"}, {}};
-    EXPECT_EQ(tableToCsv(empty), "\xEF\xBB\xBF" "a,b\r\n");
+    EXPECT_EQ(tableToCsv(empty),
+              "\xEF\xBB\xBF"
+              "a,b\r\n");
     EXPECT_EQ(readJson(tableToJson(empty)), allLines(empty));
 }
 
