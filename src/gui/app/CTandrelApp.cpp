@@ -8,6 +8,7 @@
 #include "gui/app/CTandrelDlg.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
+#include "translations/Translation.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void arrangeScreenshot(CTandrelDlg& window) {
 
 CTandrelApp::CTandrelApp(int& argc, char** argv) : QApplication(argc, argv) {
     configure();
+    Translation::use(tandrel::uiLanguageFromEnvironment());
 }
 
 void CTandrelApp::configure() {
