@@ -27,6 +27,13 @@ bool bindToolPort(const net::Socket& socket, in_addr address) {
         return false;
     const int on = 1;
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    // A search of a large fleet gets hundreds of answers within a few milliseconds; a larger
+    // receive buffer holds the burst while the loop reads it. Best effort: the system caps it
+    // (net.core.rmem_max) unless the user may exceed that.
+    constexpr int kReceiveBuffer = 4 << 20;
+    if (::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBuffer,
+                     sizeof kReceiveBuffer) != 0)
+        ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
     return true;
 }
 

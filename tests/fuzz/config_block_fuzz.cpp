@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy_n(data, std::min(half, file.size()), file.begin());
     std::copy_n(data + half, std::min(size - half, device.size()), device.begin());
     hasConfigMarker(file);
-    const std::string verdict = compareConfigBlocks(file, device);
+    const ConfigComparison comparison = compareConfigBlocks(file, device);
+    const std::string& verdict = comparison.text;
+    fuzz::require(comparison.consistent == (verdict == "一致"));
     bool known = verdict == "一致" || verdict == "不匹配";
     for (const ConfigPart& part : configParts())
         if (part.label) known = known || verdict == std::string("不匹配") + part.label;
     fuzz::require(known);
-    fuzz::require(compareConfigBlocks(file, file) == "一致");
+    fuzz::require(compareConfigBlocks(file, file).consistent);
     return 0;
 }
