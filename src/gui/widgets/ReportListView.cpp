@@ -13,8 +13,24 @@
 #include <numeric>
 
 #include "core/text_helpers.h"
+#include "translations/Translation.h"
 
 namespace {
+
+// Cells keep the text they were given (what the owner reads back) and show it in the chosen
+// language, so statuses and headers written by the operations appear translated in the window.
+constexpr int kSourceTextRole = Qt::UserRole + 71;
+
+QString shownText(const QString& source) {
+    const bool plain =
+        std::all_of(source.cbegin(), source.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return plain ? source : Translation::text(tandrel::kTextContext, source.toStdString());
+}
+
+void setCellSource(QTableWidgetItem& cell, const QString& source) {
+    cell.setData(kSourceTextRole, source);
+    cell.setText(shownText(source));
+}
 
 // A cell's place in a sort: cells that read as the column's kind come first, by value; the
 // rest after them, by text.
@@ -90,14 +106,17 @@ ReportListView::ReportListView(QWidget* parent) : QTableWidget(parent) {
 void ReportListView::setColumns(const QStringList& headers) {
     setColumnCount(0);
     setColumnCount(static_cast<int>(headers.size()));
-    setHorizontalHeaderLabels(headers);
+    QStringList shown;
+    for (const QString& header : headers) shown << shownText(header);
+    setHorizontalHeaderLabels(shown);
 }
 
 int ReportListView::appendRow(const QStringList& texts) {
     const int row = rowCount();
     insertRow(row);
     for (int column = 0; column < columnCount(); ++column) {
-        auto* item = new QTableWidgetItem(column < texts.size() ? texts[column] : QString());
+        auto* item = new QTableWidgetItem;
+        setCellSource(*item, column < texts.size() ? texts[column] : QString());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         // The mark is shown but only the owner changes it, so its rules decide what a click does.
         if (column == 0 && m_checkBoxes) item->setData(Qt::CheckStateRole, Qt::Unchecked);
@@ -119,18 +138,24 @@ void ReportListView::selectionChanged(const QItemSelection& selected,
     if (!selected.isEmpty()) m_selectionMark = selected.indexes().first().row();
 }
 
-QString ReportListView::cellText(int row, int column) const {
+QString ReportListView::shownCellText(int row, int column) const {
     const QTableWidgetItem* cell = item(row, column);
     return cell ? cell->text() : QString();
+}
+
+QString ReportListView::cellText(int row, int column) const {
+    const QTableWidgetItem* cell = item(row, column);
+    return cell ? cell->data(kSourceTextRole).toString() : QString();
 }
 
 void ReportListView::setCellText(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
     if (QTableWidgetItem* cell = item(row, column)) {
-        cell->setText(text);
+        setCellSource(*cell, text);
         return;
     }
-    auto* cell = new QTableWidgetItem(text);
+    auto* cell = new QTableWidgetItem;
+    setCellSource(*cell, text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(row, column, cell);
 }
@@ -302,7 +327,7 @@ tandrel::TextTable ReportListView::table(const QList<int>& rows) const {
     for (const int row : rows) {
         auto& cells = table.rows.emplace_back();
         for (int column = 0; column < columnCount(); ++column)
-            cells.push_back(cellText(row, column).toStdString());
+            cells.push_back(shownCellText(row, column).toStdString());
     }
     return table;
 }
