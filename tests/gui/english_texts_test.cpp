@@ -152,15 +152,15 @@ class EnglishTextsTest : public QObject {
         QSignalSpy finished(&window, &CTandrelDlg::searchFinished);
         window.show();
         QVERIFY(finished.wait(kSearchTimeoutMs));
-        auto* devices = window.findChild<ReportListView*>(
-            QString::number(tandrel::res::main_ids::kDeviceList));
+        auto* devices =
+            window.findChild<ReportListView*>(QString::number(tandrel::res::main_ids::kDeviceList));
         QCOMPARE(devices->rowCount(), 2);
         QStringList chinese = chineseTexts(&window);
         const auto menu = window.createDeviceMenu();
         chinese << chineseTexts(menu.get());
-        for (TabPage* page : {window.page(CTandrelDlg::kNetConfigTab),
-                              window.page(CTandrelDlg::kRemoteUpdateTab),
-                              window.page(CTandrelDlg::kParamSettingTab)})
+        for (TabPage* page :
+             {window.page(CTandrelDlg::kNetConfigTab), window.page(CTandrelDlg::kRemoteUpdateTab),
+              window.page(CTandrelDlg::kParamSettingTab)})
             chinese << chineseTexts(page);
         chinese.removeDuplicates();
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join('\n')));

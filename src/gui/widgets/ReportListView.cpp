@@ -17,20 +17,26 @@
 
 namespace {
 
-// Cells keep the text they were given (what the owner reads back) and show it in the chosen
-// language, so statuses and headers written by the operations appear translated in the window.
-constexpr int kSourceTextRole = Qt::UserRole + 71;
-
 QString shownText(const QString& source) {
     const bool plain =
         std::all_of(source.cbegin(), source.cend(), [](QChar c) { return c.unicode() < 0x80; });
     return plain ? source : Translation::text(tandrel::kTextContext, source.toStdString());
 }
 
-void setCellSource(QTableWidgetItem& cell, const QString& source) {
-    cell.setData(kSourceTextRole, source);
-    cell.setText(shownText(source));
-}
+// A cell keeps the text it was given (what the owner reads back) and shows it in the chosen
+// language, so statuses and headers written by the operations appear translated in the window.
+class ListCell final : public QTableWidgetItem {
+  public:
+    explicit ListCell(const QString& source) : QTableWidgetItem(source) {
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    QString source() const { return QTableWidgetItem::data(Qt::DisplayRole).toString(); }
+    QVariant data(int role) const override {
+        return role == Qt::DisplayRole ? QVariant(shownText(source()))
+                                       : QTableWidgetItem::data(role);
+    }
+    QTableWidgetItem* clone() const override { return new ListCell(*this); }
+};
 
 // A cell's place in a sort: cells that read as the column's kind come first, by value; the
 // rest after them, by text.
@@ -115,9 +121,7 @@ int ReportListView::appendRow(const QStringList& texts) {
     const int row = rowCount();
     insertRow(row);
     for (int column = 0; column < columnCount(); ++column) {
-        auto* item = new QTableWidgetItem;
-        setCellSource(*item, column < texts.size() ? texts[column] : QString());
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto* item = new ListCell(column < texts.size() ? texts[column] : QString());
         // The mark is shown but only the owner changes it, so its rules decide what a click does.
         if (column == 0 && m_checkBoxes) item->setData(Qt::CheckStateRole, Qt::Unchecked);
         setItem(row, column, item);
@@ -145,19 +149,17 @@ QString ReportListView::shownCellText(int row, int column) const {
 
 QString ReportListView::cellText(int row, int column) const {
     const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->data(kSourceTextRole).toString() : QString();
+    if (const auto* own = dynamic_cast<const ListCell*>(cell)) return own->source();
+    return cell ? cell->text() : QString();
 }
 
 void ReportListView::setCellText(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
     if (QTableWidgetItem* cell = item(row, column)) {
-        setCellSource(*cell, text);
+        cell->setText(text);
         return;
     }
-    auto* cell = new QTableWidgetItem;
-    setCellSource(*cell, text);
-    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    setItem(row, column, cell);
+    setItem(row, column, new ListCell(text));
 }
 
 bool ReportListView::isChecked(int row) const {
