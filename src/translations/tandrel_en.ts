@@ -600,5 +600,47 @@ Only newer devices support this; some older devices do not!</translation>
         <source>客户版</source>
         <translation>Customer edition</translation>
     </message>
+    <message>
+        <source>子网掩码%1不是连续的1后接连续的0，未发送任何设置</source>
+        <translation>The mask %1 is not a run of 1 bits followed by 0 bits; nothing was sent</translation>
+    </message>
+    <message>
+        <source>网关%1不在新IP地址%2的子网（子网掩码%3）内，未发送任何设置</source>
+        <translation>The gateway %1 is outside the subnet of the new IP address %2 (mask %3); nothing was sent</translation>
+    </message>
+    <message>
+        <source>SN号“%1”超过%2个字节，未发送任何设置</source>
+        <translation>The SN "%1" is longer than %2 bytes; nothing was sent</translation>
+    </message>
+    <message>
+        <source>失败，原因：文件过大（最多%1字节）</source>
+        <translation>Failed: the file is too large (at most %1 bytes)</translation>
+    </message>
+    <message>
+        <source>设置 &quot;%1&quot;</source>
+        <translation>Set "%1"</translation>
+    </message>
+    <message>
+        <source>查询 &quot;%1&quot;</source>
+        <translation>Query "%1"</translation>
+    </message>
+    <message>
+        <source>原IP地址：%1  新IP地址：%2
+新设置的IP地址被占用，是否仍要继续设置？</source>
+        <translation>Old IP address: %1  New IP address: %2
+The new IP address is in use. Set it anyway?</translation>
+    </message>
+    <message>
+        <source>未知参数：%1，可用的参数：%2</source>
+        <translation>Unknown parameter: %1; the parameters are: %2</translation>
+    </message>
+    <message>
+        <source>参数“%1”没有设置值：%2，可用的值：%3</source>
+        <translation>The parameter "%1" has no value %2; the values are: %3</translation>
+    </message>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation>Cannot open the file: %1</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include "core/params/param_run.h"
 
+#include "core/composed_texts.h"
+#include "core/text_format.h"
+
 #include "core/translatable.h"
 
 #include <atomic>
@@ -52,7 +55,8 @@ ParamRunResult runOverRows(SelectedRows& liveRows, int entryIndex, bool isSet,
 }  // namespace
 
 std::string paramRunPreview(bool isSet, const ParamEntry& entry) {
-    return std::string(isSet ? "设置" : "查询") + " \"" + std::string(entry.name) + "\"";
+    return formatText(isSet ? composed::kParamSetPreview : composed::kParamQueryPreview,
+                      {std::string(entry.name)});
 }
 
 ParamRunResult runParamSet(SelectedRows& rows, int entryIndex, const ValueChoice& valueChoice,
