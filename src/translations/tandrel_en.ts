@@ -142,7 +142,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>同步电脑时间到设备</source>
-        <translation>Sync PC time to devices</translation>
+        <translation>Sync PC time</translation>
     </message>
     <message>
         <source>您确定要把选中的设备的时间同步成电脑的时间吗？</source>
@@ -314,7 +314,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>已选择：</source>
-        <translation>Selected:</translation>
+        <translation>Selected: </translation>
     </message>
     <message>
         <source>状态：</source>

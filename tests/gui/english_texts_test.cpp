@@ -86,6 +86,21 @@ QStringList shownTexts(const QWidget* root) {
     return texts;
 }
 
+// Buttons whose English text is wider than the button the template gives it.
+QStringList clippedButtons(const QWidget* root) {
+    QStringList clipped;
+    for (const QPushButton* button : root->findChildren<QPushButton*>()) {
+        const QString shown = QString(button->text()).remove(u'&');
+        const int needed = button->fontMetrics().horizontalAdvance(shown) + 6;
+        if (needed > button->width())
+            clipped << QStringLiteral("%1 needs %2 px, has %3")
+                           .arg(shown)
+                           .arg(needed)
+                           .arg(button->width());
+    }
+    return clipped;
+}
+
 QStringList chineseTexts(const QWidget* root) {
     QStringList found;
     for (const QString& text : shownTexts(root))
@@ -126,6 +141,8 @@ class EnglishTextsTest : public QObject {
         QVERIFY(!shownTexts(&host).isEmpty() || id == tandrel::res::kMainDialog);
         const QStringList chinese = chineseTexts(&host);
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join('\n')));
+        const QStringList clipped = clippedButtons(&host);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
     }
 
     void everyDialogShowsEnglish() {
