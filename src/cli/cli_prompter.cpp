@@ -3,9 +3,20 @@
 #include <string>
 
 #include "cli_output.h"
+#include "core/composed_texts.h"
+#include "core/text_format.h"
 #include "progress_line.h"
+#include "translations/Translation.h"
 
 namespace tandrel::cli {
+namespace {
+
+// Texts for the operator on standard error, in the chosen language.
+std::string shown(const std::string& text) {
+    return Translation::utf8(kTextContext, text);
+}
+
+}  // namespace
 
 CliPrompter::CliPrompter(std::istream& in, std::ostream& err, bool interactive, bool assumeYes)
     : m_in(in), m_err(err), m_interactive(interactive), m_assumeYes(assumeYes) {}
@@ -15,7 +26,7 @@ void CliPrompter::clearProgress() {
 }
 
 bool CliPrompter::ask(const std::string& question) {
-    m_err << question << " [y/N] " << std::flush;
+    m_err << shown(question) << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(m_in, answer)) return false;
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "是";
@@ -26,7 +37,7 @@ bool CliPrompter::confirm(const std::string& text, bool) {
     clearProgress();
     if (m_assumeYes) return true;
     if (!m_interactive) {
-        m_err << text << "\n(no terminal to confirm on: nothing sent; use --yes)\n";
+        m_err << shown(text) << "\n(no terminal to confirm on: nothing sent; use --yes)\n";
         return false;
     }
     return ask(text);
@@ -38,22 +49,22 @@ bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& new
     clearProgress();
     remember = false;
     // The old address is the device's own text: shown escaped like every device text.
-    const std::string text = "原IP地址：" + escapeCell(oldIp) + "  新IP地址：" + escapeCell(newIp) +
-                             "\n新设置的IP地址被占用，是否仍要继续设置？";
+    const std::string text =
+        formatText(composed::kIpConflictQuestion, {escapeCell(oldIp), escapeCell(newIp)});
     if (m_assumeYes) return true;
     if (!m_interactive) {
-        m_err << text << "\n(no terminal to answer on: skipped)\n";
+        m_err << shown(text) << "\n(no terminal to answer on: skipped)\n";
         return false;
     }
     const bool proceed = ask(text);
-    remember = ask("记住我的选择");
+    remember = ask(TANDREL_TEXT("tandrel", "记住我的选择"));
     return proceed;
 }
 
 void CliPrompter::message(const std::string& text) {
     std::lock_guard lock(m_mutex);
     clearProgress();
-    m_err << text << '\n';
+    m_err << shown(text) << '\n';
 }
 
 }  // namespace tandrel::cli

@@ -3,12 +3,15 @@
 #include <mutex>
 
 #include "cli_output.h"
+#include "core/composed_texts.h"
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/page_files.h"
 #include "core/maintenance/upgrade_runner.h"
+#include "core/text_format.h"
 #include "input_checks.h"
 #include "progress_line.h"
+#include "translations/Translation.h"
 #include "verbs.h"
 
 // The maintenance page's functions as CLI verbs: the five one-shot commands, the firmware
@@ -96,7 +99,9 @@ int runUpgrade(VerbContext& context, const std::string& file) {
 int printMd5(VerbContext& context, const std::string& file) {
     const auto digest = md5OfFile(file);
     if (!digest) {
-        context.err << "无法打开文件：" << escapeCell(file) << "\n";
+        context.err << Translation::utf8(kTextContext,
+                                         formatText(composed::kCannotOpenFile, {escapeCell(file)}))
+                    << "\n";
         return kExitUsageError;
     }
     context.out << *digest << "\n";

@@ -11,6 +11,7 @@
 #include "core/netconfig/single_device.h"
 #include "core/text_helpers.h"
 #include "input_checks.h"
+#include "translations/Translation.h"
 #include "verbs.h"
 
 namespace tandrel::cli {
@@ -65,11 +66,12 @@ NetworkSettings settingsOf(const SetIpOptions& options) {
 void checkSetIpOptions(const SetIpOptions& options) {
     const std::uint32_t start = address(options.start);
     if (!isAcceptableNewIp(start))
-        throw CLI::ValidationError("--start", "\"" + options.start + "\": " + kBadIpText);
+        throw CLI::ValidationError(
+            "--start", "\"" + options.start + "\": " + Translation::utf8(kTextContext, kBadIpText));
     const NetworkSettings settings = settingsOf(options);
     if (const auto refusal = networkSettingsRefusal(settings, start))
         throw CLI::ValidationError(isContiguousMask(settings.netmask) ? "--gateway" : "--mask",
-                                   *refusal);
+                                   Translation::utf8(kTextContext, *refusal));
 }
 
 int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
@@ -84,11 +86,11 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
         switch (confirmSingleIpChange(ctx.rows, systemAddressProbe(), prompter,
                                       networkRecordSender(), start, settings, ctx.adapterAddress)) {
             case SingleIpResult::BadAddress:
-                ctx.err << kBadIpText << '\n';
+                ctx.err << Translation::utf8(kTextContext, kBadIpText) << '\n';
                 return kExitUsageError;
             case SingleIpResult::NotOneRow:
             case SingleIpResult::NoRecord:
-                ctx.err << kStatusFailed << '\n';
+                ctx.err << Translation::utf8(kTextContext, kStatusFailed) << '\n';
                 return kExitSomeRowFailed;
             case SingleIpResult::Declined:
                 return kExitSomeRowFailed;
@@ -98,7 +100,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
     }
     if (!previewIpAddresses(ctx.rows, systemAddressProbe(),
                             {start, !options.noSkipUsed, options.same, ctx.adapterAddress})) {
-        ctx.err << kBadIpText << '\n';
+        ctx.err << Translation::utf8(kTextContext, kBadIpText) << '\n';
         return kExitUsageError;
     }
     // A later row may have walked out of the start address's subnet.

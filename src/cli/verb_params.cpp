@@ -1,10 +1,13 @@
 #include <memory>
 #include <string>
 
+#include "core/composed_texts.h"
 #include "core/params/default_params_run.h"
 #include "core/params/param_run.h"
 #include "core/params/param_table.h"
+#include "core/text_format.h"
 #include "input_checks.h"
+#include "translations/Translation.h"
 #include "verbs.h"
 
 namespace tandrel::cli {
@@ -36,7 +39,9 @@ void addParameterName(CLI::App& command, std::string& name) {
             [](std::string& text) {
                 return findParamEntry(text)
                            ? std::string()
-                           : "未知参数：" + text + "，可用的参数：" + parameterChoices();
+                           : formatText(
+                                 Translation::utf8(kTextContext, composed::kUnknownParameter),
+                                 {text, parameterChoices()});
             },
             "NAME"));
 }
@@ -81,9 +86,11 @@ VerbRunner setupParamSet(CLI::App& command) {
     command.callback([name, value] {
         const ParamEntry& entry = entryNamed(*name);
         if (!findParamValue(entry, *value)) {
-            throw CLI::ValidationError("VALUE", "参数“" + std::string(entry.name) +
-                                                    "”没有设置值：" + *value + "，可用的值：" +
-                                                    valueChoices(entry));
+            throw CLI::ValidationError(
+                "VALUE",
+                // The names stay as typed on the command line.
+                formatText(Translation::utf8(kTextContext, composed::kUnknownParamValue),
+                           {std::string(entry.name), *value, valueChoices(entry)}));
         }
     });
     return [name, value](VerbContext& context) {

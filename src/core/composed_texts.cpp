@@ -3,7 +3,11 @@
 namespace tandrel {
 
 const std::vector<std::string_view>& composedTextPatterns() {
-    static const std::vector<std::string_view> patterns{};
+    using namespace composed;
+    static const std::vector<std::string_view> patterns{
+        kMaskNotContiguous, kGatewayOutsideSubnet, kSerialTooLong,      kDefaultsTooLarge,
+        kParamSetPreview,   kParamQueryPreview,    kIpConflictQuestion, kUnknownParameter,
+        kUnknownParamValue, kCannotOpenFile};
     return patterns;
 }
 

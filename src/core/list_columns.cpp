@@ -1,18 +1,27 @@
 #include "core/list_columns.h"
 
+#include "core/translatable.h"
+
 #include "core/text_helpers.h"
 
 namespace tandrel {
 
 const DeviceListRow& deviceListHeaders() {
-    static const DeviceListRow headers{"序号",     "产品型号", "IP地址",   "Mac地址", "Http端口",
-                                       "服务端口", "版本号",   "版本日期", "SN号",    "云ID"};
+    static const DeviceListRow headers{
+        TANDREL_TEXT("tandrel", "序号"),     TANDREL_TEXT("tandrel", "产品型号"),
+        TANDREL_TEXT("tandrel", "IP地址"),   TANDREL_TEXT("tandrel", "Mac地址"),
+        TANDREL_TEXT("tandrel", "Http端口"), TANDREL_TEXT("tandrel", "服务端口"),
+        TANDREL_TEXT("tandrel", "版本号"),   TANDREL_TEXT("tandrel", "版本日期"),
+        TANDREL_TEXT("tandrel", "SN号"),     TANDREL_TEXT("tandrel", "云ID")};
     return headers;
 }
 
 const SelectedListRow& selectedListHeaders() {
-    static const SelectedListRow headers{"序号",   "产品型号", "IP地址",   "Mac地址",
-                                         "版本号", "版本日期", "操作预览", "状态"};
+    static const SelectedListRow headers{
+        TANDREL_TEXT("tandrel", "序号"),     TANDREL_TEXT("tandrel", "产品型号"),
+        TANDREL_TEXT("tandrel", "IP地址"),   TANDREL_TEXT("tandrel", "Mac地址"),
+        TANDREL_TEXT("tandrel", "版本号"),   TANDREL_TEXT("tandrel", "版本日期"),
+        TANDREL_TEXT("tandrel", "操作预览"), TANDREL_TEXT("tandrel", "状态")};
     return headers;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/translatable.h"
+
 #include <array>
 #include <string>
 
@@ -17,7 +19,7 @@ using SelectedListRow = std::array<std::string, kSelectedListColumns>;
 const DeviceListRow& deviceListHeaders();
 // The device list's extra last column while the adapter choice is "all": the adapter that
 // found the device.
-inline constexpr const char* kAdapterColumnHeader = "网卡";
+inline constexpr const char* kAdapterColumnHeader = TANDREL_TEXT("tandrel", "网卡");
 const SelectedListRow& selectedListHeaders();
 
 // Row `index` (0-based) of the device list: number, model, ip, mac, http port, service port,

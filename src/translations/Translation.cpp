@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/composed_texts.h"
+#include "core/translatable.h"
 
 namespace {
 
@@ -104,6 +105,10 @@ QString Translation::text(const char* context, const std::string& source) {
         return out;
     }
     return text;
+}
+
+QString Translation::text(const char* source) {
+    return text(tandrel::kTextContext, std::string(source ? source : ""));
 }
 
 std::string Translation::utf8(const char* context, const std::string& source) {

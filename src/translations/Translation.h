@@ -3,13 +3,24 @@
 #include <QString>
 #include <string>
 
+#include "core/translatable.h"
 #include "core/ui_language.h"
 
 class QTranslator;
 
 // The texts' language for the whole program. The sources hold the Chinese texts; English comes
-// from the translation built into the program. Choose once at start-up, before any thread that
-// shows texts runs; lookups may then come from any thread.
+// from the translation built into the program (tandrel_en.ts). Choose once at start-up, before
+// any thread that shows texts runs; lookups may then come from any thread.
+//
+// How a new user text is added:
+//  - Write it in Chinese, marked TANDREL_TEXT("tandrel", "...") where it is defined (a constant
+//    in gui_texts.h or with the operation in src/core, a template's control text), and show it
+//    through Translation::text(source). Qt class code may use tr() instead.
+//  - A text with a changing part is a pattern with %1, %2, ... (formatText / QString::arg),
+//    never glued together, so the translation can place the parts.
+//  - Texts written into the lists are translated by the list itself when shown; the CLI's
+//    columns are its output contract and stay as they are.
+//  - Build the tandrel_lupdate target and give each new message of tandrel_en.ts its English.
 class Translation {
   public:
     // Loads the English texts when `language` is English, else goes back to the sources. With a
@@ -19,6 +30,7 @@ class Translation {
     static tandrel::UiLanguage language();
 
     // A text marked with TANDREL_TEXT(context, text), in the chosen language.
+    static QString text(const char* source);  // context "tandrel"
     static QString text(const char* context, const std::string& source);
     static std::string utf8(const char* context, const std::string& source);
 };

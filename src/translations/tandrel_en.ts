@@ -1,4 +1,646 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>ListExporter</name>
+    <message>
+        <source>无法识别的文件类型，请使用 .csv 或 .json：%1</source>
+        <translation>Unknown file type, please use .csv or .json: %1</translation>
+    </message>
+    <message>
+        <source>无法写入文件：%1
+%2</source>
+        <translation>Cannot write the file: %1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>tandrel</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>产品型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Mac地址</source>
+        <translation>MAC address</translation>
+    </message>
+    <message>
+        <source>Http端口</source>
+        <translation>HTTP port</translation>
+    </message>
+    <message>
+        <source>服务端口</source>
+        <translation>Service port</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>版本日期</source>
+        <translation>Version date</translation>
+    </message>
+    <message>
+        <source>SN号</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>云ID</source>
+        <translation>Cloud ID</translation>
+    </message>
+    <message>
+        <source>操作预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>网卡</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>失败，原因：文件路径超过259个字符</source>
+        <translation>Failed: the file path is longer than 259 characters</translation>
+    </message>
+    <message>
+        <source>失败，原因：配置文件超过20000字节</source>
+        <translation>Failed: the configuration file is larger than 20000 bytes</translation>
+    </message>
+    <message>
+        <source>设备升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>正在升级……</source>
+        <translation>Upgrading...</translation>
+    </message>
+    <message>
+        <source>升级成功</source>
+        <translation>Upgraded</translation>
+    </message>
+    <message>
+        <source>升级失败</source>
+        <translation>Upgrade failed</translation>
+    </message>
+    <message>
+        <source>导入配置文件</source>
+        <translation>Import configuration</translation>
+    </message>
+    <message>
+        <source>正在导入……</source>
+        <translation>Importing...</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Imported</translation>
+    </message>
+    <message>
+        <source>导入失败</source>
+        <translation>Import failed</translation>
+    </message>
+    <message>
+        <source>校验参数</source>
+        <translation>Verify configuration</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Factory reset</translation>
+    </message>
+    <message>
+        <source>您确定要把选中的设备恢复出厂设置吗？</source>
+        <translation>Reset the selected devices to factory settings?</translation>
+    </message>
+    <message>
+        <source>IP复位</source>
+        <translation>IP reset</translation>
+    </message>
+    <message>
+        <source>您确定要把选中的设备恢复成默认IP地址吗？</source>
+        <translation>Reset the selected devices to their default IP address?</translation>
+    </message>
+    <message>
+        <source>恢复出厂+IP复位</source>
+        <translation>Factory + IP reset</translation>
+    </message>
+    <message>
+        <source>您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？<byte value="xd"/>
+<byte value="xd"/>
+！！！仅新设备有效，部分旧设备不支持该功能！！！</source>
+        <translation>Reset the selected devices to factory settings and to their default IP address?<byte value="xd"/>
+<byte value="xd"/>
+Only newer devices support this; some older devices do not!</translation>
+    </message>
+    <message>
+        <source>同步电脑时间到设备</source>
+        <translation>Sync PC time</translation>
+    </message>
+    <message>
+        <source>您确定要把选中的设备的时间同步成电脑的时间吗？</source>
+        <translation>Set the time of the selected devices to this computer's time?</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>Reboot devices</translation>
+    </message>
+    <message>
+        <source>您确定要把选中的设备重新启动吗？</source>
+        <translation>Reboot the selected devices?</translation>
+    </message>
+    <message>
+        <source>成功（但该IP已被占用）</source>
+        <translation>Succeeded (but this IP is in use)</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>IP地址不正确</source>
+        <translation>Invalid IP address</translation>
+    </message>
+    <message>
+        <source>SN号不能为空，未发送任何设置</source>
+        <translation>The SN must not be empty; nothing was sent</translation>
+    </message>
+    <message>
+        <source>默认参数导入</source>
+        <translation>Import defaults</translation>
+    </message>
+    <message>
+        <source>失败(错误代码：-8)</source>
+        <translation>Failed (error code: -8)</translation>
+    </message>
+    <message>
+        <source>有设备设置失败!</source>
+        <translation>Some devices failed!</translation>
+    </message>
+    <message>
+        <source>校验默认参数</source>
+        <translation>Verify defaults</translation>
+    </message>
+    <message>
+        <source>有设备不一致!</source>
+        <translation>Some devices differ!</translation>
+    </message>
+    <message>
+        <source>失败:程序错误!</source>
+        <translation>Failed: program error!</translation>
+    </message>
+    <message>
+        <source>设置中……</source>
+        <translation>Setting...</translation>
+    </message>
+    <message>
+        <source>查询中……</source>
+        <translation>Querying...</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Main stream resolution</translation>
+    </message>
+    <message>
+        <source>主码流编码模式</source>
+        <translation>Main stream encoding</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Sub stream resolution</translation>
+    </message>
+    <message>
+        <source>子码流编码模式</source>
+        <translation>Sub stream encoding</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>翻转</source>
+        <translation>Flip</translation>
+    </message>
+    <message>
+        <source>OSD文本显示使能</source>
+        <translation>OSD text shown</translation>
+    </message>
+    <message>
+        <source>OSD时间显示使能</source>
+        <translation>OSD time shown</translation>
+    </message>
+    <message>
+        <source>电视制式</source>
+        <translation>TV standard</translation>
+    </message>
+    <message>
+        <source>网络带宽</source>
+        <translation>Network bandwidth</translation>
+    </message>
+    <message>
+        <source>全部网卡</source>
+        <translation>All adapters</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>失败，原因：无法连接设备</source>
+        <translation>Failed: cannot connect to the device</translation>
+    </message>
+    <message>
+        <source>失败，原因：无法打开文件</source>
+        <translation>Failed: cannot open the file</translation>
+    </message>
+    <message>
+        <source>失败:原因未知!</source>
+        <translation>Failed: unknown cause!</translation>
+    </message>
+    <message>
+        <source>一致</source>
+        <translation>Matches</translation>
+    </message>
+    <message>
+        <source>不匹配</source>
+        <translation>Differs</translation>
+    </message>
+    <message>
+        <source>关于 Tandrel</source>
+        <translation>About Tandrel</translation>
+    </message>
+    <message>
+        <source>版本号：</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>程序编译时间：</source>
+        <translation>Built:</translation>
+    </message>
+    <message>
+        <source>版本类型：</source>
+        <translation>Edition:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>已选择：</source>
+        <translation>Selected: </translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>起始IP：</source>
+        <translation>Start IP:</translation>
+    </message>
+    <message>
+        <source>子网掩码：</source>
+        <translation>Mask:</translation>
+    </message>
+    <message>
+        <source>网关：</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>使用DHCP</source>
+        <translation>Use DHCP</translation>
+    </message>
+    <message>
+        <source>设置相同IP</source>
+        <translation>Same IP</translation>
+    </message>
+    <message>
+        <source>跳过被占用IP</source>
+        <translation>Skip used IPs</translation>
+    </message>
+    <message>
+        <source>预览设置</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>应用设置</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>起始SN号</source>
+        <translation>Start SN</translation>
+    </message>
+    <message>
+        <source>选择升级文件：</source>
+        <translation>Upgrade file:</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>导入参数</source>
+        <translation>Import configuration</translation>
+    </message>
+    <message>
+        <source>选择配置文件：</source>
+        <translation>Configuration file:</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>常用工具</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>同时处理：</source>
+        <translation>At once:</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>参数名称：</source>
+        <translation>Parameter:</translation>
+    </message>
+    <message>
+        <source>设置值：</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>检验</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>IP冲突</source>
+        <translation>IP conflict</translation>
+    </message>
+    <message>
+        <source>原IP地址：</source>
+        <translation>Old IP address:</translation>
+    </message>
+    <message>
+        <source>新IP地址：</source>
+        <translation>New IP address:</translation>
+    </message>
+    <message>
+        <source>记住我的选择</source>
+        <translation>Remember my choice</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>设置IP</source>
+        <translation>Set IP</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>设置SN</source>
+        <translation>Set SN</translation>
+    </message>
+    <message>
+        <source>原SN号：</source>
+        <translation>Old SN:</translation>
+    </message>
+    <message>
+        <source>新SN号：</source>
+        <translation>New SN:</translation>
+    </message>
+    <message>
+        <source>修改IP地址</source>
+        <translation>Change IP address</translation>
+    </message>
+    <message>
+        <source>修改MAC地址</source>
+        <translation>Change MAC address</translation>
+    </message>
+    <message>
+        <source>重置IP地址</source>
+        <translation>Reset IP address</translation>
+    </message>
+    <message>
+        <source>恢复出厂+重置IP</source>
+        <translation>Factory reset + reset IP</translation>
+    </message>
+    <message>
+        <source>修改SN号</source>
+        <translation>Change SN</translation>
+    </message>
+    <message>
+        <source>升级设备</source>
+        <translation>Upgrade device</translation>
+    </message>
+    <message>
+        <source>是(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>否(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>搜索工具 </source>
+        <translation>Search tool </translation>
+    </message>
+    <message>
+        <source>状态：获取中</source>
+        <translation>Status: searching</translation>
+    </message>
+    <message>
+        <source>状态：获取完成</source>
+        <translation>Status: search done</translation>
+    </message>
+    <message>
+        <source>状态：获取完成，共 %1 台设备</source>
+        <translation>Status: search done, %1 devices found</translation>
+    </message>
+    <message>
+        <source>，显示 %1 台</source>
+        <translation>, %1 shown</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>（未能使用网卡：%1）</source>
+        <translation> (adapters not usable: %1)</translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>设备列表…</source>
+        <translation>Device list…</translation>
+    </message>
+    <message>
+        <source>已选择列表…</source>
+        <translation>Selected list…</translation>
+    </message>
+    <message>
+        <source>导出设备列表</source>
+        <translation>Export device list</translation>
+    </message>
+    <message>
+        <source>导出已选择列表</source>
+        <translation>Export selected list</translation>
+    </message>
+    <message>
+        <source>网络配置</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>关于 Tandrel(&amp;A)...</source>
+        <translation>&amp;About Tandrel...</translation>
+    </message>
+    <message>
+        <source>快捷菜单</source>
+        <translation>Shortcut menu</translation>
+    </message>
+    <message>
+        <source>正在检测IP地址…</source>
+        <translation>Checking IP addresses…</translation>
+    </message>
+    <message>
+        <source>正在设置IP地址…</source>
+        <translation>Setting IP addresses…</translation>
+    </message>
+    <message>
+        <source>正在设置SN号…</source>
+        <translation>Setting SNs…</translation>
+    </message>
+    <message>
+        <source>设置IP地址</source>
+        <translation>Set IP address</translation>
+    </message>
+    <message>
+        <source>设置SN号</source>
+        <translation>Set SN</translation>
+    </message>
+    <message>
+        <source>新设置的IP地址被占用，是否仍要继续设置？</source>
+        <translation>The new IP address is in use. Set it anyway?</translation>
+    </message>
+    <message>
+        <source>选择升级文件</source>
+        <translation>Choose upgrade file</translation>
+    </message>
+    <message>
+        <source>选择配置文件</source>
+        <translation>Choose configuration file</translation>
+    </message>
+    <message>
+        <source>默认参数导入……</source>
+        <translation>Importing defaults...</translation>
+    </message>
+    <message>
+        <source>校验默认参数……</source>
+        <translation>Verifying defaults...</translation>
+    </message>
+    <message>
+        <source>客户版</source>
+        <translation>Customer edition</translation>
+    </message>
+    <message>
+        <source>子网掩码%1不是连续的1后接连续的0，未发送任何设置</source>
+        <translation>The mask %1 is not a run of 1 bits followed by 0 bits; nothing was sent</translation>
+    </message>
+    <message>
+        <source>网关%1不在新IP地址%2的子网（子网掩码%3）内，未发送任何设置</source>
+        <translation>The gateway %1 is outside the subnet of the new IP address %2 (mask %3); nothing was sent</translation>
+    </message>
+    <message>
+        <source>SN号“%1”超过%2个字节，未发送任何设置</source>
+        <translation>The SN "%1" is longer than %2 bytes; nothing was sent</translation>
+    </message>
+    <message>
+        <source>失败，原因：文件过大（最多%1字节）</source>
+        <translation>Failed: the file is too large (at most %1 bytes)</translation>
+    </message>
+    <message>
+        <source>设置 &quot;%1&quot;</source>
+        <translation>Set "%1"</translation>
+    </message>
+    <message>
+        <source>查询 &quot;%1&quot;</source>
+        <translation>Query "%1"</translation>
+    </message>
+    <message>
+        <source>原IP地址：%1  新IP地址：%2
+新设置的IP地址被占用，是否仍要继续设置？</source>
+        <translation>Old IP address: %1  New IP address: %2
+The new IP address is in use. Set it anyway?</translation>
+    </message>
+    <message>
+        <source>未知参数：%1，可用的参数：%2</source>
+        <translation>Unknown parameter: %1; the parameters are: %2</translation>
+    </message>
+    <message>
+        <source>参数“%1”没有设置值：%2，可用的值：%3</source>
+        <translation>The parameter "%1" has no value %2; the values are: %3</translation>
+    </message>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation>Cannot open the file: %1</translation>
+    </message>
+</context>
 </TS>

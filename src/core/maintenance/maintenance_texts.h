@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/translatable.h"
+
 #include <string>
 
 // Fixed texts of the maintenance page: the operation names of column 6 and the outcomes of
@@ -8,20 +10,22 @@
 namespace tandrel::maintenance_text {
 
 // Refusals of inputs that do not fit the page's fixed buffers.
-inline constexpr const char* kPathTooLong = "失败，原因：文件路径超过259个字符";
-inline constexpr const char* kConfigFileTooLarge = "失败，原因：配置文件超过20000字节";
+inline constexpr const char* kPathTooLong =
+    TANDREL_TEXT("tandrel", "失败，原因：文件路径超过259个字符");
+inline constexpr const char* kConfigFileTooLarge =
+    TANDREL_TEXT("tandrel", "失败，原因：配置文件超过20000字节");
 
-inline constexpr const char* kUpgradeOperation = "设备升级";
-inline constexpr const char* kUpgrading = "正在升级……";
-inline constexpr const char* kUpgradeSucceeded = "升级成功";
-inline constexpr const char* kUpgradeFailed = "升级失败";
+inline constexpr const char* kUpgradeOperation = TANDREL_TEXT("tandrel", "设备升级");
+inline constexpr const char* kUpgrading = TANDREL_TEXT("tandrel", "正在升级……");
+inline constexpr const char* kUpgradeSucceeded = TANDREL_TEXT("tandrel", "升级成功");
+inline constexpr const char* kUpgradeFailed = TANDREL_TEXT("tandrel", "升级失败");
 
-inline constexpr const char* kImportOperation = "导入配置文件";
-inline constexpr const char* kImporting = "正在导入……";
-inline constexpr const char* kImportSucceeded = "导入成功";
-inline constexpr const char* kImportFailed = "导入失败";
+inline constexpr const char* kImportOperation = TANDREL_TEXT("tandrel", "导入配置文件");
+inline constexpr const char* kImporting = TANDREL_TEXT("tandrel", "正在导入……");
+inline constexpr const char* kImportSucceeded = TANDREL_TEXT("tandrel", "导入成功");
+inline constexpr const char* kImportFailed = TANDREL_TEXT("tandrel", "导入失败");
 
-inline constexpr const char* kVerifyOperation = "校验参数";
+inline constexpr const char* kVerifyOperation = TANDREL_TEXT("tandrel", "校验参数");
 inline constexpr const char* kVerifying = "...";
 
 // "升级失败 Error code: N"

@@ -1,5 +1,7 @@
 #include "core/maintenance/one_shot_commands.h"
 
+#include "core/translatable.h"
+
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/run_rows.h"
@@ -13,17 +15,20 @@ namespace tandrel {
 namespace {
 
 const std::array<OneShotCommandInfo, 5> kCommands{{
-    {OneShotCommand::FactoryReset, "恢复出厂设置", "您确定要把选中的设备恢复出厂设置吗？", false,
-     0},
-    {OneShotCommand::IpReset, "IP复位", "您确定要把选中的设备恢复成默认IP地址吗？", false,
-     udp::kResetIp},
-    {OneShotCommand::FactoryAndIpReset, "恢复出厂+IP复位",
-     "您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？\r\n\r\n"
-     "！！！仅新设备有效，部分旧设备不支持该功能！！！",
+    {OneShotCommand::FactoryReset, TANDREL_TEXT("tandrel", "恢复出厂设置"),
+     TANDREL_TEXT("tandrel", "您确定要把选中的设备恢复出厂设置吗？"), false, 0},
+    {OneShotCommand::IpReset, TANDREL_TEXT("tandrel", "IP复位"),
+     TANDREL_TEXT("tandrel", "您确定要把选中的设备恢复成默认IP地址吗？"), false, udp::kResetIp},
+    {OneShotCommand::FactoryAndIpReset, TANDREL_TEXT("tandrel", "恢复出厂+IP复位"),
+     TANDREL_TEXT("tandrel",
+                  "您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？\r\n\r\n"
+                  "！！！仅新设备有效，部分旧设备不支持该功能！！！"),
      true, udp::kFactoryAndIpReset},
-    {OneShotCommand::TimeSync, "同步电脑时间到设备",
-     "您确定要把选中的设备的时间同步成电脑的时间吗？", false, udp::kSetTime},
-    {OneShotCommand::Reboot, "重启设备", "您确定要把选中的设备重新启动吗？", false, udp::kReboot},
+    {OneShotCommand::TimeSync, TANDREL_TEXT("tandrel", "同步电脑时间到设备"),
+     TANDREL_TEXT("tandrel", "您确定要把选中的设备的时间同步成电脑的时间吗？"), false,
+     udp::kSetTime},
+    {OneShotCommand::Reboot, TANDREL_TEXT("tandrel", "重启设备"),
+     TANDREL_TEXT("tandrel", "您确定要把选中的设备重新启动吗？"), false, udp::kReboot},
 }};
 
 void writeOperationText(SelectedRows& rows, const char* text) {

@@ -1,5 +1,8 @@
 #include "core/netconfig/device_requests.h"
 
+#include "core/composed_texts.h"
+#include "core/text_format.h"
+
 #include "core/text_helpers.h"
 #include "protocol/netlib_udp.h"
 #include "protocol/text_codec.h"
@@ -40,8 +43,8 @@ bool serialFits(std::string_view utf8) {
 }
 
 std::string serialTooLongMessage(std::string_view utf8) {
-    return "SN号“" + std::string(utf8) + "”超过" + std::to_string(kMaxSerialBytes) +
-           "个字节，未发送任何设置";
+    return formatText(composed::kSerialTooLong,
+                      {std::string(utf8), std::to_string(kMaxSerialBytes)});
 }
 
 RecordSender& networkRecordSender() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/translatable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,9 +13,10 @@
 namespace tandrel {
 
 // Texts of the network configuration operations; "成功" and "失败" are the shared ones.
-inline constexpr const char* kStatusSuccessDespiteConflict = "成功（但该IP已被占用）";
-inline constexpr const char* kStatusNotSet = "未设置";
-inline constexpr const char* kBadIpText = "IP地址不正确";
+inline constexpr const char* kStatusSuccessDespiteConflict =
+    TANDREL_TEXT("tandrel", "成功（但该IP已被占用）");
+inline constexpr const char* kStatusNotSet = TANDREL_TEXT("tandrel", "未设置");
+inline constexpr const char* kBadIpText = TANDREL_TEXT("tandrel", "IP地址不正确");
 
 // A new or start address is refused when it is 255.255.255.255 or when both its first and its
 // last octets are 0 (0.5.6.7 and 10.0.0.0 pass, 0.0.0.0 and 0.5.6.0 do not).
@@ -36,7 +39,8 @@ inline constexpr std::size_t kMaxSerialBytes = DeviceInfo::kSerial.width - 1;
 bool serialFits(std::string_view utf8);
 std::string serialTooLongMessage(std::string_view utf8);
 // An empty serial text is never sent: the device would be left without a serial number.
-inline constexpr const char* kEmptySerialMessage = "SN号不能为空，未发送任何设置";
+inline constexpr const char* kEmptySerialMessage =
+    TANDREL_TEXT("tandrel", "SN号不能为空，未发送任何设置");
 
 // Where the operations send their records; the network by default, a recorder in unit tests.
 class RecordSender {

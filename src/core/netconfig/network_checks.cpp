@@ -1,5 +1,8 @@
 #include "core/netconfig/network_checks.h"
 
+#include "core/composed_texts.h"
+#include "core/text_format.h"
+
 #include "core/text_helpers.h"
 
 namespace tandrel {
@@ -16,10 +19,10 @@ std::optional<std::string> networkSettingsRefusal(const NetworkSettings& setting
     if (settings.dhcp) return std::nullopt;
     const std::string mask = IpToText(settings.netmask);
     if (!isContiguousMask(settings.netmask))
-        return "子网掩码" + mask + "不是连续的1后接连续的0，未发送任何设置";
+        return formatText(composed::kMaskNotContiguous, {mask});
     if ((settings.gateway & settings.netmask) != (newAddress & settings.netmask)) {
-        return "网关" + IpToText(settings.gateway) + "不在新IP地址" + IpToText(newAddress) +
-               "的子网（子网掩码" + mask + "）内，未发送任何设置";
+        return formatText(composed::kGatewayOutsideSubnet,
+                          {IpToText(settings.gateway), IpToText(newAddress), mask});
     }
     return std::nullopt;
 }

@@ -1,5 +1,8 @@
 #include "core/params/default_params_file.h"
 
+#include "core/composed_texts.h"
+#include "core/text_format.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -22,7 +25,7 @@ long fileSize(std::FILE* file) {
 }  // namespace
 
 std::string defaultsTooLargeText(std::size_t maxText) {
-    return "失败，原因：文件过大（最多" + std::to_string(maxText) + "字节）";
+    return formatText(composed::kDefaultsTooLarge, {std::to_string(maxText)});
 }
 
 std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string& path,

@@ -1,5 +1,7 @@
 #include "core/params/default_params_run.h"
 
+#include "core/translatable.h"
+
 #include <variant>
 
 #include "core/params/default_params_compare.h"
@@ -26,17 +28,21 @@ struct RunTexts {
     bool tooLargeIsNoAnswer;
 };
 
-constexpr RunTexts kImportTexts{"默认参数导入",
-                                "失败(错误代码：-8)",
+constexpr RunTexts kImportTexts{TANDREL_TEXT("tandrel", "默认参数导入"),
+                                TANDREL_TEXT("tandrel", "失败(错误代码：-8)"),
                                 kStatusSuccess,
                                 kStatusFailed,
-                                "有设备设置失败!",
+                                TANDREL_TEXT("tandrel", "有设备设置失败!"),
                                 kMaxImportText,
                                 true};
-constexpr RunTexts kVerifyTexts{
-    "校验默认参数", kStatusFailed, kStatusConsistent, kStatusMismatch, "有设备不一致!",
-    kMaxVerifyText, false};
-constexpr const char* kNoRecordText = "失败:程序错误!";
+constexpr RunTexts kVerifyTexts{TANDREL_TEXT("tandrel", "校验默认参数"),
+                                kStatusFailed,
+                                kStatusConsistent,
+                                kStatusMismatch,
+                                TANDREL_TEXT("tandrel", "有设备不一致!"),
+                                kMaxVerifyText,
+                                false};
+constexpr const char* kNoRecordText = TANDREL_TEXT("tandrel", "失败:程序错误!");
 
 bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;

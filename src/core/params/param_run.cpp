@@ -1,5 +1,10 @@
 #include "core/params/param_run.h"
 
+#include "core/composed_texts.h"
+#include "core/text_format.h"
+
+#include "core/translatable.h"
+
 #include <atomic>
 
 #include "core/run_rows.h"
@@ -24,7 +29,8 @@ ParamRunResult runOverRows(SelectedRows& liveRows, int entryIndex, bool isSet,
     const std::string preview = paramRunPreview(isSet, entry);
     for (int row = 0; row < result.rows; ++row) rows.setCellText(row, kColumnPreview, preview);
 
-    const std::string busy = isSet ? "设置中……" : "查询中……";
+    const std::string busy =
+        isSet ? TANDREL_TEXT("tandrel", "设置中……") : TANDREL_TEXT("tandrel", "查询中……");
     std::atomic<int> failed{0};
     serveRows(
         rows, jobs,
@@ -49,7 +55,8 @@ ParamRunResult runOverRows(SelectedRows& liveRows, int entryIndex, bool isSet,
 }  // namespace
 
 std::string paramRunPreview(bool isSet, const ParamEntry& entry) {
-    return std::string(isSet ? "设置" : "查询") + " \"" + std::string(entry.name) + "\"";
+    return formatText(isSet ? composed::kParamSetPreview : composed::kParamQueryPreview,
+                      {std::string(entry.name)});
 }
 
 ParamRunResult runParamSet(SelectedRows& rows, int entryIndex, const ValueChoice& valueChoice,

@@ -1,5 +1,7 @@
 #include "core/params/param_table.h"
 
+#include "core/translatable.h"
+
 #include <charconv>
 
 namespace tandrel {
@@ -22,7 +24,7 @@ const std::array<std::string_view, 3> CodecNames = {"H264", "H265", "MJPEG"};
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kDisabledName = {"禁用"};
+constexpr std::array<std::string_view, 1> kDisabledName = {TANDREL_TEXT("tandrel", "禁用")};
 constexpr std::array<std::string_view, 2> kTvSystemNames = {"NTSC", "PAL"};
 constexpr std::array<std::string_view, 1> kFastBandwidthName = {"100M"};
 
@@ -35,23 +37,48 @@ std::vector<std::string_view> streamResolutionTexts() {
 std::vector<ParamEntry> buildParamTable() {
     const std::vector<std::string_view> resolutions = streamResolutionTexts();
     const std::vector<std::string_view> codecs(CodecNames.begin(), CodecNames.end());
-    const std::vector<std::string_view> switches = {"禁用", "启用"};
+    const std::vector<std::string_view> switches = {TANDREL_TEXT("tandrel", "禁用"),
+                                                    TANDREL_TEXT("tandrel", "启用")};
     const SetMapping byResolutionCode{StreamResolutionCodes};
     const SetMapping byIndex{};
     const QueryMapping resolutionQuery{ResolutionNames, 1, 32, {}};
     const QueryMapping codecQuery{CodecNames, 0, 2, {}};
-    const QueryMapping switchQuery{kDisabledName, 0, 0, "启用"};
+    const QueryMapping switchQuery{kDisabledName, 0, 0, TANDREL_TEXT("tandrel", "启用")};
 
     return {
-        {"主码流分辨率", resolutions, 4102, 16, {4, 2}, byResolutionCode, resolutionQuery},
-        {"主码流编码模式", codecs, 4102, 16, {0, 2}, byIndex, codecQuery},
-        {"子码流分辨率", resolutions, 4103, 18, {6, 2}, byResolutionCode, resolutionQuery},
-        {"子码流编码模式", codecs, 4103, 18, {2, 2}, byIndex, codecQuery},
-        {"镜像", switches, 4101, 24, {18, 2}, byIndex, switchQuery},
-        {"翻转", switches, 4101, 24, {20, 2}, byIndex, switchQuery},
-        {"OSD文本显示使能", switches, 4105, 210, {0, 2}, byIndex, switchQuery},
-        {"OSD时间显示使能", switches, 4105, 210, {136, 2}, byIndex, switchQuery},
-        {"电视制式",
+        {TANDREL_TEXT("tandrel", "主码流分辨率"),
+         resolutions,
+         4102,
+         16,
+         {4, 2},
+         byResolutionCode,
+         resolutionQuery},
+        {TANDREL_TEXT("tandrel", "主码流编码模式"), codecs, 4102, 16, {0, 2}, byIndex, codecQuery},
+        {TANDREL_TEXT("tandrel", "子码流分辨率"),
+         resolutions,
+         4103,
+         18,
+         {6, 2},
+         byResolutionCode,
+         resolutionQuery},
+        {TANDREL_TEXT("tandrel", "子码流编码模式"), codecs, 4103, 18, {2, 2}, byIndex, codecQuery},
+        {TANDREL_TEXT("tandrel", "镜像"), switches, 4101, 24, {18, 2}, byIndex, switchQuery},
+        {TANDREL_TEXT("tandrel", "翻转"), switches, 4101, 24, {20, 2}, byIndex, switchQuery},
+        {TANDREL_TEXT("tandrel", "OSD文本显示使能"),
+         switches,
+         4105,
+         210,
+         {0, 2},
+         byIndex,
+         switchQuery},
+        {TANDREL_TEXT("tandrel", "OSD时间显示使能"),
+         switches,
+         4105,
+         210,
+         {136, 2},
+         byIndex,
+         switchQuery},
+        {TANDREL_TEXT("tandrel", "电视制式"),
          {"NTSC", "PAL"},
          4096,
          144,
@@ -60,7 +87,7 @@ std::vector<ParamEntry> buildParamTable() {
          QueryMapping{kTvSystemNames, 1, 1, "NTSC"},
          true,
          false},
-        {"网络带宽",
+        {TANDREL_TEXT("tandrel", "网络带宽"),
          {"100M", "10M"},
          4098,
          202,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/translatable.h"
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,6 @@ std::vector<Adapter> adaptersForSearchAll(const std::vector<Adapter>& adapters);
 std::string adapterLabel(const Adapter& adapter);
 
 // The adapter box's first entry, which searches every adapter at once.
-inline constexpr const char* kAllAdaptersText = "全部网卡";
+inline constexpr const char* kAllAdaptersText = TANDREL_TEXT("tandrel", "全部网卡");
 
 }  // namespace tandrel

@@ -39,6 +39,7 @@
 #include "protocol/device_adapters.h"
 #include "protocol/net/interfaces.h"
 #include "protocol/netlib_udp.h"
+#include "translations/Translation.h"
 #include "version.h"
 
 #ifdef Q_OS_WIN
@@ -97,14 +98,14 @@ CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent), m_chooseSaveFile(ch
     addAboutEntry();
     setWindowIcon(AppIcon::icon());
     m_versionText = versionText(tandrel::version::kPatch, tandrel::version::kTweak);
-    setWindowTitle(QString::fromUtf8(tandrel::gui_text::kMainTitle) + m_versionText);
+    setWindowTitle(Translation::text(tandrel::gui_text::kMainTitle) + m_versionText);
     m_deviceList->setCheckBoxes(true);
     tandrel::NetLib_Startup();
 
-    m_selectAll->setText(QString::fromUtf8(tandrel::gui_text::kSelectAll));
-    m_searchButton->setText(QString::fromUtf8(tandrel::gui_text::kSearch));
-    setSearchStatus(QString::fromUtf8(tandrel::gui_text::kStatusIdle));
-    m_selectedCaption->setText(QString::fromUtf8(tandrel::gui_text::kSelectedCaption));
+    m_selectAll->setText(Translation::text(tandrel::gui_text::kSelectAll));
+    m_searchButton->setText(Translation::text(tandrel::gui_text::kSearch));
+    setSearchStatus(Translation::text(tandrel::gui_text::kStatusIdle));
+    m_selectedCaption->setText(Translation::text(tandrel::gui_text::kSelectedCaption));
     createColumns();
     createPages();
     listAdapters();
@@ -166,7 +167,7 @@ void CTandrelDlg::createControls() {
 }
 
 void CTandrelDlg::createFilter() {
-    m_filter->setPlaceholderText(QStringLiteral("筛选"));
+    m_filter->setPlaceholderText(Translation::text(tandrel::gui_text::kFilterPlaceholder));
     m_filter->setClearButtonEnabled(true);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_deviceList->setFilterText(text);
@@ -185,10 +186,10 @@ void CTandrelDlg::createFilter() {
 
 void CTandrelDlg::createExportMenu() {
     auto* menu = new QMenu(m_exportButton);
-    connect(menu->addAction(QStringLiteral("设备列表…")), &QAction::triggered, this,
-            [this] { onExportChosen(ExportedList::Devices); });
-    connect(menu->addAction(QStringLiteral("已选择列表…")), &QAction::triggered, this,
-            [this] { onExportChosen(ExportedList::Selected); });
+    connect(menu->addAction(Translation::text(tandrel::gui_text::kExportDeviceList)),
+            &QAction::triggered, this, [this] { onExportChosen(ExportedList::Devices); });
+    connect(menu->addAction(Translation::text(tandrel::gui_text::kExportSelectedList)),
+            &QAction::triggered, this, [this] { onExportChosen(ExportedList::Selected); });
     m_exportButton->setMenu(menu);
 }
 
@@ -211,7 +212,7 @@ void CTandrelDlg::createLayout() {
 }
 
 void CTandrelDlg::addAboutEntry() {
-    const QString text = QString::fromUtf8(tandrel::gui_text::kAboutMenuText);
+    const QString text = Translation::text(tandrel::gui_text::kAboutMenuText);
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -223,7 +224,11 @@ void CTandrelDlg::addAboutEntry() {
     auto* about = new QToolButton;
     about->setObjectName(QString::number(ids::kAboutCommand));
     about->setAutoRaise(true);
-    about->setText(QString(text).remove(QString::fromUtf8(tandrel::gui_text::kAboutMenuSuffix)));
+    // Shown without its mnemonic and dots: "(&A)..." here, "&" and "..." in a translation.
+    about->setText(QString(text)
+                       .remove(QString::fromUtf8(tandrel::gui_text::kAboutMenuSuffix))
+                       .remove(QStringLiteral("..."))
+                       .remove(u'&'));
     about->setToolTip(about->text());
     m_tabs->setCornerWidget(about);
     connect(about, &QToolButton::clicked, this, &CTandrelDlg::showAbout);
@@ -275,9 +280,9 @@ void CTandrelDlg::setDeviceColumns(bool withAdapter) {
 }
 
 void CTandrelDlg::createPages() {
-    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kNetConfigTab));
-    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kRemoteUpdateTab));
-    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kParamSettingTab));
+    m_tabs->addTab(Translation::text(tandrel::gui_text::kNetConfigTab));
+    m_tabs->addTab(Translation::text(tandrel::gui_text::kRemoteUpdateTab));
+    m_tabs->addTab(Translation::text(tandrel::gui_text::kParamSettingTab));
     m_netPage = std::make_unique<CNetConfigDlg>(*this, m_tabs);
     m_updatePage = std::make_unique<CRemoteUpdateDlg>(*this, m_tabs);
     m_paramPage = std::make_unique<CParamSettingDlg>(*this, m_tabs);
@@ -331,7 +336,7 @@ void CTandrelDlg::listAdapters() {
     const QSignalBlocker quiet(m_adapterCombo);
     m_adapterAddresses.clear();
     m_adapterCombo->clear();
-    m_adapterCombo->insertItem(0, QString::fromUtf8(tandrel::kAllAdaptersText));
+    m_adapterCombo->insertItem(0, Translation::text(tandrel::kAllAdaptersText));
     m_adapterAddresses << QString::fromUtf8(tandrel::kAllAdapters.data(),
                                             static_cast<qsizetype>(tandrel::kAllAdapters.size()));
     for (const tandrel::Adapter& adapter : tandrel::listAdapters()) {
@@ -410,7 +415,7 @@ void CTandrelDlg::StartSearch() {
     EnableTabCommands(false);
     m_searchDone = false;
     m_subnetHint.clear();
-    setSearchStatus(QString::fromUtf8(tandrel::gui_text::kStatusSearching));
+    setSearchStatus(Translation::text(tandrel::gui_text::kStatusSearching));
     m_searchButton->setEnabled(false);
     m_searchAdapter = GetLocalAdapterIp();
     setDeviceColumns(m_searchAdapter == tandrel::kAllAdapters);
@@ -465,19 +470,20 @@ void CTandrelDlg::showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices
 
 void CTandrelDlg::showDeviceCount() {
     if (!m_searchDone) return;
-    QString text = QString::fromUtf8(tandrel::gui_text::kStatusFound).arg(m_deviceList->rowCount());
+    QString text = Translation::text(tandrel::gui_text::kStatusFound).arg(m_deviceList->rowCount());
     if (!m_deviceList->filterText().isEmpty())
         text +=
-            QString::fromUtf8(tandrel::gui_text::kStatusShown).arg(m_deviceList->shownRowCount());
+            Translation::text(tandrel::gui_text::kStatusShown).arg(m_deviceList->shownRowCount());
     if (!m_skippedAdapters.isEmpty())
-        text += QString::fromUtf8(tandrel::gui_text::kSkippedAdapters)
-                    .arg(m_skippedAdapters.join(QStringLiteral("、")));
+        text +=
+            Translation::text(tandrel::gui_text::kSkippedAdapters)
+                .arg(m_skippedAdapters.join(Translation::text(tandrel::gui_text::kListSeparator)));
     setSearchStatus(text);
 }
 
 void CTandrelDlg::setSelectedRows(const std::vector<tandrel::SelectedListRow>& rows) {
     m_rows->setRows(rows);
-    m_selectedCaption->setText(QString::fromUtf8(tandrel::gui_text::kSelectedCaption) +
+    m_selectedCaption->setText(Translation::text(tandrel::gui_text::kSelectedCaption) +
                                QString::number(rows.size()));
 }
 
@@ -538,17 +544,17 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
 
 std::unique_ptr<QMenu> CTandrelDlg::createDeviceMenu() {
     // Shown texts differ from the resource's for the two IP resets; the MAC item is never shown.
-    static const std::map<int, QString> kShownTexts{
-        {menu_ids::kIpReset, QString::fromUtf8(tandrel::gui_text::kIpResetItem)},
-        {menu_ids::kFactoryIpReset, QString::fromUtf8(tandrel::gui_text::kFactoryIpResetItem)}};
+    const std::map<int, const char*> kShownTexts{
+        {menu_ids::kIpReset, tandrel::gui_text::kIpResetItem},
+        {menu_ids::kFactoryIpReset, tandrel::gui_text::kFactoryIpResetItem}};
     auto menu =
-        std::make_unique<QMenu>(QString::fromUtf8(tandrel::gui_text::kDeviceMenuPopup), this);
+        std::make_unique<QMenu>(Translation::text(tandrel::gui_text::kDeviceMenuPopup), this);
     const bool enabled = m_deviceList->selectionMark() >= 0;
     for (const tandrel::res::MenuItemTemplate& item : tandrel::res::deviceMenuItems()) {
         if (item.command == menu_ids::kSetMac) continue;
         const auto shown = kShownTexts.find(item.command);
         QAction* action = menu->addAction(
-            shown != kShownTexts.end() ? shown->second : QString::fromUtf8(item.text));
+            Translation::text(shown != kShownTexts.end() ? shown->second : item.text));
         action->setData(item.command);
         action->setEnabled(enabled);
     }
@@ -586,9 +592,11 @@ void CTandrelDlg::runMenuCommand(int command) {
 void CTandrelDlg::onExportChosen(ExportedList list) {
     const bool devices = list == ExportedList::Devices;
     QString chosenFilter = kCsvFilter;
-    QString path = m_chooseSaveFile(
-        this, devices ? QStringLiteral("导出设备列表") : QStringLiteral("导出已选择列表"),
-        kCsvFilter + QStringLiteral(";;") + kJsonFilter, chosenFilter);
+    QString path =
+        m_chooseSaveFile(this,
+                         devices ? Translation::text(tandrel::gui_text::kExportDeviceTitle)
+                                 : Translation::text(tandrel::gui_text::kExportSelectedTitle),
+                         kCsvFilter + QStringLiteral(";;") + kJsonFilter, chosenFilter);
     if (path.isEmpty()) return;
     // A name without an extension takes the one of the chosen file type.
     if (QFileInfo(path).suffix().isEmpty())

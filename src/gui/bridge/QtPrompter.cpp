@@ -7,11 +7,12 @@
 
 #include "gui/dialogs/CIPConflictDlg.h"
 #include "gui/templates/gui_texts.h"
+#include "translations/Translation.h"
 
 namespace {
 
 QString appTitle() {
-    return QString::fromUtf8(tandrel::gui_text::kApplicationTitle);
+    return Translation::text(tandrel::gui_text::kApplicationTitle);
 }
 
 // Standard buttons in the language of the rest of the tool.
@@ -21,7 +22,7 @@ void nameButtons(QMessageBox& box) {
         {QMessageBox::No, tandrel::gui_text::kNoButton},
         {QMessageBox::Ok, tandrel::gui_text::kOkButton}};
     for (const auto& [which, text] : names)
-        if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
+        if (QAbstractButton* button = box.button(which)) button->setText(Translation::text(text));
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ bool QtPrompter::confirm(const std::string& text, bool exclamation) {
     bool yes = false;
     onUiThread([&] {
         QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, appTitle(),
-                        QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, m_window);
+                        Translation::text(tandrel::kTextContext, text),
+                        QMessageBox::Yes | QMessageBox::No, m_window);
         yes = box.exec() == QMessageBox::Yes;
     });
     return yes;
@@ -56,8 +58,8 @@ bool QtPrompter::askIpConflict(const std::string& oldIp, const std::string& newI
 
 void QtPrompter::message(const std::string& text) {
     onUiThread([&] {
-        QMessageBox box(QMessageBox::NoIcon, appTitle(), QString::fromStdString(text),
-                        QMessageBox::Ok, m_window);
+        QMessageBox box(QMessageBox::NoIcon, appTitle(),
+                        Translation::text(tandrel::kTextContext, text), QMessageBox::Ok, m_window);
         nameButtons(box);
         box.exec();
     });

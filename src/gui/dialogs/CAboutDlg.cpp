@@ -6,6 +6,7 @@
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "translations/Translation.h"
 #include "version.h"
 
 namespace {
@@ -18,12 +19,12 @@ CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(pare
     const auto setText = [this](int id, const QString& text) {
         DialogBuilder::control<QLabel>(this, id)->setText(text);
     };
-    setText(ids::kVersionCaption, QString::fromUtf8(tandrel::gui_text::kVersionCaption));
-    setText(ids::kBuildDateCaption, QString::fromUtf8(tandrel::gui_text::kBuildDateCaption));
-    setText(ids::kEditionCaption, QString::fromUtf8(tandrel::gui_text::kEditionCaption));
+    setText(ids::kVersionCaption, Translation::text(tandrel::gui_text::kVersionCaption));
+    setText(ids::kBuildDateCaption, Translation::text(tandrel::gui_text::kBuildDateCaption));
+    setText(ids::kEditionCaption, Translation::text(tandrel::gui_text::kEditionCaption));
     setText(ids::kVersion, versionText);
     setText(ids::kBuildDate, QString::fromLatin1(tandrel::version::kBuildDate).simplified());
-    setText(ids::kEdition, QString::fromUtf8(tandrel::gui_text::kEdition));
+    setText(ids::kEdition, Translation::text(tandrel::gui_text::kEdition));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &QDialog::accept);
 }

@@ -7,6 +7,7 @@
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "translations/Translation.h"
 
 namespace {
 namespace ids = tandrel::res::ip_conflict_ids;
@@ -16,11 +17,11 @@ CIPConflictDlg::CIPConflictDlg(QWidget* parent, const QString& currentIp, const 
     : QDialog(parent) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kIpConflictDialog), this);
     DialogBuilder::control<QLabel>(this, ids::kOldIp)
-        ->setText(QString::fromUtf8(tandrel::gui_text::kOldIpPrefix) + currentIp);
+        ->setText(Translation::text(tandrel::gui_text::kOldIpPrefix) + currentIp);
     DialogBuilder::control<QLabel>(this, ids::kNewIp)
-        ->setText(QString::fromUtf8(tandrel::gui_text::kNewIpPrefix) + newIp);
+        ->setText(Translation::text(tandrel::gui_text::kNewIpPrefix) + newIp);
     DialogBuilder::control<QLabel>(this, ids::kQuestion)
-        ->setText(QString::fromUtf8(tandrel::gui_text::kConflictQuestion));
+        ->setText(Translation::text(tandrel::gui_text::kConflictQuestion));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &QDialog::accept);
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdCancel),

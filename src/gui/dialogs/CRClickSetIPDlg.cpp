@@ -12,6 +12,7 @@
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/IpAddressEdit.h"
+#include "translations/Translation.h"
 
 namespace {
 namespace ids = tandrel::res::set_ip_ids;
@@ -26,7 +27,7 @@ CRClickSetIPDlg::CRClickSetIPDlg(PageHost& host, std::uint32_t currentIp)
     ipControl(ids::kMask)->setAddress(0xFFFFFF00u);
     ipControl(ids::kGateway)->setAddress(subnet | 1);
     errorLine()->clear();
-    setWindowTitle(QString::fromUtf8(tandrel::gui_text::kSetIpTitle));
+    setWindowTitle(Translation::text(tandrel::gui_text::kSetIpTitle));
 
     connect(ipControl(ids::kNewIp), &IpAddressEdit::fieldChanged, errorLine(), &QLabel::clear);
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
@@ -61,7 +62,7 @@ void CRClickSetIPDlg::OnOK() {
     tandrel::Prompter& prompter = m_host.prompter();
     auto result = tandrel::SingleIpResult::NoRecord;
     // The probe and the set-IP reply wait on the network; the window stays painted meanwhile.
-    ModalTask::run(this, QString::fromUtf8(tandrel::gui_text::kSettingIp), [&] {
+    ModalTask::run(this, Translation::text(tandrel::gui_text::kSettingIp), [&] {
         result = tandrel::confirmSingleIpChange(rows, tandrel::systemAddressProbe(), prompter,
                                                 tandrel::networkRecordSender(), newIp, settings,
                                                 adapter);

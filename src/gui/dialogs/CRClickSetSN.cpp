@@ -8,6 +8,7 @@
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "translations/Translation.h"
 
 namespace {
 namespace ids = tandrel::res::set_serial_ids;
@@ -18,7 +19,7 @@ CRClickSetSN::CRClickSetSN(PageHost& host, const QString& currentSerial)
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetSerialDialog), this);
     edit(ids::kOldSerial)->setText(currentSerial);
     edit(ids::kNewSerial)->clear();
-    setWindowTitle(QString::fromUtf8(tandrel::gui_text::kSetSerialTitle));
+    setWindowTitle(Translation::text(tandrel::gui_text::kSetSerialTitle));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &CRClickSetSN::OnOK);
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdCancel),

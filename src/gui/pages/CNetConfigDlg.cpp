@@ -16,6 +16,7 @@
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/IpAddressEdit.h"
+#include "translations/Translation.h"
 
 namespace {
 namespace ids = tandrel::res::net_config_ids;
@@ -30,7 +31,7 @@ CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
     checkBox(ids::kSkipUsedIp)->setChecked(true);
     label(ids::kIpError)->clear();
     label(ids::kStartSerialCaption)
-        ->setText(QString::fromUtf8(tandrel::gui_text::kStartSerialCaption));
+        ->setText(Translation::text(tandrel::gui_text::kStartSerialCaption));
     ipControl(ids::kStartIp)->setAddress(ip(192, 168, 1, 30));
     ipControl(ids::kMask)->setAddress(ip(255, 255, 255, 0));
     ipControl(ids::kGateway)->setAddress(ip(192, 168, 1, 1));
@@ -73,7 +74,7 @@ void CNetConfigDlg::OnPreviewIp() {
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
-    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kCheckingIp), [&] {
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kCheckingIp), [&] {
         tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options);
     });
     button(ids::kApplyIp)->setEnabled(true);
@@ -86,7 +87,7 @@ void CNetConfigDlg::OnApplyIp() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kSettingIp), [&] {
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingIp), [&] {
         tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
                                   tandrel::networkRecordSender(), settings, adapter);
     });
@@ -105,7 +106,7 @@ void CNetConfigDlg::OnApplySerial() {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
     ModalTask::run(
-        m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kSettingSerial), [&] {
+        m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingSerial), [&] {
             tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(), adapter);
         });
 }

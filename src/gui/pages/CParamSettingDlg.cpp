@@ -17,27 +17,29 @@
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/RunJobsChoice.h"
+#include "translations/Translation.h"
 
 namespace {
 namespace ids = tandrel::res::param_setting_ids;
 const QString kSection = QStringLiteral("CParamSettingDlg");
 const QString kJsonFilePath = QStringLiteral("JsonFilePath");
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// A parameter's name or value from the table, as shown in the chosen language.
+QString shownText(std::string_view text) {
+    return Translation::text(tandrel::kTextContext, std::string(text));
 }
 }  // namespace
 
 CParamSettingDlg::CParamSettingDlg(PageHost& host, QWidget* tabControl)
     : TabPage(tandrel::res::kParamSettingPage, host, tabControl),
       m_runs(std::make_unique<tandrel::ParamRunQueue>()) {
-    button(ids::kVerify)->setText(QString::fromUtf8(tandrel::gui_text::kVerifyButton));
+    button(ids::kVerify)->setText(Translation::text(tandrel::gui_text::kVerifyButton));
 
     {
         const QSignalBlocker quiet(comboBox(ids::kParamName));
         comboBox(ids::kParamName)->clear();
         for (const tandrel::ParamEntry& entry : tandrel::ParamTable())
-            comboBox(ids::kParamName)->addItem(toQString(entry.name));
+            comboBox(ids::kParamName)->addItem(shownText(entry.name));
     }
     connect(comboBox(ids::kParamValue), &QComboBox::currentIndexChanged, this,
             [choice = m_valueChoice](int index) { choice->store(index); });
@@ -100,7 +102,7 @@ void CParamSettingDlg::SelectParameter(int k) {
     QComboBox* values = comboBox(ids::kParamValue);
     values->clear();
     for (const std::string_view text : table[static_cast<std::size_t>(k)].values)
-        values->addItem(toQString(text));
+        values->addItem(shownText(text));
     values->setCurrentIndex(0);
     values->setEditable(false);
     m_shownParameter = k;
@@ -138,8 +140,8 @@ void CParamSettingDlg::OnQuery() {
 
 void CParamSettingDlg::OnBrowse() {
     const QString path =
-        QFileDialog::getOpenFileName(this, QString::fromUtf8(tandrel::gui_text::kChooseConfigFile),
-                                     {}, QString::fromUtf8(tandrel::gui_text::kDefaultsFileFilter));
+        QFileDialog::getOpenFileName(this, Translation::text(tandrel::gui_text::kChooseConfigFile),
+                                     {}, Translation::text(tandrel::gui_text::kDefaultsFileFilter));
     if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }
 
@@ -147,7 +149,7 @@ void CParamSettingDlg::OnImport() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kImportingDefaults),
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kImportingDefaults),
                    [&] { tandrel::importDefaults(rows, path, prompter); });
 }
 
@@ -155,6 +157,6 @@ void CParamSettingDlg::OnVerify() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kVerifyingDefaults),
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kVerifyingDefaults),
                    [&] { tandrel::verifyDefaults(rows, path, prompter); });
 }

@@ -14,17 +14,13 @@
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/RunJobsChoice.h"
+#include "translations/Translation.h"
 
 namespace {
 namespace ids = tandrel::res::remote_update_ids;
 const QString kSection = QStringLiteral("CRemoteUpdateDlg");
 const QString kUpgradePath = QStringLiteral("UpgradePath");
 const QString kConfigPath = QStringLiteral("ConfigPath");
-
-const QString kUpgradeTitle = QString::fromUtf8(tandrel::gui_text::kChooseUpgradeFile);
-const QString kUpgradeFilter = QString::fromUtf8(tandrel::gui_text::kUpgradeFileFilter);
-const QString kConfigTitle = QString::fromUtf8(tandrel::gui_text::kChooseConfigFile);
-const QString kConfigFilter = QString::fromUtf8(tandrel::gui_text::kConfigFileFilter);
 
 QString openExistingFile(QWidget* parent, const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
@@ -107,7 +103,9 @@ void CRemoteUpdateDlg::OnConfigPathChanged() {
 }
 
 void CRemoteUpdateDlg::OnBrowseUpgrade() {
-    const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
+    const QString path =
+        m_chooseFile(this, Translation::text(tandrel::gui_text::kChooseUpgradeFile),
+                     QString::fromUtf8(tandrel::gui_text::kUpgradeFileFilter));
     if (path.isEmpty()) return;
     if (edit(ids::kUpgradePath)->text() == QString::fromUtf8(tandrel::gui_text::kDigestRequest)) {
         const QString digest = md5Text(path);
@@ -119,7 +117,9 @@ void CRemoteUpdateDlg::OnBrowseUpgrade() {
 
 void CRemoteUpdateDlg::OnMenuUpgrade() {
     if (selectedRowCount() != 1) return;
-    const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
+    const QString path =
+        m_chooseFile(this, Translation::text(tandrel::gui_text::kChooseUpgradeFile),
+                     QString::fromUtf8(tandrel::gui_text::kUpgradeFileFilter));
     if (path.isEmpty()) return;
     edit(ids::kUpgradePath)->setText(QDir::toNativeSeparators(path));
     OnUpgrade();  // whether 升级 is enabled or not
@@ -155,7 +155,8 @@ void CRemoteUpdateDlg::onUpgradesFinished() {
 }
 
 void CRemoteUpdateDlg::OnBrowseConfig() {
-    const QString path = m_chooseFile(this, kConfigTitle, kConfigFilter);
+    const QString path = m_chooseFile(this, Translation::text(tandrel::gui_text::kChooseConfigFile),
+                                      QString::fromUtf8(tandrel::gui_text::kConfigFileFilter));
     if (!path.isEmpty()) edit(ids::kConfigPath)->setText(QDir::toNativeSeparators(path));
 }
 

@@ -14,6 +14,7 @@
 #include "gui/widgets/IpAddressEdit.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
+#include "translations/Translation.h"
 
 using tandrel::res::ControlKind;
 using tandrel::res::ControlTemplate;
@@ -49,7 +50,7 @@ QSize DialogBuilder::toPixels(const QWidget* reference, int width, int height) {
 }
 
 void DialogBuilder::build(const DialogTemplate& dialog, QWidget* host) {
-    if (dialog.caption && *dialog.caption) host->setWindowTitle(QString::fromUtf8(dialog.caption));
+    if (dialog.caption && *dialog.caption) host->setWindowTitle(Translation::text(dialog.caption));
     host->resize(toPixels(host, dialog.width, dialog.height));
     for (const ControlTemplate& control : dialog.controls) {
         QWidget* widget = create(control, host);
@@ -89,7 +90,7 @@ void DialogBuilder::build(const DialogTemplate& dialog, QWidget* host) {
 }
 
 QWidget* DialogBuilder::create(const ControlTemplate& control, QWidget* host) {
-    const QString text = QString::fromUtf8(control.text);
+    const QString text = Translation::text(control.text);
     const unsigned style = control.style;
     switch (control.kind) {
         case ControlKind::Static: {

@@ -1,68 +1,82 @@
 #pragma once
 
-// The user texts that the window code sets (UTF-8), each defined once; the templates carry their
-// own. Texts that the operations write into the selected list live with the operations.
+#include "core/translatable.h"
+
+// The user texts that the window code sets (UTF-8), each defined once and shown through
+// Translation::text; the templates carry their own. Texts that the operations write into the
+// selected list live with the operations.
 namespace tandrel::gui_text {
 
 // Title of message boxes.
 inline constexpr const char* kApplicationTitle = "Tandrel";
-inline constexpr const char* kYesButton = "是(&Y)";
-inline constexpr const char* kNoButton = "否(&N)";
-inline constexpr const char* kOkButton = "确定";
+inline constexpr const char* kYesButton = TANDREL_TEXT("tandrel", "是(&Y)");
+inline constexpr const char* kNoButton = TANDREL_TEXT("tandrel", "否(&N)");
+inline constexpr const char* kOkButton = TANDREL_TEXT("tandrel", "确定");
 
 // The main window. Its title is kMainTitle followed by the version text.
-inline constexpr const char* kMainTitle = "搜索工具 ";
-inline constexpr const char* kSelectAll = "全选";
-inline constexpr const char* kSearch = "搜索";
-inline constexpr const char* kSelectedCaption = "已选择：";
-inline constexpr const char* kStatusIdle = "状态";
-inline constexpr const char* kStatusSearching = "状态：获取中";
-inline constexpr const char* kStatusSearched = "状态：获取完成";
+inline constexpr const char* kMainTitle = TANDREL_TEXT("tandrel", "搜索工具 ");
+inline constexpr const char* kSelectAll = TANDREL_TEXT("tandrel", "全选");
+inline constexpr const char* kSearch = TANDREL_TEXT("tandrel", "搜索");
+inline constexpr const char* kSelectedCaption = TANDREL_TEXT("tandrel", "已选择：");
+inline constexpr const char* kStatusIdle = TANDREL_TEXT("tandrel", "状态");
+inline constexpr const char* kStatusSearching = TANDREL_TEXT("tandrel", "状态：获取中");
+inline constexpr const char* kStatusSearched = TANDREL_TEXT("tandrel", "状态：获取完成");
 // After a search: how many devices it found (%1), and while a filter is set how many it shows.
-inline constexpr const char* kStatusFound = "状态：获取完成，共 %1 台设备";
-inline constexpr const char* kStatusShown = "，显示 %1 台";
+inline constexpr const char* kStatusFound = TANDREL_TEXT("tandrel", "状态：获取完成，共 %1 台设备");
+inline constexpr const char* kStatusShown = TANDREL_TEXT("tandrel", "，显示 %1 台");
 // After kStatusSearched when some adapters could not take the tool's port (%1: their names).
-inline constexpr const char* kSkippedAdapters = "（未能使用网卡：%1）";
-inline constexpr const char* kNetConfigTab = "网络配置";
-inline constexpr const char* kRemoteUpdateTab = "设备升级";
-inline constexpr const char* kParamSettingTab = "参数设置";
+inline constexpr const char* kListSeparator =
+    TANDREL_TEXT("tandrel", "、");  // between names in a running text
+inline constexpr const char* kSkippedAdapters = TANDREL_TEXT("tandrel", "（未能使用网卡：%1）");
+inline constexpr const char* kFilterPlaceholder = TANDREL_TEXT("tandrel", "筛选");
+inline constexpr const char* kExportDeviceList =
+    TANDREL_TEXT("tandrel", "设备列表…");  // the 导出… button's menu
+inline constexpr const char* kExportSelectedList = TANDREL_TEXT("tandrel", "已选择列表…");
+inline constexpr const char* kExportDeviceTitle =
+    TANDREL_TEXT("tandrel", "导出设备列表");  // the save dialog's title
+inline constexpr const char* kExportSelectedTitle = TANDREL_TEXT("tandrel", "导出已选择列表");
+inline constexpr const char* kNetConfigTab = TANDREL_TEXT("tandrel", "网络配置");
+inline constexpr const char* kRemoteUpdateTab = TANDREL_TEXT("tandrel", "设备升级");
+inline constexpr const char* kParamSettingTab = TANDREL_TEXT("tandrel", "参数设置");
 // The system menu's About entry; the About button shows it without "(&A)...".
-inline constexpr const char* kAboutMenuText = "关于 Tandrel(&A)...";
+inline constexpr const char* kAboutMenuText = TANDREL_TEXT("tandrel", "关于 Tandrel(&A)...");
 inline constexpr const char* kAboutMenuSuffix = "(&A)...";
 // The device menu's pop-up, and the two items whose shown texts differ from the menu's.
-inline constexpr const char* kDeviceMenuPopup = "快捷菜单";
-inline constexpr const char* kIpResetItem = "IP复位";
-inline constexpr const char* kFactoryIpResetItem = "恢复出厂+IP复位";
+inline constexpr const char* kDeviceMenuPopup = TANDREL_TEXT("tandrel", "快捷菜单");
+inline constexpr const char* kIpResetItem = TANDREL_TEXT("tandrel", "IP复位");
+inline constexpr const char* kFactoryIpResetItem = TANDREL_TEXT("tandrel", "恢复出厂+IP复位");
 
 // Tab "网络配置" and the set-IP and set-SN dialogs.
-inline constexpr const char* kStartSerialCaption = "起始SN号";
-inline constexpr const char* kCheckingIp = "正在检测IP地址…";
-inline constexpr const char* kSettingIp = "正在设置IP地址…";
-inline constexpr const char* kSettingSerial = "正在设置SN号…";
-inline constexpr const char* kSetIpTitle = "设置IP地址";
-inline constexpr const char* kSetSerialTitle = "设置SN号";
+inline constexpr const char* kStartSerialCaption = TANDREL_TEXT("tandrel", "起始SN号");
+inline constexpr const char* kCheckingIp = TANDREL_TEXT("tandrel", "正在检测IP地址…");
+inline constexpr const char* kSettingIp = TANDREL_TEXT("tandrel", "正在设置IP地址…");
+inline constexpr const char* kSettingSerial = TANDREL_TEXT("tandrel", "正在设置SN号…");
+inline constexpr const char* kSetIpTitle = TANDREL_TEXT("tandrel", "设置IP地址");
+inline constexpr const char* kSetSerialTitle = TANDREL_TEXT("tandrel", "设置SN号");
 
 // "IP冲突".
-inline constexpr const char* kOldIpPrefix = "原IP地址：";
-inline constexpr const char* kNewIpPrefix = "新IP地址：";
-inline constexpr const char* kConflictQuestion = "新设置的IP地址被占用，是否仍要继续设置？";
+inline constexpr const char* kOldIpPrefix = TANDREL_TEXT("tandrel", "原IP地址：");
+inline constexpr const char* kNewIpPrefix = TANDREL_TEXT("tandrel", "新IP地址：");
+inline constexpr const char* kConflictQuestion =
+    TANDREL_TEXT("tandrel", "新设置的IP地址被占用，是否仍要继续设置？");
 
 // Tabs "设备升级" and "参数设置": file choice and busy indicators.
-inline constexpr const char* kChooseUpgradeFile = "选择升级文件";
+inline constexpr const char* kChooseUpgradeFile = TANDREL_TEXT("tandrel", "选择升级文件");
 inline constexpr const char* kUpgradeFileFilter = "Data Files (*.ram *.img *.cfg);;All Files (*.*)";
-inline constexpr const char* kChooseConfigFile = "选择配置文件";
+inline constexpr const char* kChooseConfigFile = TANDREL_TEXT("tandrel", "选择配置文件");
 inline constexpr const char* kConfigFileFilter = "Data Files (*.cfg)";
 inline constexpr const char* kDefaultsFileFilter = "Data Files (*.json)";
 // Typed as the upgrade path, it turns the next file choice into the file's MD5 digest.
 inline constexpr const char* kDigestRequest = "md5";
-inline constexpr const char* kVerifyButton = "校验";  // the template's "检验" reads so on screen
-inline constexpr const char* kImportingDefaults = "默认参数导入……";
-inline constexpr const char* kVerifyingDefaults = "校验默认参数……";
+inline constexpr const char* kVerifyButton =
+    TANDREL_TEXT("tandrel", "校验");  // the template's "检验" reads so on screen
+inline constexpr const char* kImportingDefaults = TANDREL_TEXT("tandrel", "默认参数导入……");
+inline constexpr const char* kVerifyingDefaults = TANDREL_TEXT("tandrel", "校验默认参数……");
 
 // "关于 Tandrel".
-inline constexpr const char* kVersionCaption = "版本号：";
-inline constexpr const char* kBuildDateCaption = "程序编译时间：";
-inline constexpr const char* kEditionCaption = "版本类型：";
-inline constexpr const char* kEdition = "客户版";
+inline constexpr const char* kVersionCaption = TANDREL_TEXT("tandrel", "版本号：");
+inline constexpr const char* kBuildDateCaption = TANDREL_TEXT("tandrel", "程序编译时间：");
+inline constexpr const char* kEditionCaption = TANDREL_TEXT("tandrel", "版本类型：");
+inline constexpr const char* kEdition = TANDREL_TEXT("tandrel", "客户版");
 
 }  // namespace tandrel::gui_text

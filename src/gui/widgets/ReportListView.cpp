@@ -13,8 +13,30 @@
 #include <numeric>
 
 #include "core/text_helpers.h"
+#include "translations/Translation.h"
 
 namespace {
+
+QString shownText(const QString& source) {
+    const bool plain =
+        std::all_of(source.cbegin(), source.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return plain ? source : Translation::text(tandrel::kTextContext, source.toStdString());
+}
+
+// A cell keeps the text it was given (what the owner reads back) and shows it in the chosen
+// language, so statuses and headers written by the operations appear translated in the window.
+class ListCell final : public QTableWidgetItem {
+  public:
+    explicit ListCell(const QString& source) : QTableWidgetItem(source) {
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    QString source() const { return QTableWidgetItem::data(Qt::DisplayRole).toString(); }
+    QVariant data(int role) const override {
+        return role == Qt::DisplayRole ? QVariant(shownText(source()))
+                                       : QTableWidgetItem::data(role);
+    }
+    QTableWidgetItem* clone() const override { return new ListCell(*this); }
+};
 
 // A cell's place in a sort: cells that read as the column's kind come first, by value; the
 // rest after them, by text.
@@ -90,15 +112,16 @@ ReportListView::ReportListView(QWidget* parent) : QTableWidget(parent) {
 void ReportListView::setColumns(const QStringList& headers) {
     setColumnCount(0);
     setColumnCount(static_cast<int>(headers.size()));
-    setHorizontalHeaderLabels(headers);
+    QStringList shown;
+    for (const QString& header : headers) shown << shownText(header);
+    setHorizontalHeaderLabels(shown);
 }
 
 int ReportListView::appendRow(const QStringList& texts) {
     const int row = rowCount();
     insertRow(row);
     for (int column = 0; column < columnCount(); ++column) {
-        auto* item = new QTableWidgetItem(column < texts.size() ? texts[column] : QString());
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto* item = new ListCell(column < texts.size() ? texts[column] : QString());
         // The mark is shown but only the owner changes it, so its rules decide what a click does.
         if (column == 0 && m_checkBoxes) item->setData(Qt::CheckStateRole, Qt::Unchecked);
         setItem(row, column, item);
@@ -119,8 +142,14 @@ void ReportListView::selectionChanged(const QItemSelection& selected,
     if (!selected.isEmpty()) m_selectionMark = selected.indexes().first().row();
 }
 
+QString ReportListView::shownCellText(int row, int column) const {
+    const QTableWidgetItem* cell = item(row, column);
+    return cell ? cell->text() : QString();
+}
+
 QString ReportListView::cellText(int row, int column) const {
     const QTableWidgetItem* cell = item(row, column);
+    if (const auto* own = dynamic_cast<const ListCell*>(cell)) return own->source();
     return cell ? cell->text() : QString();
 }
 
@@ -130,9 +159,7 @@ void ReportListView::setCellText(int row, int column, const QString& text) {
         cell->setText(text);
         return;
     }
-    auto* cell = new QTableWidgetItem(text);
-    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    setItem(row, column, cell);
+    setItem(row, column, new ListCell(text));
 }
 
 bool ReportListView::isChecked(int row) const {
@@ -302,7 +329,7 @@ tandrel::TextTable ReportListView::table(const QList<int>& rows) const {
     for (const int row : rows) {
         auto& cells = table.rows.emplace_back();
         for (int column = 0; column < columnCount(); ++column)
-            cells.push_back(cellText(row, column).toStdString());
+            cells.push_back(shownCellText(row, column).toStdString());
     }
     return table;
 }

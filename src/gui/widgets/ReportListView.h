@@ -29,6 +29,8 @@ class ReportListView : public QTableWidget {
     int appendRow(const QStringList& texts);
     void removeAllRows();
     QString cellText(int row, int column) const;
+    // The cell as shown: in the chosen language where the text has a translation.
+    QString shownCellText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
     bool isChecked(int row) const;
     void setChecked(int row, bool checked);
