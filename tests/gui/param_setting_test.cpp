@@ -35,6 +35,8 @@ class ParamSettingTest : public QObject {
     void pickingAParameterResetsTheValueOnlyWhenItChanges();
     void runsWriteTheirColumnsInClickOrder();
     void pathIsStoredWhenThePageCloses();
+    void pathIsStoredWhenItChanges();
+    void fileChoiceOffersEveryFile();
     void verifyRunsUnderAModalTask();
 
   private:
@@ -163,6 +165,29 @@ void ParamSettingTest::pathIsStoredWhenThePageCloses() {
     m_page.reset();
     openPage();
     QCOMPARE(page()->edit(param_ids::kPath)->text(), QStringLiteral("/tmp/默认参数.json"));
+}
+
+// A crash or a killed session keeps the path typed last.
+void ParamSettingTest::pathIsStoredWhenItChanges() {
+    openPage();
+    page()->edit(param_ids::kPath)->setText(QStringLiteral("/tmp/a.json"));
+    QSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("CParamSettingDlg/JsonFilePath")).toString(),
+             QStringLiteral("/tmp/a.json"));
+}
+
+void ParamSettingTest::fileChoiceOffersEveryFile() {
+    openPage();
+    QStringList filters;
+    page()->setFileChooser([&](QWidget*, const QString&, const QString& filter) {
+        filters << filter;
+        return QStringLiteral("/tmp/defaults");  // no extension
+    });
+    page()->button(param_ids::kBrowse)->click();
+    QCOMPARE(filters.size(), 1);
+    QVERIFY2(filters[0].split(QStringLiteral(";;")).contains(QStringLiteral("所有文件 (*)")),
+             qPrintable(filters[0]));
+    QCOMPARE(page()->edit(param_ids::kPath)->text(), QStringLiteral("/tmp/defaults"));
 }
 
 void ParamSettingTest::verifyRunsUnderAModalTask() {

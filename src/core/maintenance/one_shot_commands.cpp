@@ -80,15 +80,24 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
     return record;
 }
 
-void runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-                       const std::string& adapterAddress, std::time_t (*now)()) {
+bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter) {
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
-    if (!prompter.confirm(info.confirmation, info.exclamation)) return;
+    return prompter.confirm(info.confirmation, info.exclamation);
+}
+
+void serveOneShotCommand(OneShotCommand command, SelectedRows& rows,
+                         const std::string& adapterAddress, std::time_t (*now)()) {
     if (command == OneShotCommand::FactoryReset)
         runFactoryReset(rows);
     else
-        runBroadcast(info, rows, adapterAddress, now);
+        runBroadcast(oneShotCommandInfo(command), rows, adapterAddress, now);
+}
+
+void runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
+                       const std::string& adapterAddress, std::time_t (*now)()) {
+    if (confirmOneShotCommand(command, rows, prompter))
+        serveOneShotCommand(command, rows, adapterAddress, now);
 }
 
 }  // namespace tandrel

@@ -9,6 +9,7 @@
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
+#include "core/netconfig/network_checks.h"
 #include "core/text_helpers.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
@@ -61,9 +62,11 @@ void CNetConfigDlg::OnPreviewIp() {
     label(ids::kIpError)->clear();
     button(ids::kApplyIp)->setEnabled(false);
     button(ids::kApplySerial)->setEnabled(false);
-    const tandrel::IpPreviewOptions options{ipControl(ids::kStartIp)->address(),
-                                            checkBox(ids::kSkipUsedIp)->isChecked(),
-                                            checkBox(ids::kSameIp)->isChecked()};
+    tandrel::IpPreviewOptions options{ipControl(ids::kStartIp)->address(),
+                                      checkBox(ids::kSkipUsedIp)->isChecked(),
+                                      checkBox(ids::kSameIp)->isChecked()};
+    // The walk ends with the subnet the devices will be given.
+    options.mask = ipControl(ids::kMask)->address();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     if (!tandrel::isAcceptableNewIp(options.start)) {
         rows.clearResultColumns(true);
@@ -71,9 +74,10 @@ void CNetConfigDlg::OnPreviewIp() {
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在检测IP地址…"), [&] {
-        tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options);
-    });
+    ModalTask::run(
+        m_host.parentWindow(), QStringLiteral("正在检测IP地址…"), [&](std::stop_token stop) {
+            tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options, stop);
+        });
     button(ids::kApplyIp)->setEnabled(true);
 }
 
@@ -84,7 +88,12 @@ void CNetConfigDlg::OnApplyIp() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置IP地址…"), [&] {
+    // A mask with holes or an unreachable gateway would take the devices off the network.
+    if (const auto refusal = tandrel::ipApplyRefusal(rows, settings)) {
+        prompter.message(*refusal);
+        return;
+    }
+    ModalTask::runToEnd(m_host.parentWindow(), QStringLiteral("正在设置IP地址…"), [&] {
         tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
                                   tandrel::networkRecordSender(), settings, adapter);
     });
@@ -102,9 +111,11 @@ void CNetConfigDlg::OnApplySerial() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置SN号…"), [&] {
-        tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(), adapter);
-    });
+    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置SN号…"),
+                   [&](std::stop_token stop) {
+                       tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(),
+                                                   adapter, stop);
+                   });
 }
 
 void CNetConfigDlg::OnMenuSetIp() {

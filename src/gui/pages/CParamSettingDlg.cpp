@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -14,6 +13,7 @@
 #include "core/params/param_run_queue.h"
 #include "core/params/param_table.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/pages/page_texts.h"
 #include "gui/templates/control_ids.h"
 
 namespace {
@@ -86,6 +86,7 @@ void CParamSettingDlg::OnPathChanged() {
     const bool enable = !edit(ids::kPath)->text().isEmpty() && selectedRowCount() > 0;
     button(ids::kImport)->setEnabled(enable);
     button(ids::kVerify)->setEnabled(enable);
+    savePath();
 }
 
 void CParamSettingDlg::SelectParameter(int k) {
@@ -112,10 +113,30 @@ bool CParamSettingDlg::runsIdle() const {
     return m_runs->idle();
 }
 
+bool CParamSettingDlg::runInProgress() const {
+    return m_pendingRuns > 0;
+}
+
+void CParamSettingDlg::postRun(tandrel::ParamRunQueue::Job job) {
+    ++m_pendingRuns;
+    emit runStateChanged();
+    m_runs->post([this, job = std::move(job)](std::stop_token stop) {
+        job(stop);
+        // Dropped when the page is gone; it joins this worker before that.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                --m_pendingRuns;
+                emit runStateChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void CParamSettingDlg::OnSet() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    m_runs->post([rows, entry, choice = m_valueChoice](std::stop_token stop) {
+    postRun([rows, entry, choice = m_valueChoice](std::stop_token stop) {
         tandrel::runParamSet(
             *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop);
     });
@@ -124,14 +145,14 @@ void CParamSettingDlg::OnSet() {
 void CParamSettingDlg::OnQuery() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    m_runs->post([rows, entry](std::stop_token stop) {
+    postRun([rows, entry](std::stop_token stop) {
         tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop);
     });
 }
 
 void CParamSettingDlg::OnBrowse() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择配置文件"), {},
-                                                      QStringLiteral("Data Files (*.json)"));
+    const QString path = chooseFile(QStringLiteral("选择配置文件"),
+                                    QString::fromUtf8(tandrel::page_text::kDefaultsFilter));
     if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }
 
@@ -139,14 +160,16 @@ void CParamSettingDlg::OnImport() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("默认参数导入……"),
-                   [&] { tandrel::importDefaults(rows, path, prompter); });
+    ModalTask::run(
+        m_host.parentWindow(), QStringLiteral("默认参数导入……"),
+        [&](std::stop_token stop) { tandrel::importDefaults(rows, path, prompter, stop); });
 }
 
 void CParamSettingDlg::OnVerify() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验默认参数……"),
-                   [&] { tandrel::verifyDefaults(rows, path, prompter); });
+    ModalTask::run(
+        m_host.parentWindow(), QStringLiteral("校验默认参数……"),
+        [&](std::stop_token stop) { tandrel::verifyDefaults(rows, path, prompter, stop); });
 }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -11,6 +10,7 @@
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/pages/page_texts.h"
 #include "gui/templates/control_ids.h"
 
 namespace {
@@ -20,24 +20,23 @@ const QString kUpgradePath = QStringLiteral("UpgradePath");
 const QString kConfigPath = QStringLiteral("ConfigPath");
 
 const QString kUpgradeTitle = QStringLiteral("选择升级文件");
-const QString kUpgradeFilter = QStringLiteral("Data Files (*.ram *.img *.cfg);;All Files (*.*)");
+const QString kUpgradeFilter = QString::fromUtf8(tandrel::page_text::kUpgradeFilter);
 const QString kConfigTitle = QStringLiteral("选择配置文件");
-const QString kConfigFilter = QStringLiteral("Data Files (*.cfg)");
-
-QString openExistingFile(QWidget* parent, const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-}
+const QString kConfigFilter = QString::fromUtf8(tandrel::page_text::kConfigFilter);
 
 // 32 upper-case hexadecimal digits, or an empty text when the file cannot be read or is no
-// regular file (a FIFO would otherwise hold the window).
-QString md5Text(const QString& path) {
-    const auto digest = tandrel::md5OfFile(path.toStdString());
+// regular file (a FIFO would otherwise hold the window). A large file takes a while to read,
+// so it is read on a worker while the window stays painted.
+QString md5Text(QWidget* parent, const QString& path) {
+    std::optional<std::string> digest;
+    ModalTask::runToEnd(parent, QStringLiteral("正在计算MD5……"),
+                        [&] { digest = tandrel::md5OfFile(path.toStdString()); });
     return digest ? QString::fromStdString(*digest) : QString();
 }
 }  // namespace
 
 CRemoteUpdateDlg::CRemoteUpdateDlg(PageHost& host, QWidget* tabControl)
-    : TabPage(tandrel::res::kRemoteUpdatePage, host, tabControl), m_chooseFile(openExistingFile) {
+    : TabPage(tandrel::res::kRemoteUpdatePage, host, tabControl) {
     connect(button(ids::kBrowseUpgrade), &QPushButton::clicked, this,
             &CRemoteUpdateDlg::OnBrowseUpgrade);
     connect(button(ids::kUpgrade), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnUpgrade);
@@ -86,7 +85,9 @@ void CRemoteUpdateDlg::EnableCommands(bool any) {
     for (int command :
          {ids::kFactoryReset, ids::kIpReset, ids::kFactoryIpReset, ids::kSyncTime, ids::kReboot})
         button(command)->setEnabled(any);
-    button(ids::kUpgrade)->setEnabled(any && !edit(ids::kUpgradePath)->text().isEmpty());
+    // 升级 stays off from an upgrade's start until its last device has finished.
+    button(ids::kUpgrade)
+        ->setEnabled(any && !edit(ids::kUpgradePath)->text().isEmpty() && !upgrading());
     const bool config = any && !edit(ids::kConfigPath)->text().isEmpty();
     button(ids::kImportConfig)->setEnabled(config);
     button(ids::kVerifyConfig)->setEnabled(config);
@@ -94,21 +95,44 @@ void CRemoteUpdateDlg::EnableCommands(bool any) {
 
 void CRemoteUpdateDlg::OnUpgradePathChanged() {
     button(ids::kUpgrade)
-        ->setEnabled(!edit(ids::kUpgradePath)->text().isEmpty() && selectedRowCount() > 0);
+        ->setEnabled(!edit(ids::kUpgradePath)->text().isEmpty() && selectedRowCount() > 0 &&
+                     !upgrading());
+    savePaths();
 }
 
 void CRemoteUpdateDlg::OnConfigPathChanged() {
     const bool enable = !edit(ids::kConfigPath)->text().isEmpty() && selectedRowCount() > 0;
     button(ids::kImportConfig)->setEnabled(enable);
     button(ids::kVerifyConfig)->setEnabled(enable);
+    savePaths();
+}
+
+bool CRemoteUpdateDlg::upgrading() const {
+    return !m_upgradingMacs.empty();
+}
+
+bool CRemoteUpdateDlg::runInProgress() const {
+    return upgrading();
+}
+
+QString CRemoteUpdateDlg::quitQuestion() const {
+    return QString::fromUtf8(tandrel::page_text::kUpgradeQuitQuestion);
+}
+
+std::set<std::string> CRemoteUpdateDlg::selectedMacs() const {
+    std::set<std::string> macs;
+    const tandrel::SelectedRows& rows = m_host.selectedRows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        macs.insert(rows.cellText(row, tandrel::kColumnMac));
+    return macs;
 }
 
 void CRemoteUpdateDlg::OnBrowseUpgrade() {
-    const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
+    const QString path = chooseFile(kUpgradeTitle, kUpgradeFilter);
     if (path.isEmpty()) return;
     // Typing "md5" into the path turns the file choice into a digest display.
     if (edit(ids::kUpgradePath)->text() == QStringLiteral("md5")) {
-        const QString digest = md5Text(path);
+        const QString digest = md5Text(m_host.parentWindow(), path);
         if (!digest.isEmpty()) edit(ids::kUpgradePath)->setText(digest);
         return;
     }
@@ -117,13 +141,22 @@ void CRemoteUpdateDlg::OnBrowseUpgrade() {
 
 void CRemoteUpdateDlg::OnMenuUpgrade() {
     if (selectedRowCount() != 1) return;
-    const QString path = m_chooseFile(this, kUpgradeTitle, kUpgradeFilter);
+    const QString path = chooseFile(kUpgradeTitle, kUpgradeFilter);
     if (path.isEmpty()) return;
     edit(ids::kUpgradePath)->setText(QDir::toNativeSeparators(path));
     OnUpgrade();  // whether 升级 is enabled or not
 }
 
 void CRemoteUpdateDlg::OnUpgrade() {
+    // The context menu may start an upgrade while another runs, but never for a device that
+    // is still receiving a file.
+    const std::set<std::string> macs = selectedMacs();
+    for (const std::string& mac : macs) {
+        if (m_upgradingMacs.count(mac)) {
+            m_host.prompter().message(tandrel::page_text::kDeviceAlreadyUpgrading);
+            return;
+        }
+    }
     if (!m_upgrade) {
         tandrel::UpgradeCallbacks callbacks;
         // Runs on a worker thread: it only posts to the UI thread.
@@ -134,9 +167,14 @@ void CRemoteUpdateDlg::OnUpgrade() {
         m_upgrade = std::make_unique<tandrel::UpgradeRunner>(
             m_host.selectedRows(), std::move(callbacks), m_upgradeOptions);
     }
-    if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) ==
+    if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) !=
         tandrel::UpgradeStart::Started)
-        button(ids::kUpgrade)->setEnabled(false);
+        return;
+    // Noted after the start: a start over no rows has finished already, and its notice is
+    // still queued.
+    m_upgradingMacs.insert(macs.begin(), macs.end());
+    button(ids::kUpgrade)->setEnabled(false);
+    emit runStateChanged();
 }
 
 int CRemoteUpdateDlg::runningUpgrades() const {
@@ -144,36 +182,42 @@ int CRemoteUpdateDlg::runningUpgrades() const {
 }
 
 void CRemoteUpdateDlg::onUpgradesFinished() {
+    // A start made after the count reached 0 and before this notice arrived is still running.
+    if (m_upgrade && m_upgrade->runningUpgrades() > 0) return;
+    m_upgradingMacs.clear();
     button(ids::kUpgrade)->setEnabled(true);
+    emit runStateChanged();
     emit upgradesFinished();
 }
 
 void CRemoteUpdateDlg::OnBrowseConfig() {
-    const QString path = m_chooseFile(this, kConfigTitle, kConfigFilter);
+    const QString path = chooseFile(kConfigTitle, kConfigFilter);
     if (!path.isEmpty()) edit(ids::kConfigPath)->setText(QDir::toNativeSeparators(path));
 }
 
 void CRemoteUpdateDlg::OnImportConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在导入……"),
-                   [&] { tandrel::runConfigImport(rows, path); });
+    ModalTask::runToEnd(m_host.parentWindow(), QStringLiteral("正在导入……"),
+                        [&] { tandrel::runConfigImport(rows, path); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("校验参数"),
-                   [&] { tandrel::runConfigVerify(rows, path); });
+    ModalTask::runToEnd(m_host.parentWindow(), QStringLiteral("校验参数"),
+                        [&] { tandrel::runConfigVerify(rows, path); });
 }
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
+    // The question comes first, on its own: the busy indicator opens only after a Yes.
+    if (!tandrel::confirmOneShotCommand(command, rows, prompter)) return;
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
-    ModalTask::run(m_host.parentWindow(), text,
-                   [&] { tandrel::runOneShotCommand(command, rows, prompter, adapter); });
+    ModalTask::runToEnd(m_host.parentWindow(), text,
+                        [&] { tandrel::serveOneShotCommand(command, rows, adapter); });
 }
 
 void CRemoteUpdateDlg::OnFactoryReset() {

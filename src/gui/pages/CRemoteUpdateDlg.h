@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/upgrade_runner.h"
@@ -12,16 +13,15 @@
 class CRemoteUpdateDlg : public TabPage {
     Q_OBJECT
   public:
-    // Shows a file-open dialog for an existing file; the chosen path, or empty on cancel.
-    using FileChooser =
-        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
-
     CRemoteUpdateDlg(PageHost& host, QWidget* tabControl);
     ~CRemoteUpdateDlg() override;
 
-    // The one-shot buttons follow the selection; 升级 also needs an upgrade path, 导入 and 校验
-    // a configuration path.
+    // The one-shot buttons follow the selection; 升级 also needs an upgrade path and no upgrade
+    // running, 导入 and 校验 a configuration path.
     void EnableCommands(bool any) override;
+    // An upgrade is running.
+    bool runInProgress() const override;
+    QString quitQuestion() const override;
 
     // The one-shot commands, from their buttons and from the context menu.
     void OnFactoryReset();
@@ -32,9 +32,8 @@ class CRemoteUpdateDlg : public TabPage {
     // Context menu "升级设备": choose a file, then start the upgrade.
     void OnMenuUpgrade();
 
-    // For tests: the file dialog, and the upgrade's retry pause and telnet limits. Set before
-    // the first upgrade starts.
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // For tests: the upgrade's retry pause and telnet limits. Set before the first upgrade
+    // starts.
     void setUpgradeOptions(tandrel::UpgradeOptions options) {
         m_upgradeOptions = std::move(options);
     }
@@ -58,9 +57,13 @@ class CRemoteUpdateDlg : public TabPage {
     void savePaths() const;
     void runOneShot(tandrel::OneShotCommand command);
     void onUpgradesFinished();
+    bool upgrading() const;
+    std::set<std::string> selectedMacs() const;
 
-    FileChooser m_chooseFile;
     tandrel::UpgradeOptions m_upgradeOptions;
+    // MAC texts of the devices in the running upgrades, until the last of them has finished: a
+    // device is never sent two files at once.
+    std::set<std::string> m_upgradingMacs;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };
