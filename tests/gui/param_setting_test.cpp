@@ -137,9 +137,14 @@ void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
     // 镜像 = 启用, then a query clicked at once: it waits for the set and reads its result.
     page()->comboBox(param_ids::kParamName)->setCurrentIndex(4);
     page()->comboBox(param_ids::kParamValue)->setCurrentIndex(1);
+    QSignalSpy runState(page(), &TabPage::runStateChanged);
     page()->button(param_ids::kSet)->click();
     page()->button(param_ids::kQuery)->click();
+    // The window guards itself while the runs work, and stops once both have ended.
+    QVERIFY(page()->runInProgress());
     QTRY_VERIFY_WITH_TIMEOUT(page()->runsIdle(), 30000);
+    QTRY_VERIFY(!page()->runInProgress());
+    QCOMPARE(runState.count(), 4);  // each run's start and end
     QTRY_COMPARE(status(2), QStringLiteral("启用"));
     for (int row = 0; row < 3; ++row) QCOMPARE(preview(row), QStringLiteral("查询 \"镜像\""));
     QCOMPARE(status(0), QStringLiteral("启用"));
