@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "protocol/device_info.h"
@@ -27,6 +28,10 @@ class SelectedRows {
     // writes; the next write to the row's status cell ends it. A front end with no place to
     // show progress ignores it.
     virtual void setProgress(int /*row*/, int /*percent*/) {}
+    // The file bytes sent to the row's device so far, out of `total`, reported in order with
+    // its cell writes while the file goes out, before the device reports progress; ended like
+    // the progress.
+    virtual void setBytesSent(int /*row*/, std::uint64_t /*sent*/, std::uint64_t /*total*/) {}
 
     // Blanks column 7 of every row, and column 6 too when alsoPreview is set.
     void clearResultColumns(bool alsoPreview) {

@@ -138,6 +138,43 @@ class QtAdaptersTest : public QObject {
         QVERIFY(found == before);
     }
 
+    // The status cell's bar: the file going out fills its first half, the device's own
+    // progress the second; the next status text ends both.
+    void upgradeBarShowsTheTransferFirst() {
+        ReportListView* list = makeList();
+        list->setItemDelegateForColumn(7, new UpgradeProgressDelegate(list));
+        QtSelectedRows rows(list, nullptr);
+        rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
+        const auto bar = [&](int row) {
+            return UpgradeProgressDelegate::barValue(list->model()->index(row, 7));
+        };
+        std::thread worker([&] {
+            rows.setCellText(0, 7, "正在升级……");
+            rows.setBytesSent(0, 0, 64 << 20);
+        });
+        worker.join();
+        QTRY_COMPARE(bar(0), 0);
+        std::thread sender([&] {
+            for (std::uint64_t sent = 0; sent <= 64 << 20; sent += 1 << 20)
+                rows.setBytesSent(0, sent, 64 << 20);
+        });
+        sender.join();
+        QTRY_COMPARE(bar(0), 50);
+        QCOMPARE(bar(1), -1);  // no transfer on that row
+        rows.setProgress(0, 40);
+        QTRY_COMPARE(bar(0), 70);
+        rows.setProgress(0, 100);
+        QTRY_COMPARE(bar(0), 100);
+        rows.setCellText(0, 7, "升级成功");
+        QTRY_COMPARE(bar(0), -1);
+        // A later upgrade of the same rows starts its bar from the beginning again.
+        rows.setCellText(0, 7, "正在升级……");
+        rows.setBytesSent(0, 16 << 20, 64 << 20);
+        QTRY_COMPARE(bar(0), 12);
+        rows.setBytesSent(0, 64 << 20, 64 << 20);
+        QTRY_COMPARE(bar(0), 50);
+    }
+
     void promptsFromAWorkerInsideAModalTask() {
         QtPrompter prompter(&m_window);
         bool yes = false;

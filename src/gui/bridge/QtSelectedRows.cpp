@@ -1,6 +1,7 @@
 #include "gui/bridge/QtSelectedRows.h"
 
 #include <QThread>
+#include <algorithm>
 
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
@@ -27,6 +28,8 @@ void QtSelectedRows::setCellText(int row, int column, const std::string& text) {
         if (row < 0 || row >= static_cast<int>(m_cells.size()) || column < 0 || column >= kColumns)
             return;
         m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+        // The new status ends the transfer shown with the old one, as applyCell does.
+        if (column == tandrel::kColumnStatus) m_sentPercent[static_cast<std::size_t>(row)] = -1;
         generation = m_generation;
     }
     post(generation, [this, row, column, value = QString::fromStdString(text)] {
@@ -42,6 +45,20 @@ void QtSelectedRows::setProgress(int row, int percent) {
         generation = m_generation;
     }
     post(generation, [this, row, percent] { applyProgress(row, percent); });
+}
+
+void QtSelectedRows::setBytesSent(int row, std::uint64_t sent, std::uint64_t total) {
+    const int percent = total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
+    unsigned generation = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (row < 0 || row >= static_cast<int>(m_cells.size())) return;
+        int& last = m_sentPercent[static_cast<std::size_t>(row)];
+        if (last == percent) return;
+        last = percent;
+        generation = m_generation;
+    }
+    post(generation, [this, row, percent] { applySent(row, percent); });
 }
 
 void QtSelectedRows::post(unsigned generation, std::function<void()> apply) {
@@ -62,13 +79,19 @@ void QtSelectedRows::applyCell(int row, int column, const QString& text) {
     m_list->setCellText(row, column, text);
     QTableWidgetItem* cell = m_list->item(row, column);
     // A new status ends the progress shown with the old one.
-    if (cell && cell->data(UpgradeProgressDelegate::kProgressRole).isValid())
-        cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
+    if (!cell) return;
+    for (int role : {UpgradeProgressDelegate::kProgressRole, UpgradeProgressDelegate::kSentRole})
+        if (cell->data(role).isValid()) cell->setData(role, QVariant());
 }
 
 void QtSelectedRows::applyProgress(int row, int percent) {
     if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
         cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
+}
+
+void QtSelectedRows::applySent(int row, int percent) {
+    if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
+        cell->setData(UpgradeProgressDelegate::kSentRole, percent);
 }
 
 bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {
@@ -88,6 +111,7 @@ void QtSelectedRows::setRows(const std::vector<Row>& rows) {
     {
         std::lock_guard lock(m_mutex);
         m_cells = rows;
+        m_sentPercent.assign(rows.size(), -1);
         ++m_generation;
     }
     if (!m_list) return;

@@ -34,6 +34,9 @@ class QtSelectedRows : public QObject, public tandrel::SelectedRows {
     // Held by the row's status cell in UpgradeProgressDelegate::kProgressRole until the next
     // text written to that cell.
     void setProgress(int row, int percent) override;
+    // Held in UpgradeProgressDelegate::kSentRole as a percent of the total, like the progress;
+    // only a change of the percent reaches the widget.
+    void setBytesSent(int row, std::uint64_t sent, std::uint64_t total) override;
 
     // UI thread only.
     void setRows(const std::vector<Row>& rows);
@@ -50,10 +53,12 @@ class QtSelectedRows : public QObject, public tandrel::SelectedRows {
     void post(unsigned generation, std::function<void()> apply);
     void applyCell(int row, int column, const QString& text);
     void applyProgress(int row, int percent);
+    void applySent(int row, int percent);
 
     QPointer<ReportListView> m_list;
     mutable std::mutex m_mutex;
     std::vector<Row> m_cells;
+    std::vector<int> m_sentPercent;  // per row, the last percent sent on to the widget
     std::vector<tandrel::DeviceInfo> m_records;
     unsigned m_generation = 0;  // bumped by every rebuild of the rows
 };

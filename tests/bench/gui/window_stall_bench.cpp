@@ -147,8 +147,7 @@ int main(int argc, char** argv) {
 
     page.edit(ids::kUpgradePath)->setText(firmware);
     QEventLoop untilFinished;
-    QObject::connect(&page, &CRemoteUpdateDlg::upgradesFinished, &untilFinished,
-                     &QEventLoop::quit);
+    QObject::connect(&page, &CRemoteUpdateDlg::upgradesFinished, &untilFinished, &QEventLoop::quit);
     QTimer::singleShot(600000, &untilFinished, &QEventLoop::quit);
     pinger.reset();
     clock.restart();
