@@ -1,13 +1,16 @@
 // The four-field IPv4 entry at the keyboard: typing, pasting, Backspace, Tab, Home and End.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
 
 #include "gui/widgets/IpAddressEdit.h"
+#include "modal_answerer.h"
 
 namespace {
 
@@ -131,6 +134,27 @@ class IpAddressEditTest : public QObject {
         enterByTab();
         press(Qt::Key_V, 1, Qt::ControlModifier);
         QCOMPARE(m_edit->text(), shown);
+    }
+
+    // The field's context menu pastes by the same rule.
+    void contextMenuPasteFillsEveryField() {
+        QApplication::clipboard()->setText(QStringLiteral("10.9.8.7"));
+        bool pasted = false;
+        ModalAnswerer answerer(ModalAnswerer::clickDefault, [&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (!action->text().endsWith(QKeySequence(QKeySequence::Paste).toString()))
+                    continue;
+                pasted = action->isEnabled();
+                action->trigger();
+            }
+            menu.close();
+        });
+        QLineEdit* field = m_edit->field(2);
+        const QPoint point = field->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, field->mapToGlobal(point));
+        QApplication::sendEvent(field, &event);
+        QVERIFY(pasted);
+        QCOMPARE(m_edit->text(), QString("10.9.8.7"));
     }
 
     // Backspace erases right to left across the dots, one digit per press.

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -234,9 +235,12 @@ void IpAddressEdit::pasteInto(int index) {
 void IpAddressEdit::showContextMenu(int index, const QPoint& globalPos) {
     QLineEdit* edit = m_fields[static_cast<std::size_t>(index)];
     const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-    // The menu's Paste goes through the same rule as the keyboard's.
+    // The menu's Paste (known by its shortcut, whatever the language) goes through the same
+    // rule as the keyboard's.
+    const QString pasteKeys =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     for (QAction* action : menu->actions()) {
-        if (action->objectName() != QLatin1String("edit-paste")) continue;
+        if (!action->text().endsWith(pasteKeys)) continue;
         action->disconnect();
         connect(action, &QAction::triggered, this, [this, index] { pasteInto(index); });
     }
