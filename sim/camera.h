@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/device_info.h"
+#include "camera_record.h"
 #include "tcp_faults.h"
 #include "udp_faults.h"
 
@@ -15,7 +15,7 @@ namespace tandrel::sim {
 // One simulated camera: the record it answers discovery with, its parameter records by type,
 // its JSON parameters, its telnet configuration and the faults it is told to show.
 struct Camera {
-    DeviceInfo record;    // ip, mac, port, ... as discovery reports them
+    CameraRecord record;  // ip, mac, port, ... as discovery reports them
     std::string address;  // address its TCP ports listen on (127.0.0.x or a veth address)
     // Every UDP answer goes to 255.255.255.255 (at the requester's port) instead of to the
     // requester: what a camera outside the PC's subnet does, having no route back.

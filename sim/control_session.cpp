@@ -25,11 +25,12 @@ void answerLogin(TcpCameraServer& server, int fd, const Incoming& login) {
     TcpFaults faults;
     server.withCamera([&](Camera& camera) {
         faults = camera.tcpFaults;
-        accepted = password == camera.record.rawText(DeviceInfo::kNetmask) &&
-                   user == camera.record.rawText(DeviceInfo::kGateway);
+        accepted = password == camera.record.rawText(CameraRecord::kNetmask) &&
+                   user == camera.record.rawText(CameraRecord::kGateway);
     });
     server.record([&](TcpCameraLog& log) {
         ++log.logins;
+        log.controlEvents.push_back("login");
         log.lastLoginBlock = login.payload;
     });
     if (!faults.noLoginReply)
@@ -101,7 +102,10 @@ void serveControl(TcpCameraServer& server, int fd) {
                 answerLogin(server, fd, *request);
                 break;
             case tcp::kLogout:
-                server.record([](TcpCameraLog& log) { ++log.logouts; });
+                server.record([](TcpCameraLog& log) {
+                    ++log.logouts;
+                    log.controlEvents.push_back("logout");
+                });
                 return;
             case tcp::kGetParam:
                 keepOpen = answerRead(server, fd, request->header.subCmd);
@@ -110,7 +114,10 @@ void serveControl(TcpCameraServer& server, int fd) {
                 keepOpen = answerWrite(server, fd, *request);
                 break;
             case tcp::kRestart:
-                server.record([](TcpCameraLog& log) { ++log.restarts; });
+                server.record([](TcpCameraLog& log) {
+                    ++log.restarts;
+                    log.controlEvents.push_back("restart");
+                });
                 break;
             case tcp::kFactoryReset:
                 server.record([](TcpCameraLog& log) { ++log.factoryResets; });

@@ -14,19 +14,19 @@ namespace {
 
 struct TextField {
     const char* key;
-    DeviceInfo::Field field;
+    CameraRecord::TextSlot slot;
 };
 
 constexpr TextField kTextFields[] = {
-    {"gateway", DeviceInfo::kGateway},
-    {"netmask", DeviceInfo::kNetmask},
-    {"mac", DeviceInfo::kMac},
-    {"ip", DeviceInfo::kIp},
-    {"cloudId", DeviceInfo::kCloudId},
-    {"version", DeviceInfo::kVersion},
-    {"model", DeviceInfo::kModel},
-    {"serial", DeviceInfo::kSerial},
-    {"versionDate", DeviceInfo::kVersionDate},
+    {"gateway", CameraRecord::kGateway},
+    {"netmask", CameraRecord::kNetmask},
+    {"mac", CameraRecord::kMac},
+    {"ip", CameraRecord::kIp},
+    {"cloudId", CameraRecord::kCloudId},
+    {"version", CameraRecord::kVersion},
+    {"model", CameraRecord::kModel},
+    {"serial", CameraRecord::kSerial},
+    {"versionDate", CameraRecord::kVersionDate},
 };
 
 bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
@@ -50,6 +50,29 @@ bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
     return true;
 }
 
+bool readTcpFaults(const Json::Value& v, TcpFaults& f, std::string& error) {
+    if (!v.isObject()) {
+        error = "tcpFaults must be an object";
+        return false;
+    }
+    f.noControlPort = v.get("noControlPort", f.noControlPort).asBool();
+    f.noLoginReply = v.get("noLoginReply", f.noLoginReply).asBool();
+    f.loginRefused = v.get("loginRefused", f.loginRefused).asBool();
+    f.noKey = v.get("noKey", f.noKey).asBool();
+    f.paramReplyDelayMs = v.get("paramReplyDelayMs", f.paramReplyDelayMs).asInt();
+    f.noParamReply = v.get("noParamReply", f.noParamReply).asBool();
+    f.refuseWrites = v.get("refuseWrites", f.refuseWrites).asBool();
+    f.noStatusReply = v.get("noStatusReply", f.noStatusReply).asBool();
+    f.progressIntervalMs = v.get("progressIntervalMs", f.progressIntervalMs).asInt();
+    f.telnetRefused = v.get("telnetRefused", f.telnetRefused).asBool();
+    f.telnetNoUpgradeFlag = v.get("telnetNoUpgradeFlag", f.telnetNoUpgradeFlag).asBool();
+    if (f.paramReplyDelayMs < 0 || f.progressIntervalMs < 0) {
+        error = "tcpFaults: a delay cannot be negative";
+        return false;
+    }
+    return true;
+}
+
 bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& error) {
     if (!v.isObject()) {
         error = "camera " + std::to_string(index + 1) + " is not an object";
@@ -58,7 +81,7 @@ bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& er
     camera = makeCamera(index);
     for (const TextField& text : kTextFields) {
         if (!v.isMember(text.key)) continue;
-        if (!v[text.key].isString() || !camera.record.setText(text.field, v[text.key].asString())) {
+        if (!v[text.key].isString() || !camera.record.setText(text.slot, v[text.key].asString())) {
             error = "camera " + std::to_string(index + 1) + ": " + text.key +
                     " is not a text that fits its field";
             return false;
@@ -77,7 +100,8 @@ bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& er
         camera.json =
             v["json"].isString() ? v["json"].asString() : Json::writeString(writer, v["json"]);
     }
-    if (v.isMember("udpFaults") && !readFaults(v["udpFaults"], camera.udpFaults, error)) {
+    if ((v.isMember("udpFaults") && !readFaults(v["udpFaults"], camera.udpFaults, error)) ||
+        (v.isMember("tcpFaults") && !readTcpFaults(v["tcpFaults"], camera.tcpFaults, error))) {
         error = "camera " + std::to_string(index + 1) + ": " + error;
         return false;
     }
@@ -137,7 +161,7 @@ std::vector<Camera> makeCameras(int count, const std::string& firstIp) {
         if (first) {
             in_addr address{htonl(ntohl(first->s_addr) + static_cast<std::uint32_t>(i))};
             camera.address = net::addressText(address);
-            camera.record.setRawText(DeviceInfo::kIp, camera.address);
+            camera.record.setRawText(CameraRecord::kIp, camera.address);
         }
         cameras.push_back(std::move(camera));
     }

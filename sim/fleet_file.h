@@ -17,7 +17,11 @@ namespace tandrel::sim {
 //                  "shortSetNetworkAck": true, "badJsonChecksum": true, "jsonSilent": true,
 //                  "repeat": 3, "answerDelayMs": 300, "discoveryCmd": 16384,
 //                  "discoveryDataLen": 400, "discoverySizeDelta": 0,
-//                  "floodCount": 5, "floodPeriodMs": 1000}}
+//                  "floodCount": 5, "floodPeriodMs": 1000},
+//    "tcpFaults": {"paramReplyDelayMs": 50, "noControlPort": true, "noLoginReply": true,
+//                  "loginRefused": true, "noKey": true, "noParamReply": true,
+//                  "refuseWrites": true, "noStatusReply": true, "progressIntervalMs": 400,
+//                  "telnetRefused": true, "telnetNoUpgradeFlag": true}}
 // Texts are UTF-8 and stored as GBK. Returns false with a message in `error` for a file that
 // cannot be read or does not have this shape.
 bool loadFleetFile(const std::string& path, std::vector<Camera>& cameras, std::string& error);

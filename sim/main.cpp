@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     std::string jsonFile;
     std::string logFile;
     bool noTcp = false;
+    int tcpDelayMs = -1;
     app.add_option("count", count, "number of cameras (without --fleet)")
         ->check(CLI::Range(0, 4096));
     app.add_option("--count,-n", count, "number of cameras (without --fleet)")
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--log", logFile, "append one JSON line per datagram received");
     app.add_flag("--no-tcp", noTcp, "serve only the UDP side");
+    app.add_option("--tcp-delay-ms", tcpDelayMs,
+                   "answer every parameter read and write this many ms late (every camera)")
+        ->check(CLI::Range(0, 60000));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -107,6 +111,9 @@ int main(int argc, char** argv) {
         const std::string text((std::istreambuf_iterator<char>(file)), {});
         for (auto& camera : cameras) camera.json = text;
     }
+
+    if (tcpDelayMs >= 0)
+        for (auto& camera : cameras) camera.tcpFaults.paramReplyDelayMs = tcpDelayMs;
 
     Fleet fleet;
     for (auto& camera : cameras) fleet.add(std::move(camera));

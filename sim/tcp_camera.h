@@ -48,6 +48,8 @@ struct TcpCameraLog {
     int restarts = 0;
     int factoryResets = 0;
     int statusChecks = 0;
+    // "login", "logout" and "restart" requests on every control connection, in arrival order.
+    std::vector<std::string> controlEvents;
     std::vector<std::uint8_t> lastLoginBlock;
     std::vector<std::uint32_t> paramReads;   // types, in order
     std::vector<std::uint32_t> paramWrites;  // types, in order

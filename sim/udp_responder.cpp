@@ -19,7 +19,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kJsonBlock = 64;
 constexpr std::size_t kMaxDatagram = 65536;
-constexpr std::size_t kMaxAnswer = 65507;  // the largest UDP payload over IPv4
+constexpr std::size_t kMaxAnswer = 65507;               // the largest UDP payload over IPv4
+constexpr std::chrono::microseconds kReplySpacing{40};  // between consecutive cameras' answers
 
 // The JSON checksum computed bit by bit as the protocol describes it, independent of the
 // client's zlib-based version so that each side checks the other.
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> headerOnly(std::uint32_t cmd, std::uint32_t dataLen,
     return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::uint8_t> discoveryAnswer(const DeviceInfo& record, const UdpFaults& faults) {
+std::vector<std::uint8_t> discoveryAnswer(const CameraRecord& record, const UdpFaults& faults) {
     const std::size_t announced = std::min<std::size_t>(faults.discoveryDataLen, kMaxAnswer);
     const long total = static_cast<long>(kHeaderSize + announced) + faults.discoverySizeDelta;
     const std::size_t size =
@@ -93,15 +94,9 @@ std::uint32_t UdpLogEntry::cmd() const {
     return datagram.size() >= kHeaderSize ? readLe32(datagram.data()) : 0;
 }
 
-std::optional<DeviceInfo> UdpLogEntry::record() const {
+std::optional<CameraRecord> UdpLogEntry::record() const {
     if (datagram.size() != kHeaderSize + kDeviceInfoSize) return std::nullopt;
-    return DeviceInfo::fromPayload(datagram.data() + kHeaderSize, kDeviceInfoSize);
-}
-
-std::string UdpLogEntry::jsonMac() const {
-    if (datagram.size() < kHeaderSize + kJsonBlock) return {};
-    const char* mac = reinterpret_cast<const char*>(datagram.data() + kHeaderSize + 4);
-    return std::string(mac, std::find(mac, mac + 24, '\0'));
+    return CameraRecord::fromPayload(datagram.data() + kHeaderSize, kDeviceInfoSize);
 }
 
 std::string UdpLogEntry::jsonText() const {
@@ -226,7 +221,7 @@ void UdpResponder::handle(const std::uint8_t* data, std::size_t size, const sock
             case udp::kFactoryAndIpReset:
                 if (header.dataLen == kDeviceInfoSize && payloadSize == kDeviceInfoSize)
                     entry.cameras = applyRecordCommand(
-                        header.cmd, DeviceInfo::fromPayload(payload, payloadSize), from);
+                        header.cmd, CameraRecord::fromPayload(payload, payloadSize), from);
                 break;
             case udp::kSetJson:
             case udp::kGetJson:
@@ -258,17 +253,16 @@ void UdpResponder::answerDiscovery(const sockaddr_in& from) {
                            camera.udpFaults,
                            discoveryAnswer(camera.record, camera.udpFaults)});
     });
-    const auto spacing = m_spacing.load();
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const Answer& answer = answers[i];
-        const auto delay = answer.faults.answerDelay + spacing * static_cast<long>(i);
+        const auto delay = answer.faults.answerDelay + kReplySpacing * static_cast<long>(i);
         schedule(delay, answer.faults.repeat, from, answer.sender, answer.bytes);
         for (int k = 1; k <= answer.faults.floodCount; ++k)
             schedule(delay + answer.faults.floodPeriod * k, 1, from, answer.sender, answer.bytes);
     }
 }
 
-std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const DeviceInfo& record,
+std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const CameraRecord& record,
                                                   const sockaddr_in& from) {
     struct Ack {
         Sender sender;
@@ -276,29 +270,28 @@ std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const Devic
     };
     std::vector<int> matched;
     std::vector<Ack> acks;
-    const std::string mac = record.rawText(DeviceInfo::kMac);
+    const std::string mac = record.rawText(CameraRecord::kMac);
     m_fleet.forEachCamera([&](int index, Camera& camera) {
-        if (camera.record.rawText(DeviceInfo::kMac) != mac) return;
+        if (camera.record.rawText(CameraRecord::kMac) != mac) return;
         matched.push_back(index);
         if (camera.udpFaults.silent) return;
-        DeviceInfo& own = camera.record;
+        CameraRecord& own = camera.record;
         switch (cmd) {
             case udp::kSetNetwork:
                 if (camera.udpFaults.setNetworkResult == 0) {
-                    own.setRawText(DeviceInfo::kIp, record.rawText(DeviceInfo::kIp));
-                    own.setRawText(DeviceInfo::kNetmask, record.rawText(DeviceInfo::kNetmask));
-                    own.setRawText(DeviceInfo::kGateway, record.rawText(DeviceInfo::kGateway));
+                    own.setRawText(CameraRecord::kIp, record.rawText(CameraRecord::kIp));
+                    own.setRawText(CameraRecord::kNetmask, record.rawText(CameraRecord::kNetmask));
+                    own.setRawText(CameraRecord::kGateway, record.rawText(CameraRecord::kGateway));
                     own.setDhcp(record.dhcp());
                 }
                 if (!camera.udpFaults.noSetNetworkAck)
                     acks.push_back({{camera.address, camera.answerByBroadcast}, camera.udpFaults});
                 break;
             case udp::kSetSerial:
-                own.setRawText(DeviceInfo::kSerial, record.rawText(DeviceInfo::kSerial));
+                own.setRawText(CameraRecord::kSerial, record.rawText(CameraRecord::kSerial));
                 break;
             case udp::kSetTime:
-                for (std::size_t i = 0; i < camera.clock.size(); ++i)
-                    camera.clock[i] = record.readInt(DeviceInfo::kVersion.offset + 4 * i);
+                camera.clock = record.clockFields();
                 break;
             default:
                 break;  // reboot and resets are only logged
@@ -334,7 +327,7 @@ std::vector<int> UdpResponder::answerJson(std::uint32_t cmd, const std::uint8_t*
     };
     std::vector<Answer> answers;
     m_fleet.forEachCamera([&](int index, Camera& camera) {
-        if (camera.record.rawText(DeviceInfo::kMac) != mac) return;
+        if (camera.record.rawText(CameraRecord::kMac) != mac) return;
         matched.push_back(index);
         if (camera.udpFaults.silent) return;
         if (isWrite) camera.json = mergeJsonObject(camera.json, update);

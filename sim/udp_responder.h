@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "protocol/device_info.h"
+#include "camera_record.h"
 #include "protocol/net/socket.h"
 #include "protocol/packet_header.h"
 
@@ -28,9 +28,8 @@ struct UdpLogEntry {
 
     std::uint32_t cmd() const;
     // The 472-byte record of a record-carrying command, or nullopt when the size is not 488.
-    std::optional<DeviceInfo> record() const;
-    // JSON requests: the MAC text and the JSON text of the block (empty when absent).
-    std::string jsonMac() const;
+    std::optional<CameraRecord> record() const;
+    // JSON requests: the JSON text of the block (empty when absent).
     std::string jsonText() const;
 };
 
@@ -51,9 +50,6 @@ class UdpResponder {
     bool start();  // false when 0.0.0.0:23451 cannot be bound
     void stop();
 
-    // Gap between the discovery answers of consecutive cameras.
-    void setReplySpacing(std::chrono::microseconds spacing) { m_spacing = spacing; }
-
     std::vector<UdpLogEntry> log() const;            // everything received, in order
     std::vector<UdpLogEntry> log(int camera) const;  // what reached one camera
     void clearLog();
@@ -73,7 +69,7 @@ class UdpResponder {
     void sendDue();
     void handle(const std::uint8_t* data, std::size_t size, const sockaddr_in& from);
     void answerDiscovery(const sockaddr_in& from);
-    std::vector<int> applyRecordCommand(std::uint32_t cmd, const DeviceInfo& record,
+    std::vector<int> applyRecordCommand(std::uint32_t cmd, const CameraRecord& record,
                                         const sockaddr_in& from);
     std::vector<int> answerJson(std::uint32_t cmd, const std::uint8_t* payload, std::size_t size,
                                 const sockaddr_in& from);
@@ -89,7 +85,6 @@ class UdpResponder {
     net::Socket m_socket;
     int m_wakeFd = -1;
     std::atomic<bool> m_running{false};
-    std::atomic<std::chrono::microseconds> m_spacing{std::chrono::microseconds(40)};
     std::thread m_thread;
     std::vector<Outgoing> m_queue;  // serving thread only; kept as a min-heap on `due`
 

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "cli_output.h"
 #include "cli_prompter.h"
@@ -14,21 +17,26 @@
 #include "core/search/adapter_list.h"
 #include "core/search/outside_subnet.h"
 #include "core/search/search_loop.h"
+#include "input_checks.h"
+#include "progress_line.h"
+#include "protocol/codes.h"
 #include "protocol/device_adapters.h"
 #include "protocol/netlib_udp.h"
+#include "row_outcome.h"
 #include "verbs.h"
 #include "version.h"
 
 namespace tandrel::cli {
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kInterrupted = 130;  // 128 + SIGINT, as a shell reports a ^C
 
 struct GlobalOptions {
     std::string adapter;
     std::vector<std::string> select;
     bool json = false;
     bool yes = false;
+    int jobs = kDefaultRunJobs;
 };
 
 std::string lower(std::string text) {
@@ -72,13 +80,13 @@ std::optional<std::string> chooseAdapter(const GlobalOptions& options, std::ostr
 
 // --adapter all: one search over every adapter that is up. Adapters whose port is taken are
 // named and left out; only when none can be used does the search fail.
-std::optional<SearchResult> searchAllAdapters(std::ostream& err) {
+std::optional<SearchResult> searchAllAdapters(std::ostream& err, const std::atomic<bool>* stop) {
     const auto adapters = adaptersForSearchAll(listAdapters());
     if (adapters.empty()) {
         err << "tandrel-cli: no network adapter with an IPv4 address is up\n";
         return std::nullopt;
     }
-    SearchResult result = runSearchAll(adapters);
+    SearchResult result = runSearchAll(adapters, {}, stop);
     if (result.status != SearchStatus::BindError) {
         for (const Adapter& adapter : result.skipped)
             err << "tandrel-cli: adapter " << adapterLabel(adapter)
@@ -104,65 +112,161 @@ void warnOutsideSubnets(const std::vector<DeviceInfo>& selected, const std::stri
         err << line << '\n';
 }
 
+// "socket bind error", then what could not be bound, why, and where to look.
+void printBindError(std::ostream& err, const std::string& adapter, int systemError) {
+    err << kSearchBindErrorText << ": cannot bind UDP " << adapter << ':' << kToolPort << " ("
+        << std::strerror(systemError) << ")\n  Is " << adapter
+        << " an address of this machine (see `ip -4 addr`)? Or does another instance of the "
+           "tool hold UDP port "
+        << kToolPort << "?\n";
+}
+
+void printUnknownCommand(std::ostream& err, const std::string& name) {
+    err << "tandrel-cli: unknown command \"" << name << "\". The commands are:\n";
+    std::size_t width = 0;
+    for (const Verb& verb : verbRegistry()) width = std::max(width, verb.name.size());
+    for (const Verb& verb : verbRegistry()) {
+        err << "  " << verb.name << std::string(width - verb.name.size() + 2, ' ')
+            << verb.description << '\n';
+    }
+    err << "Run with --help for the options.\n";
+}
+
+// A search that ^C ends early; the devices found until then are kept. With --adapter all it
+// searches every adapter that is up.
+std::optional<SearchResult> searchUntilInterrupted(const std::string& adapter, bool allAdapters,
+                                                   const std::stop_token& interrupt,
+                                                   std::ostream& err) {
+    std::atomic<bool> stop{false};
+    const std::stop_callback onInterrupt(interrupt, [&stop] { stop = true; });
+    if (allAdapters) return searchAllAdapters(err, &stop);
+    return runSearch(adapter, {}, &stop);
+}
+
+// The selected list with its "ok" judgement; after an interrupt only the rows that finished.
+int printSelectedList(std::ostream& out, const CliRows& rows, const RowJudge& rowOk, bool json,
+                      bool finishedOnly) {
+    Table table;
+    std::vector<bool> ok;
+    for (const SelectedListRow& row : rows.snapshot()) {
+        const std::string& status = row[kColumnStatus];
+        if (finishedOnly && !isFinishedStatus(status)) continue;
+        table.push_back(toCells(row));
+        ok.push_back(rowOk(status));
+    }
+    printTable(out, toCells(selectedListHeaders()), table, ok, json);
+    return static_cast<int>(table.size());
+}
+
 int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& options,
-            std::ostream& out, std::ostream& err, std::istream& in, bool interactive) {
-    CliPrompter prompter(in, err, interactive, options.yes);
+            std::ostream& out, std::ostream& err, const RunOptions& run) {
+    std::istringstream noAnswers;
+    CliPrompter prompter(run.in ? *run.in : noAnswers, err, run.in && run.interactive, options.yes);
+    const RowJudge rowOk = verb.rowOk ? verb.rowOk : isSuccessStatus;
     if (!verb.needsWorkingSet) {
         CliRows none({}, {});
-        VerbContext context{none,        prompter,    {},      out,         err,
-                            interactive, options.yes, nullptr, options.json};
+        VerbContext context{none,         prompter,        {},          out,
+                            err,          run.interactive, options.yes, nullptr,
+                            options.json, options.jobs,    nullptr,     run.interrupt,
+                            rowOk};
         return runner(context);
     }
     NetLib_Startup();
     const auto adapter = chooseAdapter(options, err);
-    if (!adapter) return kUsageError;
+    if (!adapter) return kExitUsageError;
     const bool allAdapters = *adapter == kAllAdapters;
     setLocalAddress(*adapter);
-    std::optional<SearchResult> search;
-    if (allAdapters)
-        search = searchAllAdapters(err);
-    else
-        search = runSearch(*adapter);
-    if (!search) return kUsageError;
+    const auto search = searchUntilInterrupted(*adapter, allAdapters, run.interrupt, err);
+    if (!search) return kExitUsageError;
     if (search->status == SearchStatus::BindError) {
-        err << kSearchBindErrorText << '\n';
-        return kUsageError;
+        if (allAdapters)
+            err << kSearchBindErrorText << '\n';
+        else
+            printBindError(err, *adapter, search->systemError);
+        return kExitUsageError;
     }
     const auto selected = chooseWorkingSet(search->devices, options.select, err);
-    if (!selected) return kUsageError;
+    if (!selected) return kExitUsageError;
     if (verb.usesTcp) warnOutsideSubnets(*selected, *adapter, err);
+
     CliRows rows(search->devices, *selected);
-    VerbContext context{rows,         prompter,
-                        *adapter,     out,
-                        err,          interactive,
-                        options.yes,  &search->devices,
-                        options.json, allAdapters ? &search->foundBy : nullptr};
-    const int status = runner(context);
-    if (verb.printsSelectedList)
-        printTable(out, toCells(selectedListHeaders()), toTable(rows.snapshot()), options.json);
-    return status;
+    ProgressLine progress(err, run.showProgress && verb.printsSelectedList, rows.rowCount());
+    rows.setStatusListener(
+        [&progress](int row, const std::string& status) { progress.statusChanged(row, status); });
+    prompter.setProgressLine(&progress);
+    VerbContext context{rows,
+                        prompter,
+                        *adapter,
+                        out,
+                        err,
+                        run.interactive,
+                        options.yes,
+                        &search->devices,
+                        options.json,
+                        options.jobs,
+                        allAdapters ? &search->foundBy : nullptr,
+                        run.interrupt,
+                        rowOk,
+                        &progress};
+    // A verb that works on the devices does not start once ^C ended the search; listing
+    // them still shows what answered.
+    const bool startVerb = search->status != SearchStatus::Stopped || !verb.printsSelectedList;
+    const int status = startVerb ? runner(context) : kInterrupted;
+    progress.clear();
+
+    const bool interrupted = run.interrupt.stop_requested();
+    if (verb.printsSelectedList) {
+        const int printed = printSelectedList(out, rows, context.rowOk, options.json, interrupted);
+        if (interrupted) {
+            err << "tandrel-cli: interrupted; " << printed << " of " << rows.rowCount()
+                << " devices finished\n";
+        }
+    }
+    return interrupted ? kInterrupted : status;
 }
 
 }  // namespace
 
 int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    return run(argc, argv, out, err, std::cin, ::isatty(STDIN_FILENO) == 1);
+    RunOptions options;
+    options.in = &std::cin;
+    options.interactive = ::isatty(STDIN_FILENO) == 1;
+    options.showProgress = ::isatty(STDERR_FILENO) == 1;
+    return run(argc, argv, out, err, options);
 }
 
 int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istream& in,
         bool interactive) {
+    RunOptions options;
+    options.in = &in;
+    options.interactive = interactive;
+    return run(argc, argv, out, err, options);
+}
+
+int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOptions& runOptions) {
     CLI::App app("Finds the cameras on a network segment and configures them in batches.",
                  "tandrel-cli");
     app.set_version_flag("--version", std::string("tandrel-cli ") + version::kText);
     GlobalOptions options;
     app.add_option("--adapter", options.adapter,
                    "IPv4 address of the adapter to search from, or \"all\" for every adapter "
-                   "that is up (default: the first adapter)");
+                   "that is up (default: the first adapter)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text == kAllAdapters ? std::string{} : addressProblem(text);
+            },
+            "ADDR"));
     app.add_option("--select", options.select,
                    "MAC addresses of the devices to work on, comma-separated (default: all)")
-        ->delimiter(',');
+        ->delimiter(',')
+        ->check(CLI::Validator(macProblem, "MAC"));
     app.add_flag("--json", options.json, "Print the result as JSON");
     app.add_flag("--yes", options.yes, "Answer yes to every question");
+    app.add_option("--jobs", options.jobs,
+                   "Cameras served at once by parameter, factory-reset and configuration runs "
+                   "(1 = one after the other, in list order)")
+        ->check(CLI::Range(1, kMaxRunJobs))
+        ->capture_default_str();
     app.require_subcommand(1);
     app.fallthrough();
 
@@ -174,17 +278,22 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, std::istrea
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
+        const auto left = app.remaining();
+        if (app.get_subcommands().empty() && !left.empty() && !left.front().starts_with("-")) {
+            printUnknownCommand(err, left.front());
+            return kExitUsageError;
+        }
         const int code = app.exit(error, out, err);
-        return code == 0 ? 0 : kUsageError;
+        return code == 0 ? kExitAllSucceeded : kExitUsageError;
     }
     const auto chosen = app.get_subcommands();
-    if (chosen.empty()) return kUsageError;
+    if (chosen.empty()) return kExitUsageError;
     const auto& [verb, runner] = verbs.at(chosen.front()->get_name());
     try {
-        return runVerb(*verb, runner, options, out, err, in, interactive);
+        return runVerb(*verb, runner, options, out, err, runOptions);
     } catch (const std::exception& error) {
         err << "tandrel-cli: " << error.what() << '\n';
-        return kUsageError;
+        return kExitUsageError;
     }
 }
 

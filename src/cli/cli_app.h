@@ -2,12 +2,26 @@
 
 #include <istream>
 #include <ostream>
+#include <stop_token>
 
 namespace tandrel::cli {
 
+// How the CLI meets its user, beyond its arguments and output streams.
+struct RunOptions {
+    std::istream* in = nullptr;  // where questions are answered
+    bool interactive = false;    // `in` is a terminal, so questions may be asked
+    bool showProgress = false;   // the error stream is a terminal: progress is drawn there
+    // Raised by ^C: the run stops before its next device (an upgrade gives up its transfers),
+    // prints the rows finished so far and returns 130.
+    std::stop_token interrupt;
+};
+
 // Runs tandrel-cli with the given arguments and streams; returns the exit status
-// (0 all rows succeeded, 1 some row failed, 2 usage or setup error). Questions are asked on
-// standard input when it is a terminal.
+// (0 all rows succeeded, 1 some row failed, 2 usage or setup error, 130 interrupted).
+int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOptions& options);
+
+// The same with standard input for questions when it is a terminal, and progress on standard
+// error when that is one.
 int run(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The same with the question stream given; `interactive` says whether questions may be asked.

@@ -56,7 +56,7 @@ std::string escapeCell(const std::string& text) {
 }
 
 void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
-                bool json) {
+                const std::vector<bool>& ok, bool json) {
     if (!json) {
         printText(out, headers);
         for (const auto& row : rows) printText(out, row);
@@ -66,6 +66,8 @@ void printTable(std::ostream& out, const std::vector<std::string>& headers, cons
     document["columns"] = jsonArray(headers);
     document["rows"] = Json::Value(Json::arrayValue);
     for (const auto& row : rows) document["rows"].append(jsonArray(row));
+    document["ok"] = Json::Value(Json::arrayValue);
+    for (const bool rowOk : ok) document["ok"].append(rowOk);
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;

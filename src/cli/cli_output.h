@@ -9,10 +9,11 @@ namespace tandrel::cli {
 using Table = std::vector<std::vector<std::string>>;
 
 // Prints a list as text (the header line, then one line per row, cells separated by tabs) or,
-// with json, as {"columns": [...], "rows": [[...], ...]}. Texts are UTF-8. In the text form
+// with json, as {"columns": [...], "rows": [[...], ...], "ok": [...]}, where "ok" holds one
+// boolean per row: whether the row got what was asked. Texts are UTF-8. In the text form
 // every cell goes through escapeCell, so one row is always one line of exactly its cells.
 void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
-                bool json);
+                const std::vector<bool>& ok, bool json);
 
 // A cell's text with every control character shown as an escape: \t, \n, \r, others as \xHH
 // (C0 controls and DEL) or \u00HH (C1 controls), and the backslash itself doubled so that an

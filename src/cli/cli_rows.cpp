@@ -22,10 +22,13 @@ std::string CliRows::cellText(int row, int column) const {
 }
 
 void CliRows::setCellText(int row, int column, const std::string& text) {
-    std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
-    if (column < 0 || column >= kSelectedListColumns) return;
-    m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    {
+        std::lock_guard lock(m_mutex);
+        if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+        if (column < 0 || column >= kSelectedListColumns) return;
+        m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    }
+    if (column == kColumnStatus && m_statusListener) m_statusListener(row, text);
 }
 
 bool CliRows::findSelectedDevice(int row, DeviceInfo& out) const {

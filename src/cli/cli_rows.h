@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,8 +25,14 @@ class CliRows : public SelectedRows {
 
     std::vector<SelectedListRow> snapshot() const;
 
+    // Told of every status (column 7) write, after it is made, on the writing thread. Set it
+    // before the verb runs.
+    using StatusListener = std::function<void(int row, const std::string& status)>;
+    void setStatusListener(StatusListener listener) { m_statusListener = std::move(listener); }
+
   private:
     const std::vector<DeviceInfo> m_devices;
+    StatusListener m_statusListener;
     mutable std::mutex m_mutex;
     std::vector<SelectedListRow> m_rows;
 };

@@ -1,7 +1,17 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "cli_app.h"
+#include "interrupt_watcher.h"
 
 int main(int argc, char** argv) {
-    return tandrel::cli::run(argc, argv, std::cout, std::cerr);
+    // First, while no other thread exists: every thread started later inherits the blocked ^C.
+    const tandrel::cli::InterruptWatcher interrupt;
+    tandrel::cli::RunOptions options;
+    options.in = &std::cin;
+    options.interactive = ::isatty(STDIN_FILENO) == 1;
+    options.showProgress = ::isatty(STDERR_FILENO) == 1;
+    options.interrupt = interrupt.token();
+    return tandrel::cli::run(argc, argv, std::cout, std::cerr, options);
 }

@@ -7,6 +7,8 @@
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/page_files.h"
 #include "core/maintenance/upgrade_runner.h"
+#include "input_checks.h"
+#include "progress_line.h"
 #include "verbs.h"
 
 // The maintenance page's functions as CLI verbs: the five one-shot commands, the firmware
@@ -40,34 +42,33 @@ class LockedRows : public SelectedRows {
     mutable std::mutex m_mutex;
 };
 
-// 0 when every row ended with the verb's success text, 1 otherwise.
-int statusFromRows(const SelectedRows& rows, const char* successText) {
-    for (int row = 0; row < rows.rowCount(); ++row)
-        if (rows.cellText(row, kColumnStatus) != successText) return 1;
-    return 0;
-}
-
 // Asks through the CLI's prompter: --yes confirms, a terminal asks, and without either the
 // command is declined, so nothing is sent (exit status 2).
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
     Verb verb{name, description, [command](CLI::App&) -> VerbRunner {
                   return [command](VerbContext& context) {
-                      runOneShotCommand(command, context.rows, context.prompter,
-                                        context.adapterAddress);
-                      if (!context.interactive && !context.assumeYes) return 2;
-                      return statusFromRows(context.rows, "成功");
+                      const RowCounts counts = runOneShotCommand(
+                          command, context.rows, context.prompter, context.adapterAddress,
+                          context.stop, [] { return std::time(nullptr); }, context.jobs);
+                      if (!context.interactive && !context.assumeYes) return kExitUsageError;
+                      return exitStatusFor(counts);
                   };
               }};
     verb.usesTcp = command == OneShotCommand::FactoryReset;  // the others are broadcasts
     return verb;
 }
 
-// The file verbs transfer over TCP sessions, except md5, which runs without a search.
+// A verb on one file, which `check` judges while the command line is parsed, so a wrong path
+// costs no search. The file verbs transfer over TCP sessions, except md5, which runs without
+// a search.
 Verb fileVerb(const char* name, const char* description,
+              std::function<std::string(const std::string&)> check,
               std::function<int(VerbContext&, const std::string&)> body) {
-    Verb verb{name, description, [body](CLI::App& sub) -> VerbRunner {
+    Verb verb{name, description, [body, check](CLI::App& sub) -> VerbRunner {
                   auto file = std::make_shared<std::string>();
-                  sub.add_option("FILE", *file, "the file")->required();
+                  sub.add_option("FILE", *file, "the file")
+                      ->required()
+                      ->check(CLI::Validator(check, "FILE"));
                   return [body, file](VerbContext& context) { return body(context, *file); };
               }};
     verb.usesTcp = true;
@@ -76,22 +77,30 @@ Verb fileVerb(const char* name, const char* description,
 
 int runUpgrade(VerbContext& context, const std::string& file) {
     LockedRows rows(context.rows);
-    UpgradeRunner runner(rows, {});
-    if (runner.start(file) == UpgradeStart::Refused) return 1;
+    UpgradeCallbacks callbacks;
+    if (ProgressLine* progress = context.progress) {
+        callbacks.bytesSent = [progress](int row, std::uint64_t sent, std::uint64_t total) {
+            progress->bytesSent(row, sent, total);
+        };
+    }
+    UpgradeRunner runner(rows, callbacks);
+    // ^C gives the transfers up; every worker then ends within a login or one exchange.
+    const std::stop_callback onStop(context.stop, [&runner] { runner.stop(); });
+    if (runner.start(file) == UpgradeStart::Refused) return kExitSomeRowFailed;
     // Every step of a worker is bounded, so this ends once the last worker has.
     while (!runner.waitUntilIdle(std::chrono::seconds(1))) {
     }
-    return statusFromRows(rows, "升级成功");
+    return exitStatusFor(runner.rowCounts());
 }
 
 int printMd5(VerbContext& context, const std::string& file) {
     const auto digest = md5OfFile(file);
     if (!digest) {
         context.err << "无法打开文件：" << escapeCell(file) << "\n";
-        return 2;
+        return kExitUsageError;
     }
     context.out << *digest << "\n";
-    return 0;
+    return kExitAllSucceeded;
 }
 
 const VerbRegistrar kFactoryReset(oneShotVerb("factory-reset",
@@ -111,21 +120,20 @@ const VerbRegistrar kReboot(oneShotVerb("reboot", "Reboot (重启设备) every s
 
 const VerbRegistrar kUpgrade(fileVerb("upgrade",
                                       "Send a firmware file to every selected camera at once",
-                                      runUpgrade));
-const VerbRegistrar kConfigImport(
-    fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
-             [](VerbContext& context, const std::string& file) {
-                 runConfigImport(context.rows, file);
-                 return statusFromRows(context.rows, "导入成功");
-             }));
-const VerbRegistrar kConfigVerify(
-    fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
-             [](VerbContext& context, const std::string& file) {
-                 runConfigVerify(context.rows, file);
-                 return statusFromRows(context.rows, "一致");
-             }));
+                                      upgradeFileProblem, runUpgrade));
+const VerbRegistrar kConfigImport(fileVerb(
+    "config-import", "Write a configuration image (.cfg) into every selected camera",
+    maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+        return exitStatusFor(runConfigImport(context.rows, file, context.jobs, context.stop));
+    }));
+const VerbRegistrar kConfigVerify(fileVerb(
+    "config-verify", "Compare every selected camera's configuration with a .cfg file",
+    maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+        return exitStatusFor(runConfigVerify(context.rows, file, context.jobs, context.stop));
+    }));
 const VerbRegistrar kMd5([] {
-    Verb verb = fileVerb("md5", "Print a file's MD5 digest (no search)", printMd5);
+    Verb verb =
+        fileVerb("md5", "Print a file's MD5 digest (no search)", readableFileProblem, printMd5);
     verb.needsWorkingSet = false;
     verb.printsSelectedList = false;
     return verb;

@@ -7,8 +7,10 @@
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
+#include "core/netconfig/network_checks.h"
 #include "core/netconfig/single_device.h"
 #include "core/text_helpers.h"
+#include "input_checks.h"
 #include "verbs.h"
 
 namespace tandrel::cli {
@@ -48,21 +50,31 @@ struct SetIpOptions {
     std::string onConflict = "ask";
 };
 
-bool readAddress(const std::string& text, const char* option, std::uint32_t& value,
-                 std::ostream& err) {
-    if (TextToIp(text, value)) return true;
-    err << "tandrel-cli: " << option << " needs a dotted IPv4 address, not \"" << text << "\"\n";
-    return false;
+std::uint32_t address(const std::string& text) {
+    std::uint32_t value = 0;
+    TextToIp(text, value);  // checked while the command line was parsed
+    return value;
+}
+
+NetworkSettings settingsOf(const SetIpOptions& options) {
+    return {address(options.mask), address(options.gateway), options.dhcp};
+}
+
+// The start address and the settings together, checked once all options are parsed and still
+// before the search: a single device gets the start address itself, a batch starts there.
+void checkSetIpOptions(const SetIpOptions& options) {
+    const std::uint32_t start = address(options.start);
+    if (!isAcceptableNewIp(start))
+        throw CLI::ValidationError("--start", "\"" + options.start + "\": " + kBadIpText);
+    const NetworkSettings settings = settingsOf(options);
+    if (const auto refusal = networkSettingsRefusal(settings, start))
+        throw CLI::ValidationError(isContiguousMask(settings.netmask) ? "--gateway" : "--mask",
+                                   *refusal);
 }
 
 int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
-    std::uint32_t start = 0;
-    NetworkSettings settings;
-    settings.dhcp = options.dhcp;
-    if (!readAddress(options.start, "--start", start, ctx.err) ||
-        !readAddress(options.mask, "--mask", settings.netmask, ctx.err) ||
-        !readAddress(options.gateway, "--gateway", settings.gateway, ctx.err))
-        return 2;
+    const std::uint32_t start = address(options.start);
+    const NetworkSettings settings = settingsOf(options);
     const ConflictPolicy policy = options.onConflict == "continue" ? ConflictPolicy::Continue
                                   : options.onConflict == "skip"   ? ConflictPolicy::Skip
                                                                    : ConflictPolicy::Ask;
@@ -73,24 +85,33 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
                                       networkRecordSender(), start, settings, ctx.adapterAddress)) {
             case SingleIpResult::BadAddress:
                 ctx.err << kBadIpText << '\n';
-                return 2;
+                return kExitUsageError;
             case SingleIpResult::NotOneRow:
             case SingleIpResult::NoRecord:
                 ctx.err << kStatusFailed << '\n';
-                return 1;
+                return kExitSomeRowFailed;
             case SingleIpResult::Declined:
+                return kExitSomeRowFailed;
             case SingleIpResult::Sent:
-                return exitStatusFromStatusColumn(ctx.rows);
+                return kExitAllSucceeded;
         }
     }
-    if (!previewIpAddresses(ctx.rows, systemAddressProbe(),
-                            {start, !options.noSkipUsed, options.same, ctx.adapterAddress})) {
+    // The walk ends with the subnet the devices are given, as in the window.
+    if (!previewIpAddresses(
+            ctx.rows, systemAddressProbe(),
+            {start, !options.noSkipUsed, options.same, ctx.adapterAddress, settings.netmask})) {
         ctx.err << kBadIpText << '\n';
-        return 2;
+        return kExitUsageError;
     }
-    applyIpAddresses(ctx.rows, systemAddressProbe(), prompter, networkRecordSender(), settings,
-                     ctx.adapterAddress);
-    return exitStatusFromStatusColumn(ctx.rows);
+    // A later row may have walked out of the start address's subnet.
+    if (const auto refusal = ipApplyRefusal(ctx.rows, settings)) {
+        ctx.prompter.message(*refusal);
+        return kExitUsageError;
+    }
+    if (ctx.stop.stop_requested()) return kExitSomeRowFailed;
+    return exitStatusFor(applyIpAddresses(ctx.rows, systemAddressProbe(), prompter,
+                                          networkRecordSender(), settings, ctx.adapterAddress,
+                                          ctx.stop));
 }
 
 int runSetSerial(const std::string& start, VerbContext& ctx) {
@@ -99,17 +120,17 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
                                           ctx.adapterAddress)) {
             case SingleSerialResult::Empty:
             case SingleSerialResult::TooLong:
-                return 2;
+                return kExitUsageError;
             case SingleSerialResult::NoRecord:
-                return 1;
+                return kExitSomeRowFailed;
             case SingleSerialResult::Sent:
-                return exitStatusFromStatusColumn(ctx.rows);
+                return kExitAllSucceeded;
         }
     }
-    if (!previewSerialNumbers(ctx.rows, ctx.prompter, start)) return 2;
-    if (!applySerialNumbers(ctx.rows, ctx.prompter, networkRecordSender(), ctx.adapterAddress))
-        return 2;
-    return exitStatusFromStatusColumn(ctx.rows);
+    if (!previewSerialNumbers(ctx.rows, ctx.prompter, start)) return kExitUsageError;
+    const auto counts = applySerialNumbers(ctx.rows, ctx.prompter, networkRecordSender(),
+                                           ctx.adapterAddress, ctx.stop);
+    return counts ? exitStatusFor(*counts) : kExitUsageError;
 }
 
 const VerbRegistrar setIpVerb{Verb{
@@ -117,9 +138,14 @@ const VerbRegistrar setIpVerb{Verb{
     "Give the selected devices consecutive addresses from --start (one device: exactly it)",
     [](CLI::App& app) -> VerbRunner {
         auto options = std::make_shared<SetIpOptions>();
-        app.add_option("--start", options->start, "first address")->required();
-        app.add_option("--mask", options->mask, "subnet mask for every device")->required();
-        app.add_option("--gateway", options->gateway, "gateway for every device")->required();
+        const CLI::Validator dotted(addressProblem, "ADDR");
+        app.add_option("--start", options->start, "first address")->required()->check(dotted);
+        app.add_option("--mask", options->mask, "subnet mask for every device")
+            ->required()
+            ->check(dotted);
+        app.add_option("--gateway", options->gateway, "gateway for every device")
+            ->required()
+            ->check(dotted);
         app.add_flag("--dhcp", options->dhcp, "switch the devices to DHCP");
         app.add_flag("--same", options->same, "every device gets the same address");
         app.add_flag("--no-skip-used", options->noSkipUsed,
@@ -128,6 +154,7 @@ const VerbRegistrar setIpVerb{Verb{
                        "when a new address is in use: ask (skip without a terminal), "
                        "continue or skip")
             ->check(CLI::IsMember({"ask", "continue", "skip"}));
+        app.callback([options] { checkSetIpOptions(*options); });
         return [options](VerbContext& ctx) { return runSetIp(*options, ctx); };
     },
 }};
@@ -137,7 +164,9 @@ const VerbRegistrar setSerialVerb{Verb{
     "Give the selected devices consecutive serial numbers from --start (one device: exactly it)",
     [](CLI::App& app) -> VerbRunner {
         auto start = std::make_shared<std::string>();
-        app.add_option("--start", *start, "first serial number, e.g. SN0001")->required();
+        app.add_option("--start", *start, "first serial number, e.g. SN0001")
+            ->required()
+            ->check(CLI::Validator(serialTextProblem, "TEXT"));
         return [start](VerbContext& ctx) { return runSetSerial(*start, ctx); };
     },
 }};

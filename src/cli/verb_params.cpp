@@ -4,6 +4,7 @@
 #include "core/params/default_params_run.h"
 #include "core/params/param_run.h"
 #include "core/params/param_table.h"
+#include "input_checks.h"
 #include "verbs.h"
 
 namespace tandrel::cli {
@@ -45,15 +46,29 @@ const ParamEntry& entryNamed(const std::string& name) {
 }
 
 int statusOf(int failedRows) {
-    return failedRows > 0 ? 1 : 0;
+    return failedRows > 0 ? kExitSomeRowFailed : kExitAllSucceeded;
+}
+
+// A query succeeded when the row shows one of the texts the parameter's values read as.
+RowJudge queryOutcomeJudge(const ParamEntry& entry) {
+    return [&entry](const std::string& status) {
+        const QueryMapping& query = entry.query;
+        for (std::uint32_t value = query.first; value <= query.last && value < query.names.size();
+             ++value) {
+            if (status == query.names[value]) return true;
+        }
+        return !query.otherText.empty() && status == query.otherText;
+    };
 }
 
 VerbRunner setupParamGet(CLI::App& command) {
     auto name = std::make_shared<std::string>();
     addParameterName(command, *name);
     return [name](VerbContext& context) {
-        return statusOf(
-            runParamQuery(context.rows, *findParamEntry(*name), netLibConnector()).failed);
+        context.rowOk = queryOutcomeJudge(entryNamed(*name));
+        return statusOf(runParamQuery(context.rows, *findParamEntry(*name), netLibConnector(),
+                                      context.stop, context.jobs)
+                            .failed);
     };
 }
 
@@ -74,26 +89,32 @@ VerbRunner setupParamSet(CLI::App& command) {
     return [name, value](VerbContext& context) {
         const int entryIndex = *findParamEntry(*name);
         const int chosen = *findParamValue(entryNamed(*name), *value);
-        return statusOf(
-            runParamSet(
-                context.rows, entryIndex, [chosen] { return chosen; }, netLibConnector())
-                .failed);
+        return statusOf(runParamSet(
+                            context.rows, entryIndex, [chosen] { return chosen; },
+                            netLibConnector(), context.stop, context.jobs)
+                            .failed);
     };
 }
 
+// The file is read and parsed while the command line is parsed, so a wrong path or a typo in
+// the JSON costs no search.
 VerbRunner setupDefaultsImport(CLI::App& command) {
     auto path = std::make_shared<std::string>();
-    command.add_option("FILE", *path, "default-parameter JSON file")->required();
+    command.add_option("FILE", *path, "default-parameter JSON file")
+        ->required()
+        ->check(CLI::Validator(defaultsImportFileProblem, "FILE"));
     return [path](VerbContext& context) {
-        return statusOf(importDefaults(context.rows, *path, context.prompter).failed);
+        return statusOf(importDefaults(context.rows, *path, context.prompter, context.stop).failed);
     };
 }
 
 VerbRunner setupDefaultsVerify(CLI::App& command) {
     auto path = std::make_shared<std::string>();
-    command.add_option("FILE", *path, "default-parameter JSON file")->required();
+    command.add_option("FILE", *path, "default-parameter JSON file")
+        ->required()
+        ->check(CLI::Validator(defaultsVerifyFileProblem, "FILE"));
     return [path](VerbContext& context) {
-        return statusOf(verifyDefaults(context.rows, *path, context.prompter).failed);
+        return statusOf(verifyDefaults(context.rows, *path, context.prompter, context.stop).failed);
     };
 }
 

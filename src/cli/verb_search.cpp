@@ -19,8 +19,9 @@ int printDeviceList(VerbContext& context) {
                 rows.back().push_back(i < foundBy->size() ? adapterLabel((*foundBy)[i]) : "");
         }
     }
-    printTable(context.out, headers, rows, context.json);
-    return 0;
+    // Every listed device answered the search.
+    printTable(context.out, headers, rows, std::vector<bool>(rows.size(), true), context.json);
+    return kExitAllSucceeded;
 }
 
 const VerbRegistrar registrar(Verb{

@@ -18,11 +18,6 @@ void Event::reset() {
     m_signalled = false;
 }
 
-bool Event::isSet() const {
-    std::lock_guard lock(m_mutex);
-    return m_signalled;
-}
-
 bool Event::wait(std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
     if (!m_changed.wait_for(lock, timeout, [this] { return m_signalled; })) return false;

@@ -19,13 +19,12 @@ class Event {
 
     void set();
     void reset();
-    bool isSet() const;
     // True when the event was (or became) signalled within the timeout.
     bool wait(std::chrono::milliseconds timeout);
 
   private:
     const Reset m_mode;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_signalled;
 };

@@ -31,10 +31,6 @@ constexpr std::size_t kChunksPerSend = 28;  // about 250 KB per read and send
 constexpr std::size_t kTrailerRecord = 64;
 constexpr std::size_t kTagField = 16;
 constexpr std::size_t kProgressMessage = 20;
-constexpr int kTransferFailed = -1;
-constexpr int kDeviceBusy = 2;
-constexpr int kDeviceSilent = 6;
-constexpr int kSessionInactive = 7;
 
 // Keeps a data connection on the session's list for as long as it is open.
 class DataConnection {
@@ -89,7 +85,8 @@ bool presentKey(int fd, std::uint32_t key, std::chrono::milliseconds limit) {
     return reply && reply->result == 0;
 }
 
-// Announces the total; 0 to go on, 2 when the device asks to try later, -1 otherwise.
+// Announces the total; kNetLibOk to go on, kSendFileRetryLater when the device asks to try
+// later, kNetLibFailed otherwise.
 int beginFile(int fd, std::uint32_t total, std::chrono::milliseconds limit) {
     std::uint8_t request[kHeaderSize + 4] = {};
     PacketHeader header;
@@ -99,20 +96,20 @@ int beginFile(int fd, std::uint32_t total, std::chrono::milliseconds limit) {
     writeLe32(request + kHeaderSize, total);
     if (SendAll(fd, request, sizeof request, deadlineIn(wait::kSendLimit)) !=
         static_cast<long>(sizeof request))
-        return kTransferFailed;
+        return kNetLibFailed;
     // The answer and the bytes that may follow it arrive within one bound together.
     const Deadline deadline = deadlineIn(limit);
     const auto reply = receiveAnswer(fd, deadline);
-    if (!reply) return kTransferFailed;
-    if (reply->result == kDeviceBusy) return kDeviceBusy;
-    if (reply->result != 0 || reply->dataLen > kMaxPayload) return kTransferFailed;
+    if (!reply) return kNetLibFailed;
+    if (reply->result == kSendFileRetryLater) return kSendFileRetryLater;
+    if (reply->result != 0 || reply->dataLen > kMaxPayload) return kNetLibFailed;
     if (reply->dataLen > 0) {
         std::vector<std::uint8_t> ignored(reply->dataLen);
         if (ReceiveAll(fd, ignored.data(), ignored.size(), deadline) !=
             static_cast<long>(reply->dataLen))
-            return kTransferFailed;
+            return kNetLibFailed;
     }
-    return 0;
+    return kNetLibOk;
 }
 
 void writePrefix(std::uint8_t* prefix, std::uint32_t length, std::uint32_t index) {
@@ -155,12 +152,13 @@ bool sendVectors(int fd, std::vector<iovec>& vectors, Deadline deadline) {
 // the send has the bound of each of its chunks added up. A read error ends the transfer as a
 // failure rather than sending what was not read.
 bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
-                std::uint32_t fileSize) {
+                std::uint32_t fileSize, const ClientHandle::SentCallback& onSent) {
     std::vector<std::uint8_t> block(kChunksPerSend * kChunkData);
     std::vector<std::uint8_t> prefixes(kChunksPerSend * kChunkPrefix);
     std::vector<iovec> vectors;
     vectors.reserve(2 * kChunksPerSend);
     std::uint32_t index = 0;
+    std::uint64_t sent = 0;
     for (;;) {
         const std::size_t n = std::fread(block.data(), 1, block.size(), file);
         if (std::ferror(file)) return false;
@@ -175,6 +173,8 @@ bool sendChunks(int fd, std::FILE* file, const std::optional<std::string>& tag,
             vectors.push_back({block.data() + offset, length});
         }
         if (!sendVectors(fd, vectors, deadlineIn(chunks * wait::kChunkLimit))) return false;
+        sent += n;
+        if (onSent) onSent(sent, fileSize);
     }
     if (!tag) return true;
     std::array<std::uint8_t, kChunkPrefix + kTrailerRecord> trailer{};
@@ -205,23 +205,23 @@ int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {
     ProgressWatch watch(timing, Clock::now());
     int silentWaits = 0;
     for (;;) {
-        if (handle.active() == 0) return kSessionInactive;
+        if (handle.active() == 0) return kSendFileInactive;
         if (const int ended = watch.verdict(Clock::now())) return ended;
         const auto waitFor = watch.nextWait(Clock::now());
         const auto ready = net::waitReadable(fd, waitFor);
         // An abandoning thread clears the flag, then shuts the connection down to wake us.
-        if (handle.active() == 0) return kSessionInactive;
-        if (ready == net::WaitResult::Error) return kTransferFailed;
+        if (handle.active() == 0) return kSendFileInactive;
+        if (ready == net::WaitResult::Error) return kNetLibFailed;
         if (ready == net::WaitResult::Timeout) {
             // Only a full wait counts as silence; a shorter one ended at a limit.
             if (waitFor == timing.wait && ++silentWaits > timing.maxSilentWaits)
-                return kDeviceSilent;
+                return kSendFileDeviceSilent;
             continue;
         }
         const auto percent = readProgress(fd, timing.answerLimit);
-        if (!percent) return kTransferFailed;
+        if (!percent) return kNetLibFailed;
         if (callback) callback(*percent, tag ? tag->c_str() : nullptr);
-        if (*percent >= 100) return *percent;
+        if (*percent >= kSendFileComplete) return *percent;
         watch.seen(*percent, Clock::now());
     }
 }
@@ -230,30 +230,31 @@ int awaitProgress(ClientHandle& handle, const SessionState& session, int fd) {
 
 int NetLib_SendFile(ClientHandle* handle, const std::string& path) {
     SessionState* session = sessionOf(handle);
-    if (session == nullptr) return 0;
+    if (session == nullptr) return kSendFileNoSession;
     BusyScope busy(session->idle);
-    if (path.empty()) return kTransferFailed;
+    if (path.empty()) return kNetLibFailed;
     net::Socket socket = connectData(*session);
-    if (!socket) return kTransferFailed;
+    if (!socket) return kNetLibFailed;
     // Listed before the first exchange, so that an abandoning thread can wake every wait on it.
     DataConnection connection(*session, std::move(socket));
     const ProgressTiming& timing = session->progressTiming;
-    if (!presentKey(connection.fd(), session->dataKey, timing.answerLimit)) return kTransferFailed;
+    if (!presentKey(connection.fd(), session->dataKey, timing.answerLimit)) return kNetLibFailed;
     FilePtr file = openRegularFile(path);
-    if (!file) return kTransferFailed;
+    if (!file) return kNetLibFailed;
 
     struct stat info {};
-    if (::fstat(::fileno(file.get()), &info) != 0) return kTransferFailed;
+    if (::fstat(::fileno(file.get()), &info) != 0) return kNetLibFailed;
     const auto& tag = handle->fileTag();
     const std::uint64_t total =
         static_cast<std::uint64_t>(info.st_size) + (tag ? kTrailerRecord : 0);
-    if (total > UINT32_MAX) return kTransferFailed;
+    if (total > UINT32_MAX) return kNetLibFailed;
 
     const int begun =
         beginFile(connection.fd(), static_cast<std::uint32_t>(total), timing.answerLimit);
-    if (begun != 0) return begun;
-    if (!sendChunks(connection.fd(), file.get(), tag, static_cast<std::uint32_t>(info.st_size)))
-        return kTransferFailed;
+    if (begun != kNetLibOk) return begun;
+    if (!sendChunks(connection.fd(), file.get(), tag, static_cast<std::uint32_t>(info.st_size),
+                    handle->sentCallback()))
+        return kNetLibFailed;
     file.reset();
     return awaitProgress(*handle, *session, connection.fd());
 }

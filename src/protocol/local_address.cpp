@@ -14,7 +14,7 @@ std::string currentAddress = "0.0.0.0";
 
 int NetLib_Startup() {
     setLocalAddress("0.0.0.0");
-    return 0;
+    return kNetLibOk;
 }
 
 std::string localAddress() {

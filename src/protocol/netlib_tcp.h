@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/netlib_result.h"
+
 // TCP side of the device protocol client: one logged-in session per device and action, with
 // a receive thread that files replies into 128 reply slots.
 namespace tandrel {
@@ -21,6 +23,8 @@ struct SessionState;
 class ClientHandle {
   public:
     using ProgressCallback = std::function<void(int percent, const char* tag)>;
+    // File bytes handed to the data connection so far, and the file's size.
+    using SentCallback = std::function<void(std::uint64_t sent, std::uint64_t total)>;
 
     ClientHandle();
     ~ClientHandle();
@@ -45,6 +49,10 @@ class ClientHandle {
     void setFileTag(std::optional<std::string> tag);
     const ProgressCallback& progressCallback() const { return m_progressCallback; }
     const std::optional<std::string>& fileTag() const { return m_fileTag; }
+    // Optional, set like the progress callback: runs on the sending thread after each piece
+    // of the file went out, so a front end can show the transfer before the device reports.
+    void setSentCallback(SentCallback callback);
+    const SentCallback& sentCallback() const { return m_sentCallback; }
 
   private:
     friend struct SessionAccess;
@@ -56,6 +64,7 @@ class ClientHandle {
     std::atomic<int> m_loggedIn{0};
     std::atomic<int> m_active{0};
     ProgressCallback m_progressCallback;
+    SentCallback m_sentCallback;
     std::optional<std::string> m_fileTag;
 };
 
@@ -66,17 +75,32 @@ using ClientHandlePtr = std::unique_ptr<ClientHandle>;
 // their fields and are refused (null), never cut.
 ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view password,
                              std::string_view userName);
+// Always kNetLibOk.
 int NetLib_Logout(ClientHandlePtr handle);
 
+// The request operations return kNetLibOk or kNetLibFailed unless said otherwise.
+// Reads a parameter record by type into `out`, zero past the reply's payload.
 int NetLib_GetParam(ClientHandle* handle, std::uint32_t type, void* out, std::size_t size);
+// Writes a parameter record by type; kNetLibOk when the device answered with result 0.
 int NetLib_SetParam(ClientHandle* handle, std::uint32_t type, const void* record, std::size_t size);
+// A request acknowledged in `slot`; the restart and factory reset are not awaited and give
+// kNetLibOk once sent.
 int NetLib_SendCommand(ClientHandle* handle, std::uint32_t cmd, std::uint32_t subCmd, int slot,
                        const void* payload, std::size_t size);
 int NetLib_Restart(ClientHandle* handle);
 int NetLib_FactoryReset(ClientHandle* handle);
+// kCheckStatusActive, kCheckStatusInactive, or kNetLibFailed without a session or on a failed
+// send.
 int NetLib_CheckStatus(ClientHandle* handle);
+// The final progress value (kSendFileComplete or more) on success; otherwise
+// kSendFileRetryLater, kSendFileDeviceSilent, kSendFileInactive, kSendFileNoSession or
+// kNetLibFailed.
 int NetLib_SendFile(ClientHandle* handle, const std::string& path);
+// Writes a configuration image file as parameter type 4115: the write's result, or
+// kNetLibFailed for a path too long, a file that cannot be read or is not such an image.
 int NetLib_ImportConfig(ClientHandle* handle, const std::string& path);
+// Reads the device description first and accepts every record: kNetLibOk, or kNetLibFailed
+// for a null handle.
 int NetLib_CheckParam(ClientHandle* handle, std::uint32_t type, const void* record);
 
 }  // namespace tandrel

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "protocol/device_record.h"
+#include "protocol/netlib_result.h"
 
 // UDP side of the device protocol client. Every operation opens its own socket on port 23452
 // of the adapter (udp_socket.h), broadcasts one datagram to 255.255.255.255:23451, waits for at
@@ -21,17 +22,19 @@ inline constexpr std::size_t kJsonMacWidth = 24;
 // localAddress is a 16-byte text on the wire side: at most 15 characters.
 inline constexpr std::size_t kLocalAddressMaxLength = 15;
 
-// Starts the client: sets localAddress to "0.0.0.0". Returns 0.
+// Starts the client: sets localAddress to "0.0.0.0". Returns kNetLibOk.
 int NetLib_Startup();
 
 // The chosen adapter's dotted address; read by the JSON exchanges. Thread-safe.
 std::string localAddress();
 void setLocalAddress(std::string_view address);
 
-// Set-network request 0x4001; 0 when the first answer within 200 ms is 0x0852 with result 0.
+// Set-network request 0x4001; kNetLibOk when the first answer within 200 ms is 0x0852 with
+// result 0, else kNetLibFailed.
 int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record);
 
-// Fire-and-forget command carrying a device record; 0 once sent, -1 when the bind fails.
+// Fire-and-forget command carrying a device record; kNetLibOk once sent, kNetLibFailed when
+// the bind fails.
 int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
                       const DeviceRecordBytes& record);
 

@@ -101,9 +101,4 @@ void ReplySlots::close() {
     m_changed.notify_all();
 }
 
-bool ReplySlots::closed() const {
-    std::lock_guard lock(m_mutex);
-    return m_closed;
-}
-
 }  // namespace tandrel

@@ -48,7 +48,6 @@ class ReplySlots {
 
     // The receive side has ended: wakes every waiter.
     void close();
-    bool closed() const;
 
   private:
     struct Slot {

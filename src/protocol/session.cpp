@@ -97,6 +97,9 @@ void ClientHandle::setProgressCallback(ProgressCallback callback) {
 void ClientHandle::setFileTag(std::optional<std::string> tag) {
     m_fileTag = std::move(tag);
 }
+void ClientHandle::setSentCallback(SentCallback callback) {
+    m_sentCallback = std::move(callback);
+}
 
 void SessionAccess::fill(ClientHandle& handle, std::string_view host, int port,
                          std::string_view password, std::string_view userName) {
@@ -185,7 +188,7 @@ ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view p
 
 int NetLib_Logout(ClientHandlePtr handle) {
     if (handle) SessionAccess::end(*handle);
-    return 0;
+    return kNetLibOk;
 }
 
 }  // namespace tandrel

@@ -119,15 +119,15 @@ int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordByte
     const ToolSocket socket = openRecordSocket(adapterAddress, record);
     if (!socket) {
         reportBindFailure();
-        return -1;
+        return kNetLibFailed;
     }
     const auto request = recordDatagram(udp::kSetNetwork, record);
     broadcastDatagram(socket, request.data(), request.size());
     std::vector<std::uint8_t> buffer;
     long size = 0;
     const auto reply = receiveSized(socket, kSetNetworkWait, buffer, size);
-    if (!reply || reply->cmd != udp::kSetNetworkAck || reply->result != 0) return -1;
-    return 0;
+    if (!reply || reply->cmd != udp::kSetNetworkAck || reply->result != 0) return kNetLibFailed;
+    return kNetLibOk;
 }
 
 int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
@@ -135,11 +135,11 @@ int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
     const ToolSocket socket = openRecordSocket(adapterAddress, record);
     if (!socket) {
         reportBindFailure();
-        return -1;
+        return kNetLibFailed;
     }
     const auto request = recordDatagram(cmd, record);
     broadcastDatagram(socket, request.data(), request.size());
-    return 0;
+    return kNetLibOk;
 }
 
 std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac) {

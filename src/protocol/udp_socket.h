@@ -15,8 +15,9 @@
 // socket must hear broadcasts as well as datagrams addressed to the adapter. A socket bound to
 // the adapter's address hears only the latter, so this one is bound to the wildcard address and
 // to the adapter's interface (SO_BINDTODEVICE): it hears every datagram for the port that
-// arrives on that interface and none from another, and each request leaves through that
-// interface with the adapter's address as source. Binding to an interface needs no privilege
+// arrives on that interface and none from another (one sent from this host to the adapter's
+// address counts as arriving on the adapter), and each request leaves through that interface
+// with the adapter's address as source. Binding to an interface needs no privilege
 // since Linux 5.7 (the option is refused to ordinary users only once a socket is bound to a
 // device already). The port stays exclusive per interface (no SO_REUSEADDR): a second tool on
 // the same adapter fails to bind, while tools on two different adapters work side by side.

@@ -102,7 +102,7 @@ class IpAddressEditTest : public QObject {
     }
 
     void dotInAnEmptyFieldStays() {
-        m_edit->clear();
+        for (int i = 0; i < 4; ++i) m_edit->field(i)->clear();
         enterByTab();
         typeKeys(".");
         QCOMPARE(QApplication::focusWidget(), m_edit->field(0));
@@ -165,7 +165,7 @@ class IpAddressEditTest : public QObject {
         QCOMPARE(fieldTexts(*m_edit), QStringList({"192", "168", "", ""}));
         QCOMPARE(QApplication::focusWidget(), m_edit->field(2));
         press(Qt::Key_Backspace, 6);
-        QVERIFY(m_edit->isBlank());
+        QCOMPARE(fieldTexts(*m_edit), QStringList({"", "", "", ""}));
         QCOMPARE(QApplication::focusWidget(), m_edit->field(0));
         typeKeys("10.1.2.3");
         QCOMPARE(m_edit->text(), QString("10.1.2.3"));

@@ -394,7 +394,9 @@ class MainWindowTest : public QObject {
         }
         QTest::qWait(100);
         QCOMPARE(m_fleet.udp()->log(3).size(), std::size_t(0));
-        updatePage()->setFileChooser({});
+        // The recording chooser must not outlive its list.
+        updatePage()->setFileChooser(
+            [](QWidget*, const QString&, const QString&) { return QString(); });
         uncheckAll();
         tabs()->setCurrentIndex(0);
     }
@@ -465,7 +467,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0],
                  CTandrelDlg::versionText(tandrel::version::kPatch, tandrel::version::kTweak));
-        QCOMPARE(shown[1], QString(tandrel::version::kBuildDate).simplified());
+        // The date the window's own code was compiled on: "Mmm d yyyy", one space apart.
+        QVERIFY2(
+            QRegularExpression("^[A-Z][a-z]{2} [1-3]?[0-9] [0-9]{4}$").match(shown[1]).hasMatch(),
+            qPrintable(shown[1]));
         QCOMPARE(shown[2], QString("客户版"));
     }
 
@@ -565,6 +570,77 @@ class MainWindowTest : public QObject {
         for (const QString& source : discoverySources)
             QVERIFY2(source.startsWith("10.77.0.1:"), qPrintable(source));
         QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->rowCount(), kCameras);
+    }
+
+    // "全部网卡" heads the adapter box. Chosen, it searches every adapter that is up (here the
+    // loopback alone), lists each camera once with the adapter that found it in a last column
+    // "网卡", and is the choice the next window starts with.
+    void allAdaptersEntrySearchesEveryAdapterAndIsRemembered() {
+        const auto restore = qScopeGuard([this] {
+            QSettings settings;
+            settings.beginGroup("CTandrelDlg");
+            settings.remove("Adapter");
+            tandrel::setLocalAddress(m_window->GetLocalAdapterIp());
+        });
+        auto window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        auto* adapters = window->findChild<QComboBox*>("1001");
+        QCOMPARE(adapters->itemText(0), QString("全部网卡"));
+        QVERIFY(adapters->currentText().contains("127.0.0.1"));
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->columnCount(), 10);
+
+        adapters->setCurrentIndex(0);
+        QCOMPARE(tandrel::localAddress(), std::string("all"));
+        QTest::mouseClick(window->findChild<QPushButton*>("1003"), Qt::LeftButton);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        const ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);
+        QCOMPARE(list->columnCount(), 11);
+        QCOMPARE(list->horizontalHeaderItem(10)->text(), QString("网卡"));
+        QCOMPARE(list->rowCount(), kCameras);
+        QCOMPARE(column(list, 10), QStringList(kCameras, "lo (127.0.0.1)"));
+        QCOMPARE(column(list, 2),
+                 QStringList({"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4", "127.0.1.5"}));
+
+        auto next = std::make_unique<CTandrelDlg>();
+        QSignalSpy nextFinished(next.get(), &CTandrelDlg::searchFinished);
+        QVERIFY(nextFinished.wait(kSearchTimeoutMs));
+        QCOMPARE(next->findChild<QComboBox*>("1001")->currentIndex(), 0);
+        QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->columnCount(), 11);
+        QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->rowCount(), kCameras);
+    }
+
+    // A camera whose address lies in no subnet of this host's adapters: checking it names it on
+    // the status line (a TCP session will likely fail); unchecking it brings the search's state
+    // back. The row texts stay as they are.
+    void cameraOutsideTheSubnetIsNamedOnTheStatusLine() {
+        m_fleet.withCamera(2, [](tandrel::sim::Camera& c) {
+            c.record.setRawText(tandrel::sim::CameraRecord::kIp, "192.168.1.64");
+        });
+        const auto restore = qScopeGuard([this] {
+            m_fleet.withCamera(2, [](tandrel::sim::Camera& c) {
+                c.record.setRawText(tandrel::sim::CameraRecord::kIp, "127.0.1.3");
+            });
+        });
+        auto window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        auto* status = window->findChild<QLabel*>("1006");
+        ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);
+        QCOMPARE(list->cellText(2, 2), QString("192.168.1.64"));
+        const auto click = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(row, 2)).center());
+        };
+        click(1);
+        QCOMPARE(status->text(), QString("状态：获取完成"));
+        click(2);
+        QCOMPARE(status->text(), QString("状态：192.168.1.64不在网卡lo (127.0.0.1/8)的网段内，"
+                                         "TCP连接可能失败，请先在网络配置页修改其IP地址"));
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kSelectedList)->cellText(1, 2),
+                 QString("192.168.1.64"));
+        click(2);
+        QCOMPARE(status->text(), QString("状态：获取完成"));
     }
 
     void closingDuringASearchIsSafe() {

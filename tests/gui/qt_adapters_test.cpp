@@ -139,26 +139,24 @@ class QtAdaptersTest : public QObject {
     }
 
     // The status cell's bar: the file going out fills its first half, the device's own
-    // progress the second; the next status text ends both.
+    // progress the second; the next status text ends both. Reports from a worker arrive in
+    // order, and reports keyed by device follow it to its row.
     void upgradeBarShowsTheTransferFirst() {
         ReportListView* list = makeList();
         list->setItemDelegateForColumn(7, new UpgradeProgressDelegate(list));
         QtSelectedRows rows(list, nullptr);
+        rows.appendRecord(recordWith("aa", "1.2.3.4"));
+        rows.appendRecord(recordWith("bb", "1.2.3.5"));
         rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
         const auto bar = [&](int row) {
             return UpgradeProgressDelegate::barValue(list->model()->index(row, 7));
         };
         std::thread worker([&] {
             rows.setCellText(0, 7, "正在升级……");
-            rows.setBytesSent(0, 0, 64 << 20);
+            for (int percent = 0; percent <= 100; percent += 10)
+                rows.setTransferProgress(0, percent);
         });
         worker.join();
-        QTRY_COMPARE(bar(0), 0);
-        std::thread sender([&] {
-            for (std::uint64_t sent = 0; sent <= 64 << 20; sent += 1 << 20)
-                rows.setBytesSent(0, sent, 64 << 20);
-        });
-        sender.join();
         QTRY_COMPARE(bar(0), 50);
         QCOMPARE(bar(1), -1);  // no transfer on that row
         rows.setProgress(0, 40);
@@ -167,12 +165,14 @@ class QtAdaptersTest : public QObject {
         QTRY_COMPARE(bar(0), 100);
         rows.setCellText(0, 7, "升级成功");
         QTRY_COMPARE(bar(0), -1);
-        // A later upgrade of the same rows starts its bar from the beginning again.
+
+        // Keyed by device: the row of "bb" is now the first one.
+        rows.setRows({rowFor("001", "bb"), rowFor("002", "aa")});
         rows.setCellText(0, 7, "正在升级……");
-        rows.setBytesSent(0, 16 << 20, 64 << 20);
+        std::thread keyed([&] { rows.setDeviceTransferProgress({"bb", 0}, 24); });
+        keyed.join();
         QTRY_COMPARE(bar(0), 12);
-        rows.setBytesSent(0, 64 << 20, 64 << 20);
-        QTRY_COMPARE(bar(0), 50);
+        QCOMPARE(bar(1), -1);
     }
 
     void promptsFromAWorkerInsideAModalTask() {

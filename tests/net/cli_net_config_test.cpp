@@ -40,7 +40,8 @@ class CliNetConfig : public FleetTest {
         addCameras(2);
         startFleet(false);
     }
-    std::vector<std::string> sent(std::uint32_t cmd, std::string (DeviceInfo::*field)() const) {
+    std::vector<std::string> sent(std::uint32_t cmd,
+                                  std::string (sim::CameraRecord::*field)() const) {
         std::vector<std::string> values;
         for (const auto& entry : responder().log())
             if (entry.cmd() == cmd && entry.record())
@@ -56,7 +57,7 @@ TEST_F(CliNetConfig, SetIpPreviewsAndAppliesOnTheWorkingSet) {
     EXPECT_EQ(printedColumn(r.out, 6),
               (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
     EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功", "成功"}));
-    EXPECT_EQ(sent(udp::kSetNetwork, &DeviceInfo::ip),
+    EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
               (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
     EXPECT_EQ(camera(1).record.dhcp(), 1);
 }
@@ -69,7 +70,7 @@ TEST_F(CliNetConfig, ConflictsSkipWithoutATerminalUnlessToldToContinue) {
     const CliResult skipped = runCli(args);
     EXPECT_EQ(skipped.status, 1);
     EXPECT_EQ(printedColumn(skipped.out, 7), (std::vector<std::string>{"未设置", "未设置"}));
-    EXPECT_TRUE(sent(udp::kSetNetwork, &DeviceInfo::ip).empty());
+    EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
 
     auto continuing = args;
     continuing.insert(continuing.end(), {"--on-conflict", "continue"});
@@ -77,7 +78,7 @@ TEST_F(CliNetConfig, ConflictsSkipWithoutATerminalUnlessToldToContinue) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(printedColumn(r.out, 7),
               (std::vector<std::string>{"成功（但该IP已被占用）", "成功（但该IP已被占用）"}));
-    EXPECT_EQ(sent(udp::kSetNetwork, &DeviceInfo::ip),
+    EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
               (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
 }
 
@@ -86,9 +87,9 @@ TEST_F(CliNetConfig, SetSnNumbersTheWorkingSetAndRefusesTooLongTexts) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"SN0099", "SN0100"}));
     // The serial command does not wait for the device, so its datagrams may still be on the way.
-    ASSERT_TRUE(
-        test::waitFor([&] { return sent(udp::kSetSerial, &DeviceInfo::serial).size() == 2; }));
-    EXPECT_EQ(sent(udp::kSetSerial, &DeviceInfo::serial),
+    ASSERT_TRUE(test::waitFor(
+        [&] { return sent(udp::kSetSerial, &sim::CameraRecord::serial).size() == 2; }));
+    EXPECT_EQ(sent(udp::kSetSerial, &sim::CameraRecord::serial),
               (std::vector<std::string>{"SN0099", "SN0100"}));
 
     responder().clearLog();
@@ -96,7 +97,7 @@ TEST_F(CliNetConfig, SetSnNumbersTheWorkingSetAndRefusesTooLongTexts) {
         runCli({"--adapter", kAdapter, "set-sn", "--start", std::string(62, 'A') + "9"});
     EXPECT_EQ(tooLong.status, 2);
     EXPECT_THAT(tooLong.err, HasSubstr("63"));
-    EXPECT_TRUE(sent(udp::kSetSerial, &DeviceInfo::serial).empty());
+    EXPECT_TRUE(sent(udp::kSetSerial, &sim::CameraRecord::serial).empty());
 }
 
 TEST_F(CliNetConfig, OneSelectedDeviceStandsForTheSingleDeviceDialogs) {
@@ -105,13 +106,33 @@ TEST_F(CliNetConfig, OneSelectedDeviceStandsForTheSingleDeviceDialogs) {
     const CliResult serial =
         runCli({"--adapter", kAdapter, "--select", second, "set-sn", "--start", "CAM-A"});
     EXPECT_EQ(serial.status, 0) << serial.err;
-    ASSERT_TRUE(test::waitFor([&] { return !sent(udp::kSetSerial, &DeviceInfo::serial).empty(); }));
-    EXPECT_EQ(sent(udp::kSetSerial, &DeviceInfo::serial), std::vector<std::string>{"CAM-A"});
+    ASSERT_TRUE(
+        test::waitFor([&] { return !sent(udp::kSetSerial, &sim::CameraRecord::serial).empty(); }));
+    EXPECT_EQ(sent(udp::kSetSerial, &sim::CameraRecord::serial), std::vector<std::string>{"CAM-A"});
 
     const CliResult refused =
         runCli({"--adapter", kAdapter, "--select", second, "set-ip", "--start", "0.5.6.0", "--mask",
                 "255.255.255.0", "--gateway", "0.5.6.1"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_THAT(refused.err, HasSubstr("IP地址不正确"));
-    EXPECT_TRUE(sent(udp::kSetNetwork, &DeviceInfo::ip).empty());
+    EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
+}
+
+TEST_F(CliNetConfig, ApplyIsRefusedWhenALaterAddressLeavesTheGatewaysSubnet) {
+    // The second device would get 192.168.2.0, which 192.168.1.1 cannot serve as gateway.
+    const CliResult r =
+        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
+                "255.255.255.0", "--gateway", "192.168.1.1", "--no-skip-used"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("网关192.168.1.1不在新IP地址192.168.2.0的子网"));
+    EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+    EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
+
+    // With DHCP the devices take their settings from the network, so nothing is checked.
+    const CliResult dhcp =
+        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
+                "255.0.255.0", "--gateway", "10.0.0.1", "--no-skip-used", "--dhcp"});
+    EXPECT_EQ(dhcp.status, 0) << dhcp.err;
+    EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
+              (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
 }

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "cli_runner.h"
 #include "protocol/codes.h"
@@ -45,6 +47,24 @@ TEST_F(CliParamsTest, SetAndGetByNameOrIndex) {
     const CliResult get = runCli({"--select", "00:12:31:00:00:01", "param-get", "4"});
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_THAT(get.out, HasSubstr("查询 \"镜像\"\t启用\n"));
+}
+
+// "ok" lets a script judge each row without matching the status texts.
+TEST_F(CliParamsTest, JsonJudgesEveryRow) {
+    const auto okOf = [](const CliResult& r) {
+        Json::Value doc;
+        std::istringstream in(r.out);
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr)) << r.out;
+        EXPECT_EQ(doc["ok"].size(), doc["rows"].size());
+        std::vector<bool> ok;
+        for (const auto& value : doc["ok"]) ok.push_back(value.asBool());
+        return ok;
+    };
+    const CliResult set = runCli({"--json", "param-set", "镜像", "启用"});
+    EXPECT_EQ(okOf(set), (std::vector<bool>{true, false}));
+    // A query's outcome is the value's own text.
+    const CliResult get = runCli({"--json", "param-get", "镜像"});
+    EXPECT_EQ(okOf(get), (std::vector<bool>{true, false}));
 }
 
 TEST_F(CliParamsTest, UnknownNameOrValueStopsBeforeTheSearch) {

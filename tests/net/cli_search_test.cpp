@@ -38,6 +38,7 @@ const cli::VerbRegistrar probeVerb(cli::Verb{
                     context.devices ? context.devices->size() : 0,
                     context.adapterAddress,
                     {}};
+            RowCounts counts;
             for (int row = 0; row < context.rows.rowCount(); ++row) {
                 DeviceInfo device;
                 if (!context.rows.findSelectedDevice(row, device)) continue;
@@ -45,8 +46,9 @@ const cli::VerbRegistrar probeVerb(cli::Verb{
                 context.rows.setCellText(row, kColumnPreview, "preview");
                 const bool fail = device.serial().back() == '2';
                 context.rows.setCellText(row, kColumnStatus, fail ? "失败" : *note);
+                counts.add(fail ? RowOutcome::Failed : RowOutcome::Succeeded);
             }
-            return cli::exitStatusFromStatusColumn(context.rows);
+            return cli::exitStatusFor(counts);
         };
     },
 });
@@ -66,7 +68,7 @@ class CliSearchTest : public FleetTest {
         FleetTest::SetUp();
         addCameras(3);
         m_fleet.withCamera(2, [](sim::Camera& c) {
-            c.record.setText(DeviceInfo::kModel, "枪机");
+            c.record.setText(sim::CameraRecord::kModel, "枪机");
             c.record.setAltServicePort(8000);
         });
         startFleet(false);
@@ -132,7 +134,7 @@ TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {
     const Case cases[] = {
         {{"--select", "00:12:31:00:00:99", "probe"}, "00:12:31:00:00:99"},
         {{"--adapter", "10.9.9.9", "search"}, "socket bind error"},
-        {{"--adapter", "not-an-address", "search"}, "socket bind error"},
+        {{"--adapter", "not-an-address", "search"}, "\"not-an-address\" is not a dotted IPv4"},
         {{}, "subcommand"},
         {{"search", "--no-such-option"}, "no-such-option"},
     };
@@ -144,7 +146,7 @@ TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {
     const ToolSocket holder = openToolSocket(kAdapter);
     const CliResult busy = runCli({"search"});
     EXPECT_EQ(busy.status, 2);
-    EXPECT_EQ(busy.err, "socket bind error\n");
+    EXPECT_THAT(busy.err, HasSubstr("socket bind error"));
     EXPECT_EQ(busy.out, "");
 }
 

@@ -51,7 +51,7 @@ TEST_F(ConfigTransfer, ImportWritesTheImageAndCarriesOnPastAnUnreachableDevice) 
     image[300] ^= 0xFF;
     writeFile(image);
     MemoryRows rows = rowsFor(3);
-    runConfigImport(rows, m_path);
+    EXPECT_EQ(runConfigImport(rows, m_path), (RowCounts{.succeeded = 2, .failed = 1}));
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "导入配置文件")));
     EXPECT_EQ(rows.column(kColumnStatus),
               (std::vector<std::string>{"导入成功", "失败，原因：无法连接设备", "导入成功"}));
@@ -66,10 +66,10 @@ TEST_F(ConfigTransfer, WrongMarkerFailsImportAndVerify) {
     image[16180] = 16183 & 0xFF;
     writeFile(image);
     MemoryRows rows = rowsFor(1);
-    runConfigImport(rows, m_path);
+    EXPECT_EQ(runConfigImport(rows, m_path), RowCounts{.failed = 1});
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "导入失败");
     EXPECT_TRUE(m_fleet.tcp(0)->log().paramWrites.empty());
-    runConfigVerify(rows, m_path);
+    EXPECT_EQ(runConfigVerify(rows, m_path), RowCounts{.failed = 1});
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "不匹配");
 }
 
@@ -81,7 +81,7 @@ TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {
     m_fleet.withCamera(1, [](sim::Camera& c) { c.params[4115][320] ^= 1; });
     m_fleet.withCamera(2, [](sim::Camera& c) { c.params[4115][240] ^= 1; });  // cleared range
     MemoryRows rows = rowsFor(3);
-    runConfigVerify(rows, m_path);
+    EXPECT_EQ(runConfigVerify(rows, m_path), (RowCounts{.succeeded = 2, .failed = 1}));
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "校验参数")));
     EXPECT_EQ(rows.column(kColumnStatus),
               (std::vector<std::string>{"一致", "不匹配(NETWORK)", "一致"}));
@@ -91,9 +91,10 @@ TEST_F(ConfigTransfer, MissingFileOrOverlongPathTouchesNoDevice) {
     addCameras(1);
     startFleet();
     MemoryRows rows = rowsFor(1);
-    runConfigVerify(rows, m_path);
+    EXPECT_EQ(runConfigVerify(rows, m_path), RowCounts{.failed = 1});
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：无法打开文件");
-    runConfigImport(rows, "/tmp/" + std::string(260, 'a') + ".cfg");
+    EXPECT_EQ(runConfigImport(rows, "/tmp/" + std::string(260, 'a') + ".cfg"),
+              RowCounts{.failed = 1});
     EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：文件路径超过259个字符");
     EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }

@@ -33,8 +33,8 @@ class HostileCli : public FleetTest {};
 TEST_F(HostileCli, DeviceTextsCannotForgeRowsOrSteerTheTerminal) {
     addCameras(2);
     m_fleet.withCamera(0, [](sim::Camera& c) {
-        c.record.setRawText(DeviceInfo::kModel, "\x1b[2J\x1b[H");
-        c.record.setRawText(DeviceInfo::kVersion, "V1\n099\tFAKE\tROW");
+        c.record.setRawText(sim::CameraRecord::kModel, "\x1b[2J\x1b[H");
+        c.record.setRawText(sim::CameraRecord::kVersion, "V1\n099\tFAKE\tROW");
     });
     startFleet();
     // The device list (10 columns) and the selected list (8 columns) of a verb.
@@ -63,13 +63,14 @@ TEST_F(HostileCli, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
         EXPECT_TRUE(fifo.runWithoutBlocking([&] {
             r = runCli({"--adapter", kAdapter, verb, fifo.path()});
         })) << verb;
-        EXPECT_EQ(r.status, 1) << verb;
-        EXPECT_THAT(r.out, HasSubstr("\t失败，原因：无法打开文件\n")) << verb;
+        // Refused while the command line is read, before any search.
+        EXPECT_EQ(r.status, 2) << verb;
+        EXPECT_THAT(r.err, HasSubstr("is not a regular file")) << verb;
     }
     CliResult md5{};
     EXPECT_TRUE(fifo.runWithoutBlocking([&] { md5 = runCli({"md5", fifo.path()}); }));
     EXPECT_EQ(md5.status, 2);
-    EXPECT_THAT(md5.err, HasSubstr("无法打开文件"));
+    EXPECT_THAT(md5.err, HasSubstr("is not a regular file"));
     EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }
 
@@ -77,7 +78,7 @@ TEST_F(HostileCli, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
 TEST_F(HostileCli, ARecordAddressThatIsNoDottedIpv4IsNeverConnected) {
     addCameras(1);
     m_fleet.withCamera(0, [](sim::Camera& c) {
-        c.record.setRawText(DeviceInfo::kIp, "2130706689");  // 127.0.1.1 as one number
+        c.record.setRawText(sim::CameraRecord::kIp, "2130706689");  // 127.0.1.1 as one number
     });
     startFleet();
     const CliResult r = runCli({"--adapter", kAdapter, "param-get", "0"});

@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <map>
+#include <set>
 
 #include "cli_runner.h"
 #include "lan_fixture.h"
 #include "protocol/codes.h"
+#include "protocol/udp_socket.h"
 
 namespace tandrel {
 namespace {
@@ -20,20 +22,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 using Rows = std::vector<std::vector<std::string>>;
-
-Rows tableRows(const std::string& text) {
-    Rows rows;
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        std::vector<std::string> cells;
-        std::istringstream parts(line);
-        for (std::string cell; std::getline(parts, cell, '\t');) cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 std::string headerLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
@@ -54,7 +42,7 @@ TEST_F(LanTest, BatchSetIpMovesBroadcastCamerasIntoTheSubnet) {
         {"--adapter", m_a.adapterAddress(), "--select", m_a.mac(kA64) + "," + m_a.mac(kA65),
          "set-ip", "--start", "10.20.0.30", "--mask", "255.255.255.0", "--gateway", "10.20.0.1"});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
-    const Rows rows = tableRows(run.out);
+    const Rows rows = test::printedRows(run.out);
     EXPECT_EQ(column(rows, 6), (std::vector<std::string>{"10.20.0.31", "10.20.0.33"}));
     EXPECT_EQ(column(rows, 7), (std::vector<std::string>{"成功", "成功"}));
 
@@ -75,7 +63,7 @@ TEST_F(LanTest, ParameterReadNamesTheCameraOutsideTheSubnet) {
         runCli({"--adapter", m_a.adapterAddress(), "--select",
                 m_a.mac(kA21) + "," + m_a.mac(kA22) + "," + m_a.mac(kA64), "param-get", "0"});
     EXPECT_EQ(run.status, 1) << run.err;
-    const Rows rows = tableRows(run.out);
+    const Rows rows = test::printedRows(run.out);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_THAT(rows[0][7], Not(HasSubstr("失败")));
     EXPECT_THAT(rows[1][7], Not(HasSubstr("失败")));
@@ -96,7 +84,7 @@ TEST_F(LanTest, AllAdaptersListEveryCameraWithItsAdapter) {
         headerLine(search.out),
         "序号\t产品型号\tIP地址\tMac地址\tHttp端口\t服务端口\t版本号\t版本日期\tSN号\t云ID\t网卡");
     std::multimap<std::string, std::string> adapterByMac;
-    for (const auto& row : tableRows(search.out)) {
+    for (const auto& row : test::printedRows(search.out)) {
         ASSERT_EQ(row.size(), 11u);
         adapterByMac.emplace(row[3], row[10]);
     }
@@ -119,6 +107,19 @@ TEST_F(LanTest, AllAdaptersListEveryCameraWithItsAdapter) {
     EXPECT_EQ(m_a.camera(kA64).record.ip(), "192.168.1.64");
 }
 
+// With --adapter all, an adapter whose port another tool holds is named and left out; the
+// search goes on with the others.
+TEST_F(LanTest, AllAdaptersLeaveOutAnAdapterWhosePortIsTaken) {
+    const ToolSocket holder = openToolSocket(m_a.adapterAddress());
+    ASSERT_TRUE(holder);
+    const CliResult search = runCli({"--adapter", "all", "search"});
+    ASSERT_EQ(search.status, 0) << search.err;
+    EXPECT_EQ(search.err, "tandrel-cli: adapter tla0 (10.20.0.5) left out: socket bind error\n");
+    std::set<std::string> macs;
+    for (const auto& row : test::printedRows(search.out)) macs.insert(row.at(3));
+    EXPECT_EQ(macs, m_b.macs());
+}
+
 struct ProbeCase {
     const char* name;
     bool segmentB;       // the camera to move sits on segment B, where the address is taken
@@ -135,7 +136,7 @@ TEST_P(ProbeThroughFinder, FindsTheAddressTakenOnThatSegmentOnly) {
     const CliResult run =
         runCli({"--adapter", "all", "--select", mac, "set-ip", "--start", "192.168.5.5", "--mask",
                 "255.255.255.0", "--gateway", "192.168.5.1", "--on-conflict", "skip"});
-    const Rows rows = tableRows(run.out);
+    const Rows rows = test::printedRows(run.out);
     ASSERT_EQ(rows.size(), 1u) << run.err;
     EXPECT_EQ(rows[0][7], GetParam().status);
 }

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 
+#include "cli_runner.h"
 #include "core/search/search_loop.h"
 #include "lan_fixture.h"
 #include "program_runner.h"
@@ -22,21 +22,6 @@ using test::ProgramResult;
 using ::testing::HasSubstr;
 
 using Rows = std::vector<std::vector<std::string>>;
-
-// The rows of a printed table (the header line dropped), split at the tabs.
-Rows tableRows(const std::string& text) {
-    Rows rows;
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        std::vector<std::string> cells;
-        std::istringstream parts(line);
-        for (std::string cell; std::getline(parts, cell, '\t');) cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 std::multiset<std::string> macsOf(const std::vector<DeviceInfo>& devices) {
     std::multiset<std::string> macs;
@@ -132,7 +117,7 @@ TEST_F(LanSearchTest, AnOrdinaryUserHearsTheBroadcastAnswers) {
         argv.push_back(word);
     const ProgramResult run = test::runProgram(argv);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(macColumn(tableRows(run.out)), asMulti(m_a.macs())) << run.out;
+    EXPECT_EQ(macColumn(test::printedRows(run.out)), asMulti(m_a.macs())) << run.out;
     const ProgramResult who = test::runProgram([] {
         std::vector<std::string> words = test::asOrdinaryUser();
         words.insert(words.end(), {"sh", "-c", "id -u; grep CapEff /proc/self/status"});
@@ -173,7 +158,7 @@ TEST_F(LanSearchTest, TwoToolsOnOneAdapterCannotShareItsPort) {
     EXPECT_THAT(second.err, HasSubstr("socket bind error"));
     const ProgramResult firstResult = first.finish();
     ASSERT_EQ(firstResult.status, 0) << firstResult.err;
-    EXPECT_EQ(macColumn(tableRows(firstResult.out)), asMulti(m_a.macs()));
+    EXPECT_EQ(macColumn(test::printedRows(firstResult.out)), asMulti(m_a.macs()));
 }
 
 TEST_F(LanSearchTest, TwoToolsOnDifferentAdaptersBothWork) {
@@ -185,8 +170,8 @@ TEST_F(LanSearchTest, TwoToolsOnDifferentAdaptersBothWork) {
     const ProgramResult b = onB.finish();
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(macColumn(tableRows(a.out)), asMulti(m_a.macs()));
-    EXPECT_EQ(macColumn(tableRows(b.out)), asMulti(m_b.macs()));
+    EXPECT_EQ(macColumn(test::printedRows(a.out)), asMulti(m_a.macs()));
+    EXPECT_EQ(macColumn(test::printedRows(b.out)), asMulti(m_b.macs()));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_P(BroadcastCommands, ConfirmedCommandCarriesTheRecordToEveryDevice) {
     startFleet(false);
     MemoryRows rows(records(2));
     AnsweringPrompter yes(true);
-    runOneShotCommand(GetParam().command, rows, yes, kAdapter, fixedClock);
+    EXPECT_EQ(runOneShotCommand(GetParam().command, rows, yes, kAdapter, {}, fixedClock),
+              RowCounts{.succeeded = 2});
 
     ASSERT_EQ(yes.questions.size(), 1u);
     EXPECT_EQ(yes.questions[0].first, GetParam().question);
@@ -86,7 +87,7 @@ TEST_F(OneShotCommands, TimeSyncSetsTheDeviceClockAndNothingElse) {
     const DeviceInfo before = camera(0).record;
     MemoryRows rows(records(1));
     AnsweringPrompter yes(true);
-    runOneShotCommand(OneShotCommand::TimeSync, rows, yes, kAdapter, fixedClock);
+    runOneShotCommand(OneShotCommand::TimeSync, rows, yes, kAdapter, {}, fixedClock);
     const std::array<std::int32_t, 6> expected{2024, 6, 11, 9, 8, 7};
     ASSERT_TRUE(waitFor([&] { return camera(0).clock == expected; }));
     EXPECT_TRUE(camera(0).record == before);
@@ -99,7 +100,7 @@ TEST_F(OneShotCommands, DeclinedOrEmptyWorkingSetSendsNothing) {
     rows.setCellText(0, kColumnStatus, "旧状态");
     AnsweringPrompter no(false);
     for (auto command : {OneShotCommand::Reboot, OneShotCommand::FactoryReset}) {
-        runOneShotCommand(command, rows, no, kAdapter);
+        EXPECT_EQ(runOneShotCommand(command, rows, no, kAdapter), RowCounts{.skipped = 1});
         EXPECT_EQ(rows.cellText(0, kColumnPreview), oneShotCommandInfo(command).operationText);
     }
     MemoryRows empty({});
@@ -122,7 +123,8 @@ TEST_F(OneShotCommands, FactoryResetStopsAtTheFirstUnreachableDevice) {
     MemoryRows rows(records(3));
     for (int row = 0; row < 3; ++row) rows.setCellText(row, kColumnStatus, "旧状态");
     AnsweringPrompter yes(true);
-    runOneShotCommand(OneShotCommand::FactoryReset, rows, yes, kAdapter);
+    EXPECT_EQ(runOneShotCommand(OneShotCommand::FactoryReset, rows, yes, kAdapter),
+              (RowCounts{.succeeded = 1, .failed = 1, .skipped = 1}));
 
     EXPECT_EQ(yes.questions.at(0).first, "您确定要把选中的设备恢复出厂设置吗？");
     EXPECT_EQ(rows.column(kColumnStatus),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -109,6 +110,42 @@ TEST_F(ParamNetTest, QueryOfOutOfRangeValueFails) {
     runParamQuery(*m_rows, 2, netLibConnector());
     EXPECT_EQ(m_rows->cellText(0, kColumnStatus), "失败:原因未知!");
 }
+
+// Runs that serve several cameras at once: each row shows its own camera's answer, each camera
+// gets exactly one session and one write, whatever the number of jobs.
+class ParamJobsTest : public ParamNetTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ParamJobsTest, EachRowShowsItsOwnCamerasAnswer) {
+    const int count = 10;
+    start(count, [](int i, sim::Camera& camera) {
+        std::vector<std::uint8_t>& image = camera.params[4101];
+        image.resize(std::max<std::size_t>(image.size(), 24));
+        writeLe16(image.data() + 18, static_cast<std::uint16_t>(i % 3 == 0));
+        camera.tcpFaults.loginRefused = (i == 4);
+        camera.tcpFaults.paramReplyDelayMs = 20;
+    });
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i)
+        expected.push_back(i == 4 ? "失败，原因：无法连接设备" : i % 3 == 0 ? "启用" : "禁用");
+
+    const ParamRunResult query = runParamQuery(*m_rows, 4, netLibConnector(), {}, GetParam());
+    EXPECT_EQ(query.failed, 1);
+    EXPECT_EQ(m_rows->column(kColumnStatus), expected);
+
+    const ParamRunResult set = runParamSet(
+        *m_rows, 5, [] { return 1; }, netLibConnector(), {}, GetParam());
+    EXPECT_EQ(set.failed, 1);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const sim::TcpCameraLog log = m_fleet.tcp(i)->log();
+        EXPECT_EQ(log.logins, 2);  // one session for the query, one for the set
+        EXPECT_EQ(log.paramWrites.size(), i == 4 ? 0u : 1u);
+        EXPECT_EQ(m_rows->cellText(i, kColumnStatus), i == 4 ? "失败，原因：无法连接设备" : "成功");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ParamJobsTest, ::testing::Values(1, 3, 8),
+                         [](const auto& info) { return "jobs" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace tandrel

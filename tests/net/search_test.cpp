@@ -20,7 +20,7 @@ TEST_F(SearchTest, EveryCameraListedOnceInOrderWithItsColumns) {
     addCameras(3);
     m_fleet.withCamera(1, [](sim::Camera& c) {
         c.record.setAltServicePort(80);
-        c.record.setRawText(DeviceInfo::kModel, "\xC7\xF2\xBB\xFA");  // GBK 球机
+        c.record.setRawText(sim::CameraRecord::kModel, "\xC7\xF2\xBB\xFA");  // GBK 球机
     });
     startFleet(false);
     std::vector<int> seen;
@@ -55,17 +55,17 @@ TEST_F(SearchTest, NoAnswerEndsWithAnEmptyList) {
 TEST_F(SearchTest, DuplicatesAreJudgedByRawMacAndIpBytes) {
     addCameras(4);
     m_fleet.withCamera(1, [](sim::Camera& c) {  // same MAC as camera 0, other IP: listed
-        c.record.setRawText(DeviceInfo::kMac, "00:12:31:00:00:01");
+        c.record.setRawText(sim::CameraRecord::kMac, "00:12:31:00:00:01");
     });
     m_fleet.withCamera(2, [](sim::Camera& c) {  // same MAC and IP as camera 0: a duplicate
-        c.record.setRawText(DeviceInfo::kMac, "00:12:31:00:00:01");
-        c.record.setRawText(DeviceInfo::kIp, "127.0.1.1");
-        c.record.setRawText(DeviceInfo::kModel, "OTHER");
+        c.record.setRawText(sim::CameraRecord::kMac, "00:12:31:00:00:01");
+        c.record.setRawText(sim::CameraRecord::kIp, "127.0.1.1");
+        c.record.setRawText(sim::CameraRecord::kModel, "OTHER");
     });
     m_fleet.withCamera(3, [](sim::Camera& c) {  // equal texts, different bytes after the NUL
-        c.record.setRawText(DeviceInfo::kIp, "127.0.1.1");
-        c.record.setRawText(DeviceInfo::kMac, "00:12:31:00:00:01");
-        c.record.bytes()[DeviceInfo::kIp.offset + 15] = 'x';
+        c.record.setRawText(sim::CameraRecord::kIp, "127.0.1.1");
+        c.record.setRawText(sim::CameraRecord::kMac, "00:12:31:00:00:01");
+        c.record.bytes()[sim::CameraRecord::kIp.offset + 15] = 'x';
     });
     startFleet(false);
     const SearchResult result = runSearch(kAdapter);

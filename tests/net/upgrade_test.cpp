@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -50,6 +51,10 @@ class Upgrade : public FleetTest {
         for (int i = 0; i < count; ++i) devices.push_back(camera(i).record);
         m_rows = std::make_unique<MemoryRows>(std::move(devices));
         UpgradeCallbacks callbacks;
+        callbacks.bytesSent = [this](int row, std::uint64_t sent, std::uint64_t total) {
+            std::lock_guard lock(m_sentMutex);
+            m_sent.push_back({row, sent, total});
+        };
         callbacks.allFinished = [this] {
             m_finishedCalls++;
             m_statusAtFinish = m_rows->column(kColumnStatus);
@@ -71,6 +76,14 @@ class Upgrade : public FleetTest {
     std::unique_ptr<MemoryRows> m_rows;
     std::unique_ptr<UpgradeRunner> m_runner;
     UpgradeStart m_started = UpgradeStart::Refused;
+    std::mutex m_sentMutex;
+    struct Sent {
+        int row;
+        std::uint64_t sent;
+        std::uint64_t total;
+        bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> m_sent;
     std::atomic<int> m_finishedCalls{0};
     std::vector<std::string> m_statusAtFinish;
     std::vector<std::chrono::milliseconds> m_pauses;
@@ -87,6 +100,7 @@ TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
 
     EXPECT_EQ(m_finishedCalls, 1);
     EXPECT_EQ(m_statusAtFinish, (std::vector<std::string>(3, "升级成功")));
+    EXPECT_EQ(m_runner->rowCounts(), RowCounts{.succeeded = 3});
     EXPECT_EQ(m_rows->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
     EXPECT_EQ(m_rows->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
     // Running side by side, every device reports its half-way mark before any finishes.
@@ -102,13 +116,29 @@ TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
     }
 }
 
-TEST_F(Upgrade, SuccessRestartsTheDeviceOverAFreshSession) {
+// The status is written first; the restart's own session then opens while the transfer's is
+// still logged in, and the transfer's session is logged out last.
+TEST_F(Upgrade, SuccessRestartsTheDeviceBeforeTheTransferSessionEnds) {
     addCameras(1);
     startFleet();
-    upgrade(writeFirmware("fw.img"), 1);
+    upgrade(writeFirmware("fw.img", 600000), 1);
     EXPECT_EQ(status(0), "升级成功");
-    ASSERT_TRUE(waitFor([&] { return tcpLog(0).restarts == 1; }));
-    EXPECT_EQ(tcpLog(0).logins, 2);
+    ASSERT_TRUE(waitFor([&] { return tcpLog(0).logouts == 2 && tcpLog(0).restarts == 1; }));
+    // The camera serves each connection on a thread of its own, so only what the tool waited
+    // for is ordered: the restart session's login is answered before the tool goes on, so
+    // with the transfer session still open it is logged before any logout.
+    auto events = tcpLog(0).controlEvents;
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ((std::vector<std::string>{events[0], events[1]}),
+              (std::vector<std::string>{"login", "login"}));
+    std::sort(events.begin() + 2, events.end());
+    EXPECT_EQ((std::vector<std::string>(events.begin() + 2, events.end())),
+              (std::vector<std::string>{"logout", "logout", "restart"}));
+    // The bytes went out in pieces before the device's progress came.
+    std::lock_guard lock(m_sentMutex);
+    ASSERT_GE(m_sent.size(), 2u);
+    EXPECT_LT(m_sent.front().sent, 600000u);
+    EXPECT_EQ(m_sent.back(), (Sent{0, 600000, 600000}));
 }
 
 TEST_F(Upgrade, MissingFileOrUnreachableDevice) {
@@ -119,11 +149,13 @@ TEST_F(Upgrade, MissingFileOrUnreachableDevice) {
     EXPECT_EQ(m_started, UpgradeStart::Refused);
     EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>(2, "失败，原因：无法打开文件")));
+    EXPECT_EQ(m_runner->rowCounts(), RowCounts{.failed = 2});
     EXPECT_EQ(tcpLog(0).logins, 0);
 
     upgrade(writeFirmware("fw.img"), 2);
     EXPECT_EQ(m_rows->column(kColumnStatus),
               (std::vector<std::string>{"升级成功", "失败，原因：无法连接设备"}));
+    EXPECT_EQ(m_runner->rowCounts(), (RowCounts{.succeeded = 1, .failed = 1}));
 }
 
 struct ConsoleCase {
@@ -186,7 +218,8 @@ TEST_P(RetryAfterBusy, OneMoreAttemptOverANewSessionAfterTenSeconds) {
     EXPECT_EQ(m_pauses, (std::vector<std::chrono::milliseconds>{10000ms}));
     EXPECT_EQ(tcpLog(0).fileBeginRequests, 2);
     EXPECT_EQ(static_cast<int>(tcpLog(0).files.size()), GetParam().files);
-    // The camera notes a logout on its own thread, possibly after the worker has finished.
+    // The camera logs a logout when its serving thread has read it, which may be just after
+    // the runner is done.
     EXPECT_TRUE(waitFor([&] { return tcpLog(0).logouts >= 2; }));
 }
 
@@ -257,6 +290,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndlessProgress,
                              EndlessUpgrade{"NeverReachesAHundred", rising(1, 99), 60s, 400ms,
                                             "升级失败 Error code: 9"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ^C in the CLI stops the runner without destroying it: the given-up row keeps its busy text,
+// since its device did not finish, and is not restarted.
+TEST_F(Upgrade, StopGivesUpTheTransferAndLeavesItsRowBusy) {
+    addCameras(1);
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.tcpFaults.progressSilent = true; });
+    startFleet();
+    m_rows = std::make_unique<MemoryRows>(std::vector<std::optional<DeviceInfo>>{camera(0).record});
+    m_runner = std::make_unique<UpgradeRunner>(*m_rows, UpgradeCallbacks{});
+    ASSERT_EQ(m_runner->start(writeFirmware("fw.img")), UpgradeStart::Started);
+    ASSERT_TRUE(waitFor([&] {
+        const auto files = tcpLog(0).files;
+        return !files.empty() && files[0].complete;
+    }));
+
+    m_runner->stop();
+    ASSERT_TRUE(m_runner->waitUntilIdle(10s));  // a hang guard, not a speed goal
+    EXPECT_EQ(status(0), "正在升级……");
+    EXPECT_EQ(tcpLog(0).restarts, 0);
+    ASSERT_TRUE(waitFor([&] { return tcpLog(0).logouts == 1; }));
+}
 
 class ConfigBackup : public Upgrade {
   protected:

@@ -25,4 +25,19 @@ inline CliResult runCli(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
+// The rows of a table the CLI printed as text (the header line dropped), split at the tabs.
+inline std::vector<std::vector<std::string>> printedRows(const std::string& out) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream parts(line);
+        for (std::string cell; std::getline(parts, cell, '\t');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
 }  // namespace tandrel::test

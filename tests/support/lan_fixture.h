@@ -66,7 +66,7 @@ class LanSegment {
         for (std::size_t i = 0; i < cameras.size(); ++i) {
             sim::Camera camera = sim::makeCamera(firstIndex + static_cast<int>(i));
             camera.address = cameras[i].ip;
-            camera.record.setRawText(DeviceInfo::kIp, cameras[i].ip);
+            camera.record.setRawText(sim::CameraRecord::kIp, cameras[i].ip);
             camera.answerByBroadcast = cameras[i].answerByBroadcast;
             m_fleet.add(std::move(camera));
         }

@@ -18,6 +18,7 @@
 #include "core/selected_rows.h"
 #include "core/text_helpers.h"
 #include "memory_rows.h"
+#include "protocol/netlib_result.h"
 
 namespace tandrel::test {
 
@@ -132,13 +133,13 @@ class RecordingSender : public RecordSender {
         m_log.push_back("send " + record.ip());
         adapters.push_back(adapter);
         records.push_back(record);
-        return -1;  // as if no device answered: the operations must not care
+        return kNetLibFailed;  // as if no device answered: the operations must not care
     }
     int command(const std::string& adapter, std::uint32_t cmd, const DeviceInfo& record) override {
         m_log.push_back("command " + std::to_string(cmd) + " " + record.serial());
         adapters.push_back(adapter);
         records.push_back(record);
-        return 0;
+        return kNetLibOk;
     }
     std::vector<std::string> adapters;
     std::vector<DeviceInfo> records;

@@ -274,9 +274,10 @@ TEST(IpApply, UnchangedAddressIsNotProbedAndMissingRecordIsLeftAlone) {
     ScriptedProbe probe(log, {"10.0.0.10", "10.0.0.50"});
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
-    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
     EXPECT_EQ(log, (EventLog{"clear", "send 10.0.0.10"}));
     EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", ""}));
+    EXPECT_EQ(counts, (RowCounts{.succeeded = 1, .skipped = 1}));
     EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"10.0.0.10", "10.0.0.50"}));
 }
 
@@ -306,7 +307,7 @@ struct ConflictCase {
     std::deque<ScriptedPrompter::Answer> answers;
     std::vector<std::string> statuses;
     int prompts;
-    int sends;
+    int sends;  // the rows that count as succeeded; the others count as skipped
     friend void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -322,8 +323,9 @@ TEST_P(IpApplyConflicts, PromptAndRememberedChoiceDecideEachRow) {
     ScriptedProbe probe(log, {"10.0.1.1", "10.0.1.2", "10.0.1.3"});
     ScriptedPrompter prompter(log, c.answers);
     RecordingSender sender(log);
-    applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
     EXPECT_EQ(rows.column(kColumnStatus), c.statuses);
+    EXPECT_EQ(counts, (RowCounts{.succeeded = c.sends, .skipped = 3 - c.sends}));
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.rfind("ask", 0) == 0; }),
               c.prompts);
     EXPECT_EQ(static_cast<int>(sender.records.size()), c.sends);
@@ -404,4 +406,31 @@ TEST(SingleIp, ConflictAnswersAndUnchangedAddress) {
     EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.0.30", "ask 10.0.0.10 -> 10.0.0.30", "clear",
                              "probe 10.0.0.30", "ask 10.0.0.10 -> 10.0.0.30", "send 10.0.0.30",
                              "clear", "send 10.0.0.10"}));
+}
+
+TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 3);
+    for (int row = 0; row < 3; ++row)
+        rows.setCellText(row, kColumnPreview, "10.0.1." + std::to_string(row + 1));
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    std::stop_source stop;
+    // The sender stands for the network: the stop arrives while the first row is being sent.
+    class StoppingSender : public RecordingSender {
+      public:
+        StoppingSender(EventLog& log, std::stop_source& stop)
+            : RecordingSender(log), m_stop(stop) {}
+        int setNetwork(const std::string& adapter, const DeviceInfo& record) override {
+            m_stop.request_stop();
+            return RecordingSender::setNetwork(adapter, record);
+        }
+
+      private:
+        std::stop_source& m_stop;
+    } sender(log, stop);
+    applyIpAddresses(rows, probe, prompter, sender, {}, "", stop.get_token());
+    EXPECT_EQ(sender.records.size(), 1u);
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "", ""}));
 }

@@ -113,7 +113,9 @@ TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
     ASSERT_TRUE(previewSerialNumbers(rows, prompter, "SN7"));
-    ASSERT_TRUE(applySerialNumbers(rows, prompter, sender, "127.0.0.1"));
+    const auto counts = applySerialNumbers(rows, prompter, sender, "127.0.0.1");
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(*counts, (RowCounts{.succeeded = 1, .skipped = 1}));
 
     ASSERT_EQ(sender.records.size(), 1u);
     DeviceInfo original;

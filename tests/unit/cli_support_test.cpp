@@ -2,9 +2,13 @@
 
 #include <sstream>
 
+#include <json/json.h>
+
 #include "cli_output.h"
 #include "cli_prompter.h"
 #include "cli_rows.h"
+#include "progress_line.h"
+#include "row_outcome.h"
 #include "verbs.h"
 
 using namespace tandrel;
@@ -75,30 +79,6 @@ TEST(CliRows, FindsTheFirstRecordWithTheRowsMacText) {
     EXPECT_EQ(rows.cellText(5, 7), "");
 }
 
-TEST(ExitStatus, AnyFailedOrSkippedRowGivesOne) {
-    const std::vector<DeviceInfo> all = {device("AA", "1"), device("BB", "2")};
-    struct Case {
-        const char* first;
-        const char* second;
-        int status;
-    };
-    const Case cases[] = {
-        {"成功", "成功（但该IP已被占用）", 0},
-        {"成功", "", 0},
-        {"成功", "失败", 1},
-        {"失败，原因：无法连接设备", "成功", 1},
-        {"升级失败", "升级成功", 1},
-        {"未设置", "成功", 1},
-        {"失败(错误代码：-8)", "", 1},
-    };
-    for (const Case& c : cases) {
-        CliRows rows(all, all);
-        rows.setCellText(0, kColumnStatus, c.first);
-        rows.setCellText(1, kColumnStatus, c.second);
-        EXPECT_EQ(exitStatusFromStatusColumn(rows), c.status) << c.first << " / " << c.second;
-    }
-}
-
 struct EscapeCase {
     const char* name;
     std::string raw;
@@ -129,14 +109,109 @@ TEST(PrintTable, AHostileCellStaysInsideItsRowAndColumn) {
     const std::vector<std::string> headers = {"序号", "产品型号", "状态"};
     const Table rows = {{"001", "M\n099\tFAKE\tROW", "成功"}, {"002", "\x1b[2J\x1b[H", "失败"}};
     std::ostringstream out;
-    printTable(out, headers, rows, false);
+    printTable(out, headers, rows, {true, false}, false);
     EXPECT_EQ(out.str(),
               "序号\t产品型号\t状态\n"
               "001\tM\\n099\\tFAKE\\tROW\t成功\n"
               "002\t\\x1b[2J\\x1b[H\t失败\n");
 
     std::ostringstream json;
-    printTable(json, headers, rows, true);
+    printTable(json, headers, rows, {true, false}, true);
     EXPECT_NE(json.str().find("M\\n099\\tFAKE\\tROW"), std::string::npos);  // JSON's own escapes
     EXPECT_EQ(json.str().find('\x1b'), std::string::npos);
+}
+
+TEST(ProgressLine, CountsFinishedRowsAndBytesOnATerminalOnly) {
+    std::ostringstream terminal;
+    {
+        ProgressLine line(terminal, true, 3);
+        line.statusChanged(0, "正在升级……");
+        line.statusChanged(1, "正在升级……");
+        EXPECT_EQ(line.text(), "0/3 devices done");
+        line.bytesSent(0, 3 << 20, 8 << 20);
+        line.bytesSent(1, 8 << 20, 8 << 20);
+        EXPECT_EQ(line.text(), "0/3 devices done, 11.0 MiB of 16.0 MiB sent");
+        line.statusChanged(1, "升级成功");
+        line.statusChanged(2, "升级失败 Error code: 101");
+        EXPECT_EQ(line.text(), "2/3 devices done, 11.0 MiB of 16.0 MiB sent");
+        line.statusChanged(2, "");  // blanked again: no longer done
+        EXPECT_EQ(line.text(), "1/3 devices done, 11.0 MiB of 16.0 MiB sent");
+    }
+    // Drawn in place, and erased again at the end so the table starts on a clean line.
+    const std::string drawn = terminal.str();
+    EXPECT_NE(drawn.find("\r2/3 devices done"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.substr(drawn.size() - 4), "\r\033[K");
+
+    std::ostringstream pipe;
+    {
+        ProgressLine line(pipe, false, 2);
+        line.statusChanged(0, "成功");
+        line.bytesSent(1, 10, 10);
+        line.clear();
+    }
+    EXPECT_EQ(pipe.str(), "");
+}
+
+TEST(ProgressLine, ByteCountsReadAsPeopleWriteThem) {
+    EXPECT_EQ(byteCountText(0), "0 B");
+    EXPECT_EQ(byteCountText(1023), "1023 B");
+    EXPECT_EQ(byteCountText(1536), "1.5 KiB");
+    EXPECT_EQ(byteCountText(64ull << 20), "64.0 MiB");
+    EXPECT_EQ(byteCountText(3ull << 30), "3.0 GiB");
+}
+
+TEST(CliPrompter, MessagesEraseTheProgressLineFirst) {
+    std::istringstream in;
+    std::ostringstream err;
+    ProgressLine line(err, true, 1);
+    CliPrompter prompter(in, err, false, false);
+    prompter.setProgressLine(&line);
+    line.statusChanged(0, "成功");
+    prompter.message("有设备设置失败!");
+    EXPECT_EQ(err.str(), "\r1/1 devices done\033[K\r\033[K有设备设置失败!\n");
+}
+
+TEST(RowOutcome, BusyFinishedAndSuccessfulTexts) {
+    struct Case {
+        const char* status;
+        bool finished;
+        bool success;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"正在升级……", false, false},
+        {"设置中……", false, false},
+        {"...", false, false},
+        {"成功", true, true},
+        {"成功（但该IP已被占用）", true, true},
+        {"升级成功", true, true},
+        {"导入成功", true, true},
+        {"一致", true, true},
+        {"未设置", true, false},
+        {"不匹配 (a:2|1)", true, false},
+        {"失败(错误代码：-8)", true, false},
+        {"升级失败 Error code: 7", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isFinishedStatus(c.status), c.finished) << c.status;
+        EXPECT_EQ(isSuccessStatus(c.status), c.success) << c.status;
+    }
+}
+
+TEST(CliOutput, JsonAddsOneOkPerRowAndLeavesTheTableAlone) {
+    std::ostringstream out;
+    printTable(out, {"序号", "状态"}, {{"001", "成功"}, {"002", "未设置"}}, {true, false}, true);
+    Json::Value doc;
+    std::istringstream in(out.str());
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr));
+    EXPECT_EQ(doc["columns"][1].asString(), "状态");
+    ASSERT_EQ(doc["rows"].size(), 2u);
+    EXPECT_EQ(doc["rows"][1][1].asString(), "未设置");
+    ASSERT_EQ(doc["ok"].size(), 2u);
+    EXPECT_TRUE(doc["ok"][0].asBool());
+    EXPECT_FALSE(doc["ok"][1].asBool());
+
+    std::ostringstream text;
+    printTable(text, {"序号", "状态"}, {{"001", "成功"}}, {true}, false);
+    EXPECT_EQ(text.str(), "序号\t状态\n001\t成功\n");
 }

@@ -36,7 +36,9 @@ TEST_P(ConfigVerifyTable, FirstDifferingPartNamesTheResult) {
     ConfigBlock file = sampleBlock();
     ConfigBlock device = sampleBlock();
     GetParam().change(file, device);
-    EXPECT_EQ(compareConfigBlocks(file, device), GetParam().expected);
+    const ConfigComparison result = compareConfigBlocks(file, device);
+    EXPECT_EQ(result.text, GetParam().expected);
+    EXPECT_EQ(result.consistent, result.text == "一致");
 }
 
 const VerifyCase kCases[] = {

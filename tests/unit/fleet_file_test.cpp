@@ -37,7 +37,8 @@ TEST(FleetFile, ReadsRecordsTextsJsonAndFaults) {
         {"ip": "127.0.10.1", "mac": "AA:BB:CC:00:00:01", "model": "球机", "port": 9100,
          "altServicePort": 80, "dhcp": 1, "json": {"osd": {"time": 1}}, "answerByBroadcast": true,
          "udpFaults": {"setNetworkResult": 1, "repeat": 3, "answerDelayMs": 250,
-                       "discoveryDataLen": 400}},
+                       "discoveryDataLen": 400},
+         "tcpFaults": {"paramReplyDelayMs": 50, "refuseWrites": true}},
         {}
     ]})");
     std::vector<Camera> cameras;
@@ -48,15 +49,18 @@ TEST(FleetFile, ReadsRecordsTextsJsonAndFaults) {
     EXPECT_EQ(first.address, "127.0.10.1");
     EXPECT_EQ(first.record.ip(), "127.0.10.1");
     EXPECT_EQ(first.record.mac(), "AA:BB:CC:00:00:01");
-    EXPECT_EQ(first.record.rawText(DeviceInfo::kModel), "\xC7\xF2\xBB\xFA");  // GBK on the wire
+    EXPECT_EQ(first.record.rawText(CameraRecord::kModel), "\xC7\xF2\xBB\xFA");  // GBK on the wire
     EXPECT_EQ(first.record.port(), 9100);
-    EXPECT_EQ(first.record.servicePortShown(), 80);
+    EXPECT_EQ(first.record.altServicePort(), 80);
     EXPECT_EQ(first.record.dhcp(), 1);
     EXPECT_EQ(first.json, R"({"osd":{"time":1}})");
     EXPECT_EQ(first.udpFaults.setNetworkResult, 1);
     EXPECT_EQ(first.udpFaults.repeat, 3);
     EXPECT_EQ(first.udpFaults.answerDelay, std::chrono::milliseconds(250));
     EXPECT_EQ(first.udpFaults.discoveryDataLen, 400u);
+    EXPECT_EQ(first.tcpFaults.paramReplyDelayMs, 50);
+    EXPECT_TRUE(first.tcpFaults.refuseWrites);
+    EXPECT_FALSE(first.tcpFaults.noParamReply);
     EXPECT_TRUE(first.answerByBroadcast);
     EXPECT_EQ(cameras[1].record, makeCamera(1).record);  // an empty entry keeps the defaults
     EXPECT_FALSE(cameras[1].answerByBroadcast);
@@ -71,6 +75,9 @@ TEST(FleetFile, BadFilesAreRefusedWithAReason) {
         R"([{"udpFaults": []}])",
         R"([{"port": "nine"}])",
         R"([{"udpFaults": {"repeat": {}}}])",
+        R"([{"tcpFaults": 50}])",
+        R"([{"tcpFaults": {"paramReplyDelayMs": -5}}])",
+        R"([{"tcpFaults": {"paramReplyDelayMs": "slow"}}])",
         R"([{"answerByBroadcast": "sometimes"}])",
     };
     for (const char* text : texts) {

@@ -6,6 +6,7 @@
 
 #include "core/maintenance/page_files.h"
 #include "core/params/default_params_file.h"
+#include "core/status_texts.h"
 #include "non_regular_files.h"
 #include "protocol/regular_file.h"
 
@@ -25,7 +26,7 @@ const Reader kReaders[] = {
      [](const std::string& path) {
          const auto text = readDefaultsFile(path, kMaxVerifyText);
          return std::holds_alternative<DefaultsFileError>(text) &&
-                std::get<DefaultsFileError>(text).rowText == kDefaultsTextCannotOpen;
+                std::get<DefaultsFileError>(text).rowText == kStatusCannotOpenFile;
      }},
     {"FileStart", [](const std::string& path) { return !readFileStart(path, 20000); }},
     {"Md5", [](const std::string& path) { return !md5OfFile(path); }},

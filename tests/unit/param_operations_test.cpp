@@ -33,25 +33,25 @@ class ScriptedSession : public ParamSession {
 
     int getParam(std::uint32_t type, std::uint8_t* record, std::size_t size) override {
         m_device.calls.push_back("get " + std::to_string(type));
-        if (m_device.failGet) return -1;
+        if (m_device.failGet) return kNetLibFailed;
         const std::vector<std::uint8_t>& stored = m_device.records[type];
         // An empty record has no data pointer: copy_n, unlike memcpy, may take it.
         std::copy_n(stored.begin(), std::min(size, stored.size()), record);
-        return 0;
+        return kNetLibOk;
     }
     int checkParam(std::uint32_t type, const std::uint8_t*) override {
         m_device.calls.push_back("check " + std::to_string(type));
-        return m_device.refuseCheck ? -1 : 0;
+        return m_device.refuseCheck ? kNetLibFailed : kNetLibOk;
     }
     int setParam(std::uint32_t type, const std::uint8_t* record, std::size_t size) override {
         m_device.calls.push_back("set " + std::to_string(type));
-        if (m_device.failSet) return -1;
+        if (m_device.failSet) return kNetLibFailed;
         m_device.records[type].assign(record, record + size);
-        return 0;
+        return kNetLibOk;
     }
     int restart() override {
         m_device.calls.push_back("restart");
-        return 0;
+        return kNetLibOk;
     }
 
   private:

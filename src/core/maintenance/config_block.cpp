@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/maintenance/maintenance_texts.h"
+#include "core/status_texts.h"
 
 namespace tandrel {
 namespace {
@@ -55,14 +55,14 @@ void normaliseConfigBlock(ConfigBlock& block) {
     for (const std::size_t offset : {236, 270, 5392, 8292}) clear(block, offset, 32);
 }
 
-std::string compareConfigBlocks(ConfigBlock file, ConfigBlock device) {
+ConfigComparison compareConfigBlocks(ConfigBlock file, ConfigBlock device) {
     normaliseConfigBlock(file);
     normaliseConfigBlock(device);
     for (const ConfigPart& part : configParts()) {
         if (!partDiffers(part, file, device)) continue;
-        return std::string(maintenance_text::kMismatch) + (part.label ? part.label : "");
+        return {false, std::string(kStatusMismatch) + (part.label ? part.label : "")};
     }
-    return maintenance_text::kConsistent;
+    return {true, kStatusConsistent};
 }
 
 }  // namespace tandrel

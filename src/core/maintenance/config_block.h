@@ -30,8 +30,13 @@ bool hasConfigMarker(const ConfigBlock& block);
 // that differ per device) so that two images of the same configuration compare equal.
 void normaliseConfigBlock(ConfigBlock& block);
 
+struct ConfigComparison {
+    bool consistent = false;
+    std::string text;  // the row's status text
+};
+
 // Normalises both copies and compares them part by part: "一致", "不匹配(LABEL)" for the first
 // labelled part that differs, "不匹配" when only bytes outside the labelled parts differ.
-std::string compareConfigBlocks(ConfigBlock file, ConfigBlock device);
+ConfigComparison compareConfigBlocks(ConfigBlock file, ConfigBlock device);
 
 }  // namespace tandrel

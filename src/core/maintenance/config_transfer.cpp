@@ -8,11 +8,20 @@
 #include "core/maintenance/config_block.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/run_rows.h"
+#include "core/run_workers.h"
+#include "core/status_texts.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 
 namespace tandrel {
 namespace {
+
+// A device's status text and whether it is the outcome the operation asked for.
+struct DeviceResult {
+    std::string text;
+    bool ok = false;
+};
 
 void writeColumn(SelectedRows& rows, int column, const std::string& text) {
     for (int row = 0; row < rows.rowCount(); ++row) rows.setCellText(row, column, text);
@@ -21,66 +30,90 @@ void writeColumn(SelectedRows& rows, int column, const std::string& text) {
 // The text that stops the operation for every row before any device is contacted.
 std::optional<std::string> refuseFile(const std::string& path) {
     if (auto refusal = pagePathRefusal(path)) return refusal;
-    if (!pageFileExists(path)) return std::string(maintenance_text::kCannotOpenFile);
+    if (!pageFileExists(path)) return std::string(kStatusCannotOpenFile);
     return std::nullopt;
 }
 
-std::string verifyDevice(ClientHandle* session, const ConfigBlock& fileBlock) {
-    if (!hasConfigMarker(fileBlock)) return maintenance_text::kMismatch;
-    ConfigBlock deviceBlock{};
-    if (NetLib_GetParam(session, param::kConfigImage, deviceBlock.data(), deviceBlock.size()) != 0)
-        return maintenance_text::kMismatch;
-    return compareConfigBlocks(fileBlock, deviceBlock);
+RowCounts refuseEveryRow(SelectedRows& rows, const std::string& refusal) {
+    writeColumn(rows, kColumnStatus, refusal);
+    return {.failed = rows.rowCount()};
 }
 
-// Walks the rows in order: marks each with `progressText`, logs into its device and writes the
-// text `work` returns for the session as the row's status. A row without a record keeps the
-// mark; one whose device cannot be reached says so and the walk goes on.
-void forEachDeviceSession(SelectedRows& rows, const char* progressText,
-                          const std::function<std::string(ClientHandle*)>& work) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        rows.setCellText(row, kColumnStatus, progressText);
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
-        ClientHandlePtr session = loginToDevice(device);
-        if (!session) {
-            rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
-            continue;
-        }
-        rows.setCellText(row, kColumnStatus, work(session.get()));
-        NetLib_Logout(std::move(session));
-    }
+DeviceResult verifyDevice(ClientHandle* session, const ConfigBlock& fileBlock) {
+    if (!hasConfigMarker(fileBlock)) return {kStatusMismatch, false};
+    ConfigBlock deviceBlock{};
+    if (NetLib_GetParam(session, param::kConfigImage, deviceBlock.data(), deviceBlock.size()) !=
+        kNetLibOk)
+        return {kStatusMismatch, false};
+    const ConfigComparison comparison = compareConfigBlocks(fileBlock, deviceBlock);
+    return {comparison.text, comparison.consistent};
+}
+
+// Walks the rows (up to `jobs` devices at once): marks each with `progressText`, logs into its
+// device and writes the text `work` returns for the session as the row's status. A row
+// without a record keeps the mark; one whose device cannot be reached says so and the walk
+// goes on. `work` is called from up to `jobs` threads at once.
+RowCounts forEachDeviceSession(SelectedRows& rows, int jobs, const char* progressText,
+                               const std::function<DeviceResult(ClientHandle*)>& work,
+                               const std::stop_token& stop) {
+    SharedRowCounts counts;
+    serveRows(
+        rows, jobs,
+        [&](int row) {
+            rows.setCellText(row, kColumnStatus, progressText);
+            DeviceInfo device;
+            if (!rows.findSelectedDevice(row, device)) {
+                counts.add(RowOutcome::Skipped);
+                return true;
+            }
+            ClientHandlePtr session = loginToDevice(device);
+            if (!session) {
+                rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
+                counts.add(RowOutcome::Failed);
+                return true;
+            }
+            const DeviceResult result = work(session.get());
+            rows.setCellText(row, kColumnStatus, result.text);
+            counts.add(result.ok ? RowOutcome::Succeeded : RowOutcome::Failed);
+            NetLib_Logout(std::move(session));
+            return true;
+        },
+        stop);
+    return counts.finish(rows.rowCount());
 }
 
 }  // namespace
 
-void runConfigImport(SelectedRows& rows, const std::string& path) {
+RowCounts runConfigImport(SelectedRows& liveRows, const std::string& path, int jobs,
+                          std::stop_token stop) {
+    RunRows rows(liveRows);
     writeColumn(rows, kColumnPreview, maintenance_text::kImportOperation);
-    if (const auto refusal = refuseFile(path)) {
-        writeColumn(rows, kColumnStatus, *refusal);
-        return;
-    }
-    forEachDeviceSession(rows, maintenance_text::kImporting, [&](ClientHandle* session) {
-        return std::string(NetLib_ImportConfig(session, path) == 0
-                               ? maintenance_text::kImportSucceeded
-                               : maintenance_text::kImportFailed);
-    });
+    if (const auto refusal = refuseFile(path)) return refuseEveryRow(rows, *refusal);
+    return forEachDeviceSession(
+        rows, jobs, maintenance_text::kImporting,
+        [&](ClientHandle* session) {
+            const bool imported = NetLib_ImportConfig(session, path) == kNetLibOk;
+            return DeviceResult{
+                imported ? maintenance_text::kImportSucceeded : maintenance_text::kImportFailed,
+                imported};
+        },
+        stop);
 }
 
-void runConfigVerify(SelectedRows& rows, const std::string& path) {
+RowCounts runConfigVerify(SelectedRows& liveRows, const std::string& path, int jobs,
+                          std::stop_token stop) {
+    RunRows rows(liveRows);
     writeColumn(rows, kColumnPreview, maintenance_text::kVerifyOperation);
     std::optional<std::string> refusal = refuseFile(path);
     const auto bytes = refusal ? std::nullopt : readFileStart(path, kConfigBlockSize);
-    if (!refusal && !bytes) refusal = maintenance_text::kCannotOpenFile;
-    if (refusal) {
-        writeColumn(rows, kColumnStatus, *refusal);
-        return;
-    }
+    if (!refusal && !bytes) refusal = kStatusCannotOpenFile;
+    if (refusal) return refuseEveryRow(rows, *refusal);
     // A shorter file leaves the rest of the block zero.
     ConfigBlock fileBlock{};
     std::copy(bytes->begin(), bytes->end(), fileBlock.begin());
-    forEachDeviceSession(rows, maintenance_text::kVerifying,
-                         [&](ClientHandle* session) { return verifyDevice(session, fileBlock); });
+    return forEachDeviceSession(
+        rows, jobs, maintenance_text::kVerifying,
+        [&](ClientHandle* session) { return verifyDevice(session, fileBlock); }, stop);
 }
 
 }  // namespace tandrel

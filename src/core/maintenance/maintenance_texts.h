@@ -3,13 +3,10 @@
 #include <string>
 
 // Fixed texts of the maintenance page: the operation names of column 6 and the outcomes of
-// column 7. They are shown exactly as written here.
+// column 7 that only this page writes (the shared ones are in core/status_texts.h). They are
+// shown exactly as written here.
 namespace tandrel::maintenance_text {
 
-inline constexpr const char* kSuccess = "成功";
-inline constexpr const char* kFailed = "失败";
-inline constexpr const char* kCannotConnect = "失败，原因：无法连接设备";
-inline constexpr const char* kCannotOpenFile = "失败，原因：无法打开文件";
 // Refusals of inputs that do not fit the page's fixed buffers.
 inline constexpr const char* kPathTooLong = "失败，原因：文件路径超过259个字符";
 inline constexpr const char* kConfigFileTooLarge = "失败，原因：配置文件超过20000字节";
@@ -26,8 +23,6 @@ inline constexpr const char* kImportFailed = "导入失败";
 
 inline constexpr const char* kVerifyOperation = "校验参数";
 inline constexpr const char* kVerifying = "...";
-inline constexpr const char* kConsistent = "一致";
-inline constexpr const char* kMismatch = "不匹配";
 
 // "升级失败 Error code: N"
 inline std::string upgradeErrorText(int code) {

@@ -2,6 +2,9 @@
 
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
+#include "core/run_rows.h"
+#include "core/run_workers.h"
+#include "core/status_texts.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
 #include "protocol/netlib_udp.h"
@@ -27,35 +30,53 @@ void writeOperationText(SelectedRows& rows, const char* text) {
     for (int row = 0; row < rows.rowCount(); ++row) rows.setCellText(row, kColumnPreview, text);
 }
 
-void runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
-                  const std::string& adapterAddress, std::time_t (*now)()) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
+RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
+                       const std::string& adapterAddress, const std::stop_token& stop,
+                       std::time_t (*now)()) {
+    RowCounts counts;
+    for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
+        if (!rows.findSelectedDevice(row, device)) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         const DeviceInfo payload =
             info.command == OneShotCommand::TimeSync ? makeTimeSyncRecord(device, now()) : device;
         // Nothing answers these commands, so every attempt counts as sent.
         NetLib_UdpCommand(adapterAddress, info.udpCode, payload.bytes());
-        rows.setCellText(row, kColumnStatus, maintenance_text::kSuccess);
+        rows.setCellText(row, kColumnStatus, kStatusSuccess);
+        counts.add(RowOutcome::Succeeded);
     }
+    return counts;
 }
 
-void runFactoryReset(SelectedRows& rows) {
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) continue;
-        ClientHandlePtr session = loginToDevice(device);
-        if (!session) {
-            rows.setCellText(row, kColumnStatus, maintenance_text::kCannotConnect);
-            return;
-        }
-        const int sent = NetLib_FactoryReset(session.get());
-        // The reset is not acknowledged: release the session (and its receive thread) at once
-        // instead of waiting for a device that is about to go away.
-        NetLib_Logout(std::move(session));
-        rows.setCellText(row, kColumnStatus,
-                         sent == 0 ? maintenance_text::kSuccess : maintenance_text::kFailed);
-    }
+RowCounts runFactoryReset(SelectedRows& rows, int jobs, const std::stop_token& stop) {
+    SharedRowCounts counts;
+    serveRows(
+        rows, jobs,
+        [&](int row) {
+            DeviceInfo device;
+            if (!rows.findSelectedDevice(row, device)) {
+                counts.add(RowOutcome::Skipped);
+                return true;
+            }
+            ClientHandlePtr session = loginToDevice(device);
+            if (!session) {
+                rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
+                counts.add(RowOutcome::Failed);
+                return false;  // the rows not yet begun are never reached
+            }
+            const int sent = NetLib_FactoryReset(session.get());
+            // The reset is not acknowledged: release the session (and its receive thread) at
+            // once instead of waiting for a device that is about to go away.
+            NetLib_Logout(std::move(session));
+            rows.setCellText(row, kColumnStatus,
+                             sent == kNetLibOk ? kStatusSuccess : kStatusFailed);
+            counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
+            return true;
+        },
+        stop);
+    return counts.finish(rows.rowCount());
 }
 
 }  // namespace
@@ -86,18 +107,23 @@ bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter&
     return prompter.confirm(info.confirmation, info.exclamation);
 }
 
-void serveOneShotCommand(OneShotCommand command, SelectedRows& rows,
-                         const std::string& adapterAddress, std::time_t (*now)()) {
-    if (command == OneShotCommand::FactoryReset)
-        runFactoryReset(rows);
-    else
-        runBroadcast(oneShotCommandInfo(command), rows, adapterAddress, now);
+RowCounts serveOneShotCommand(OneShotCommand command, SelectedRows& liveRows,
+                              const std::string& adapterAddress, std::stop_token stop,
+                              std::time_t (*now)(), int jobs) {
+    RunRows rows(liveRows);
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, jobs, stop);
+    return runBroadcast(oneShotCommandInfo(command), rows, adapterAddress, stop, now);
 }
 
-void runOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-                       const std::string& adapterAddress, std::time_t (*now)()) {
-    if (confirmOneShotCommand(command, rows, prompter))
-        serveOneShotCommand(command, rows, adapterAddress, now);
+RowCounts runOneShotCommand(OneShotCommand command, SelectedRows& liveRows, Prompter& prompter,
+                            const std::string& adapterAddress, std::stop_token stop,
+                            std::time_t (*now)(), int jobs) {
+    RunRows rows(liveRows);
+    const OneShotCommandInfo& info = oneShotCommandInfo(command);
+    writeOperationText(rows, info.operationText);
+    if (!prompter.confirm(info.confirmation, info.exclamation)) return {.skipped = rows.rowCount()};
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, jobs, stop);
+    return runBroadcast(info, rows, adapterAddress, stop, now);
 }
 
 }  // namespace tandrel

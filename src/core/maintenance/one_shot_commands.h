@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <stop_token>
 #include <string>
 
 #include "core/prompter.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 #include "protocol/device_info.h"
 
@@ -35,18 +37,25 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now);
 // for Yes. A front end that waits for the devices behind a busy indicator asks this first.
 bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter);
 
-// The second half: every row with a record is served first to last, as below.
-void serveOneShotCommand(
+// The second half, after a Yes: the rows are taken now and served as below.
+RowCounts serveOneShotCommand(
     OneShotCommand command, SelectedRows& rows, const std::string& adapterAddress,
-    std::time_t (*now)() = [] { return std::time(nullptr); });
+    std::stop_token stop = {}, std::time_t (*now)() = [] { return std::time(nullptr); },
+    int jobs = 1);
 
 // Runs one command over the working set: column 6 gets the operation text, the user confirms,
 // then every row with a record is served first to last. The broadcasts mark every row they
-// sent "成功"; the factory reset logs into each device and stops at the first one that cannot
-// be reached. `adapterAddress` is the chosen adapter's address the broadcasts leave from.
-// `now` reads the clock for the time sync, once per row at the moment of sending.
-void runOneShotCommand(
+// sent "成功"; the factory reset logs into up to `jobs` devices at once and begins no further
+// device once one cannot be reached (with jobs 1: it stops at that row). The broadcasts go one
+// at a time, whatever `jobs` says: they share the tool's UDP port. The rows and their records
+// are taken when the command starts (see RunRows). `adapterAddress` is the chosen adapter's
+// address the broadcasts leave from. `now` reads the clock for the time sync, once per row at
+// the moment of sending. Rows marked "成功" count as succeeded; a declined confirmation, a row
+// without a record and the rows never begun count as skipped. A stop request ends the run
+// before its next row.
+RowCounts runOneShotCommand(
     OneShotCommand command, SelectedRows& rows, Prompter& prompter,
-    const std::string& adapterAddress, std::time_t (*now)() = [] { return std::time(nullptr); });
+    const std::string& adapterAddress, std::stop_token stop = {},
+    std::time_t (*now)() = [] { return std::time(nullptr); }, int jobs = 1);
 
 }  // namespace tandrel

@@ -1,5 +1,6 @@
 #include "core/maintenance/upgrade_runner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/run_rows.h"
+#include "core/status_texts.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
@@ -18,14 +21,12 @@ namespace {
 
 namespace text = maintenance_text;
 
-constexpr std::size_t kConfigReadLimit = 20000;  // the backup check reads at most this much
+constexpr std::size_t kConfigReadLimit = kMaxConfigBackupBytes;
 constexpr std::size_t kFileModelTextOffset = 5712;
 constexpr std::size_t kDeviceModelTextOffset = 416;
 constexpr std::size_t kDeviceModelTextWidth = 32;
 constexpr const char* kPrecheckPrefix = "959C39_";
 constexpr const char* kBackupTag = "backfile.cfg";
-constexpr int kTransferDone = 100;
-constexpr int kTransferAgain = 2;
 
 std::string textAt(const std::uint8_t* bytes, std::size_t size) {
     const auto* start = reinterpret_cast<const char*>(bytes);
@@ -58,17 +59,29 @@ std::optional<std::string> refuseConfigBackup(ClientHandle* session, const std::
     return std::nullopt;
 }
 
+// Exactly the complete value counts as success; any other progress value is shown as a code.
 std::string transferOutcome(int result) {
-    if (result == kTransferDone) return text::kUpgradeSucceeded;
-    if (result == -1) return text::kUpgradeFailed;
+    if (result == kSendFileComplete) return text::kUpgradeSucceeded;
+    if (result == kNetLibFailed) return text::kUpgradeFailed;
     return text::upgradeErrorText(result);
 }
 
 }  // namespace
 
-// What every worker of one start needs to know about the file; each start keeps its own copy,
-// so a later start cannot change the file of workers still running.
+bool sendsAsConfigBackup(const std::string& path) {
+    // The file name rules work on the GBK name, as the devices' naming does.
+    std::string base = utf8ToGbk(path);
+    std::string extension;
+    SplitFileName(base, extension);
+    return extension == "cfg";
+}
+
+// What every worker of one start needs to know: the devices and the file. Each start keeps its
+// own copy, so neither a later start nor a change of the working set reaches workers still
+// running.
 struct UpgradeRunner::Job {
+    explicit Job(SelectedRows& live) : rows(live) {}
+    RunRows rows;
     std::string path;
     bool precheck = false;
     bool configBackup = false;
@@ -123,6 +136,11 @@ UpgradeRunner::UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, Upg
     : m_rows(rows), m_callbacks(std::move(callbacks)), m_options(std::move(options)) {}
 
 UpgradeRunner::~UpgradeRunner() {
+    stop();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void UpgradeRunner::stop() {
     {
         std::lock_guard lock(m_upgradeLock);
         m_stopping = true;
@@ -130,29 +148,31 @@ UpgradeRunner::~UpgradeRunner() {
         for (ClientHandle* session : m_sessions) session->abandon();
     }
     m_idle.notify_all();
-    for (std::thread& worker : m_workers) worker.join();
 }
 
 UpgradeStart UpgradeRunner::start(const std::string& path) {
-    const int rowCount = m_rows.rowCount();
+    auto job = std::make_shared<Job>(m_rows);
+    RunRows& rows = job->rows;
+    const int rowCount = rows.rowCount();
     for (int row = 0; row < rowCount; ++row)
-        m_rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
+        rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
 
     // The file name rules work on the GBK name, as the devices' naming does.
     std::string base = utf8ToGbk(path);
     std::string extension;
     SplitFileName(base, extension);
-    auto job = std::make_shared<Job>();
     job->path = path;
     job->precheck = base.rfind(kPrecheckPrefix, 0) == 0;
-    job->configBackup = extension == "cfg";
+    job->configBackup = sendsAsConfigBackup(path);
 
     std::optional<std::string> refusal = pagePathRefusal(path);
-    if (!refusal && !pageFileExists(path)) refusal = text::kCannotOpenFile;
+    if (!refusal && !pageFileExists(path)) refusal = kStatusCannotOpenFile;
     if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
         refusal = text::kConfigFileTooLarge;
     if (refusal) {
-        for (int row = 0; row < rowCount; ++row) m_rows.setCellText(row, kColumnStatus, *refusal);
+        for (int row = 0; row < rowCount; ++row) rows.setCellText(row, kColumnStatus, *refusal);
+        std::lock_guard lock(m_upgradeLock);
+        m_rowCounts.failed += rowCount;
         return UpgradeStart::Refused;
     }
 
@@ -169,12 +189,11 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
         if (m_runningUpgrades == 0 && m_callbacks.allFinished) m_callbacks.allFinished();
     }
     for (int row = 0; row < rowCount; ++row) {
-        m_rows.setCellText(row, kColumnStatus, text::kUpgrading);
+        rows.setCellText(row, kColumnStatus, text::kUpgrading);
         try {
             m_workers.emplace_back([this, row, job] { runWorker(row, *job); });
         } catch (const std::system_error&) {
-            writeStatus(row, text::kUpgradeFailed);
-            workerFinished();
+            workerFinished(fail(*job, row, text::kUpgradeFailed));
         }
     }
     return UpgradeStart::Started;
@@ -190,31 +209,46 @@ bool UpgradeRunner::waitUntilIdle(std::chrono::milliseconds limit) const {
     return m_idle.wait_for(lock, limit, [this] { return m_runningUpgrades == 0; });
 }
 
-void UpgradeRunner::runWorker(int row, const Job& job) {
-    serveRow(row, job);
-    workerFinished();
+RowCounts UpgradeRunner::rowCounts() const {
+    std::lock_guard lock(m_upgradeLock);
+    return m_rowCounts;
 }
 
-void UpgradeRunner::serveRow(int row, const Job& job) {
+void UpgradeRunner::runWorker(int row, Job& job) {
+    workerFinished(serveRow(row, job));
+}
+
+RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     DeviceInfo device;
-    if (!m_rows.findSelectedDevice(row, device)) return;  // the row keeps "正在升级……"
+    // The row keeps "正在升级……".
+    if (!job.rows.findSelectedDevice(row, device)) return RowOutcome::Skipped;
     Session session(*this);
-    if (!session.open(device)) return reportNoConnection(row);
+    if (!session.open(device)) return reportNoConnection(job, row);
     if (job.precheck) {
-        if (stopping()) return;
+        if (stopping()) return RowOutcome::Skipped;
         const int code = TelnetPrecheck(device.ip(), m_options.telnet);
-        if (code != kTelnetUpgradeFlagFound) return writeStatus(row, text::upgradeErrorText(code));
+        if (code != kTelnetUpgradeFlagFound) return fail(job, row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
         session.get()->setProgressCallback(
-            [this, row](int percent, const char*) { m_rows.setProgress(row, percent); });
+            [&job, row](int percent, const char*) { job.rows.setProgress(row, percent); });
+        // The row hears of the transfer once per percent, so a large file does not flood it.
+        session.get()->setSentCallback(
+            [this, &job, row, shown = -1](std::uint64_t sent, std::uint64_t total) mutable {
+                if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
+                const int percent =
+                    total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
+                if (percent == shown) return;
+                shown = percent;
+                job.rows.setTransferProgress(row, percent);
+            });
         session.get()->setFileTag(std::move(tag));
     };
 
     int result = 0;
     if (job.configBackup) {
         if (const auto refusal = refuseConfigBackup(session.get(), job.path))
-            return writeStatus(row, *refusal);
+            return fail(job, row, *refusal);
         prepare(std::string(kBackupTag));
         result = NetLib_SendFile(session.get(), job.path);
         if (!stopping()) NetLib_CheckStatus(session.get());
@@ -223,25 +257,29 @@ void UpgradeRunner::serveRow(int row, const Job& job) {
         result = NetLib_SendFile(session.get(), job.path);
     }
 
-    if (result == kTransferAgain) {
+    if (result == kSendFileRetryLater) {
         // The device asked for the file again: one more attempt over a new session, sent as
         // plain firmware.
         session.close();
         pauseBeforeRetry();
-        if (!session.open(device)) return reportNoConnection(row);
+        if (!session.open(device)) return reportNoConnection(job, row);
         prepare(std::nullopt);
         result = NetLib_SendFile(session.get(), job.path);
     }
-    session.close();
-    writeStatus(row, transferOutcome(result));
-    // A device that took the whole file is restarted even while the runner stops: the
-    // restart is one short exchange and completes the upgrade.
-    if (result == kTransferDone) restartDevice(row);
+    // A transfer given up by stop() did not fail on the device's side: the row keeps
+    // "正在升级……".
+    if (result != kSendFileComplete && stopping()) return RowOutcome::Skipped;
+    writeStatus(job, row, transferOutcome(result));
+    if (result != kSendFileComplete) return RowOutcome::Failed;
+    // A device that took the whole file is restarted even while the runner stops, and even
+    // when it is no longer listed: the restart is one short exchange and completes the upgrade.
+    // Its session opens while the transfer's is still logged in; the worker's last step logs
+    // that one out.
+    restartDevice(device);
+    return RowOutcome::Succeeded;
 }
 
-void UpgradeRunner::restartDevice(int row) {
-    DeviceInfo device;
-    if (!m_rows.findSelectedDevice(row, device)) return;
+void UpgradeRunner::restartDevice(const DeviceInfo& device) {
     ClientHandlePtr session = loginToDevice(device);
     if (!session) return;
     NetLib_Restart(session.get());
@@ -260,20 +298,27 @@ bool UpgradeRunner::stopping() const {
 }
 
 // A session refused because the runner stops is no connection failure; the row is left as is.
-void UpgradeRunner::reportNoConnection(int row) {
-    if (!stopping()) writeStatus(row, text::kCannotConnect);
+RowOutcome UpgradeRunner::reportNoConnection(Job& job, int row) {
+    if (stopping()) return RowOutcome::Skipped;
+    return fail(job, row, kStatusCannotConnect);
 }
 
-void UpgradeRunner::workerFinished() {
+void UpgradeRunner::workerFinished(RowOutcome outcome) {
     std::lock_guard lock(m_upgradeLock);
+    m_rowCounts.add(outcome);
     if (--m_runningUpgrades == 0) {
         if (m_callbacks.allFinished) m_callbacks.allFinished();
         m_idle.notify_all();
     }
 }
 
-void UpgradeRunner::writeStatus(int row, const std::string& text) {
-    m_rows.setCellText(row, kColumnStatus, text);
+RowOutcome UpgradeRunner::fail(Job& job, int row, const std::string& text) {
+    writeStatus(job, row, text);
+    return RowOutcome::Failed;
+}
+
+void UpgradeRunner::writeStatus(Job& job, int row, const std::string& text) {
+    job.rows.setCellText(row, kColumnStatus, text);
 }
 
 }  // namespace tandrel

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/maintenance/telnet_precheck.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 #include "protocol/progress_timing.h"
 
@@ -17,6 +19,10 @@ namespace tandrel {
 class ClientHandle;
 
 struct UpgradeCallbacks {
+    // File bytes sent to one row's device so far and the file's size; called on that row's
+    // worker thread as the file goes out, before the device reports any progress. A second
+    // attempt starts again from 0.
+    std::function<void(int row, std::uint64_t sent, std::uint64_t total)> bytesSent;
     // Called once the last running worker has finished (runningUpgrades back at 0), on that
     // worker's thread with the upgrade lock held: it must not call back into the runner.
     std::function<void()> allFinished;
@@ -34,15 +40,22 @@ struct UpgradeOptions {
 
 enum class UpgradeStart { Started, Refused };
 
+// A file whose extension is exactly "cfg" goes as a configuration backup, and only when it
+// holds at most kMaxConfigBackupBytes: the device check reads no further.
+inline constexpr std::uintmax_t kMaxConfigBackupBytes = 20000;
+bool sendsAsConfigBackup(const std::string& path);
+
 // The firmware upgrade: one worker thread per row of the working set, all at once, each with
-// its own session to its device. Every column-7 write and every progress report goes through
-// `rows`, which must accept calls from any thread.
+// its own session to its device. Each start takes the rows and their device records once (see
+// RunRows): every later step of a device (transfer, retry, restart, status) uses that record,
+// and its results and progress reports go to the row that shows the same device then, or
+// nowhere when the device is no longer listed. Every cell write and every progress report goes
+// through `rows`, which must accept calls from any thread.
 class UpgradeRunner {
   public:
     UpgradeRunner(SelectedRows& rows, UpgradeCallbacks callbacks, UpgradeOptions options = {});
-    // Tells every running transfer to give up (its data connection is shut down), cuts a retry
-    // pause short and skips the steps not yet begun, then joins every worker: closing the
-    // window waits for at most a login or one control exchange, not a silent device.
+    // Stops (below), then joins every worker: closing the window waits for at most a login or
+    // one control exchange, not a silent device.
     ~UpgradeRunner();
     UpgradeRunner(const UpgradeRunner&) = delete;
     UpgradeRunner& operator=(const UpgradeRunner&) = delete;
@@ -52,21 +65,32 @@ class UpgradeRunner {
     // is larger than the backup check reads.
     UpgradeStart start(const std::string& path);
 
+    // Tells every running transfer to give up (its data connection is shut down), cuts a retry
+    // pause short and skips the steps not yet begun; returns at once. A row whose transfer
+    // was given up keeps "正在升级……": its device did not finish. A device that took the
+    // whole file is still restarted. Safe from any thread.
+    void stop();
+
     int runningUpgrades() const;
     // Waits until no worker runs; false when `limit` passed first.
     bool waitUntilIdle(std::chrono::milliseconds limit) const;
+    // The rows of every start so far, counted as their workers end: "升级成功" as succeeded, a
+    // row without a record or left by a stopping runner as skipped, every other end (and a
+    // refused start) as failed.
+    RowCounts rowCounts() const;
 
   private:
     struct Job;
     class Session;
-    void runWorker(int row, const Job& job);
-    void serveRow(int row, const Job& job);
-    void restartDevice(int row);
+    void runWorker(int row, Job& job);
+    RowOutcome serveRow(int row, Job& job);
+    static void restartDevice(const DeviceInfo& device);
     void pauseBeforeRetry();
     bool stopping() const;
-    void reportNoConnection(int row);
-    void workerFinished();
-    void writeStatus(int row, const std::string& text);
+    RowOutcome reportNoConnection(Job& job, int row);
+    void workerFinished(RowOutcome outcome);
+    static RowOutcome fail(Job& job, int row, const std::string& text);
+    static void writeStatus(Job& job, int row, const std::string& text);
 
     SelectedRows& m_rows;
     const UpgradeCallbacks m_callbacks;
@@ -75,6 +99,7 @@ class UpgradeRunner {
     mutable std::mutex m_upgradeLock;
     mutable std::condition_variable m_idle;
     int m_runningUpgrades = 0;
+    RowCounts m_rowCounts;
     bool m_stopping = false;
     std::vector<ClientHandle*> m_sessions;  // the workers' open sessions, for the destructor
     std::vector<std::thread> m_workers;     // touched only by start() and the destructor

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/netconfig/ip_conflict.h"
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/device_adapters.h"
 #include "protocol/netlib_udp.h"
@@ -92,9 +93,11 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
     return true;
 }
 
-void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
-                      RecordSender& sender, const NetworkSettings& settings,
-                      const std::string& adapterAddress) {
+RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter& prompter,
+                           RecordSender& sender, const NetworkSettings& settings,
+                           const std::string& adapterAddress, std::stop_token stop) {
+    RunRows rows(liveRows);
+    RowCounts counts;
     rows.clearResultColumns(false);
     probe.clearCache();
     ConflictChoice choice = ConflictChoice::None;
@@ -116,15 +119,20 @@ void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompte
         probe.probeAhead(addressesToProbeAhead(plans));
     }
 
-    for (int row = 0; row < static_cast<int>(plans.size()); ++row) {
+    for (int row = 0; row < static_cast<int>(plans.size()) && !stop.stop_requested(); ++row) {
         RowPlan& plan = plans[static_cast<std::size_t>(row)];
-        if (!plan.hasRecord) continue;
+        if (!plan.hasRecord) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         if (plan.newIp.empty()) {
             rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            counts.add(RowOutcome::Skipped);
             continue;
         }
         if (!fillSetIpRequest(plan.record, plan.newIp, settings)) {
             rows.setCellText(row, kColumnStatus, kStatusFailed);
+            counts.add(RowOutcome::Failed);
             continue;
         }
         std::uint32_t address = 0;
@@ -133,12 +141,15 @@ void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompte
             plan.newIp != plan.currentIp && TextToIp(plan.newIp, address) && probe.inUse(address);
         if (conflict && !resolveIpConflict(choice, prompter, plan.currentIp, plan.newIp)) {
             rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            counts.add(RowOutcome::Skipped);
             continue;
         }
         sender.setNetwork(adapterAddress, plan.record);
         rows.setCellText(row, kColumnStatus,
                          conflict ? kStatusSuccessDespiteConflict : kStatusSuccess);
+        counts.add(RowOutcome::Succeeded);
     }
+    return counts;
 }
 
 }  // namespace tandrel

@@ -7,6 +7,7 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/prompter.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 
 namespace tandrel {
@@ -40,9 +41,11 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
 // outcome into column 7. Rows without a device record are left alone, rows without a previewed
 // address show "未设置" and are not sent; a conflict is decided
 // by the prompt, whose remembered answer lasts for this run only. Probes and sends go through
-// the adapter that reaches each row's device.
-void applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
-                      RecordSender& sender, const NetworkSettings& settings,
-                      const std::string& adapterAddress);
+// the adapter that reaches each row's device. Counts a sent row as succeeded, a row left alone
+// or answered "否" as skipped, an address that does not fit the record as failed. A stop
+// request ends the run before its next row.
+RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
+                           RecordSender& sender, const NetworkSettings& settings,
+                           const std::string& adapterAddress, std::stop_token stop = {});
 
 }  // namespace tandrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 
@@ -68,30 +69,38 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
     return true;
 }
 
-bool applySerialNumbers(SelectedRows& rows, Prompter& prompter, RecordSender& sender,
-                        const std::string& adapterAddress, std::stop_token stop) {
+std::optional<RowCounts> applySerialNumbers(SelectedRows& liveRows, Prompter& prompter,
+                                            RecordSender& sender, const std::string& adapterAddress,
+                                            std::stop_token stop) {
+    RunRows rows(liveRows);
     for (int row = 0; row < rows.rowCount(); ++row) {
         const std::string text = rows.cellText(row, kColumnPreview);
         if (!serialFits(text)) {
             prompter.message(serialTooLongMessage(text));
-            return false;
+            return std::nullopt;
         }
     }
     rows.clearResultColumns(false);
+    RowCounts counts;
     for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
         DeviceInfo record;
-        if (!rows.findSelectedDevice(row, record)) continue;
+        if (!rows.findSelectedDevice(row, record)) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
         const std::string text = rows.cellText(row, kColumnPreview);
         // An empty text would erase the device's serial number.
         if (text.empty()) {
             rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            counts.add(RowOutcome::Skipped);
             continue;
         }
         record.setText(DeviceInfo::kSerial, text);
         sender.command(adapterAddress, udp::kSetSerial, record);
         rows.setCellText(row, kColumnStatus, kStatusSuccess);
+        counts.add(RowOutcome::Succeeded);
     }
-    return true;
+    return counts;
 }
 
 }  // namespace tandrel

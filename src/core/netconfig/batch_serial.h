@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "core/netconfig/device_requests.h"
 #include "core/prompter.h"
+#include "core/row_counts.h"
 #include "core/selected_rows.h"
 
 namespace tandrel {
@@ -34,9 +36,11 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
 
 // Sends each row's column-6 text as its new serial number and writes "成功" into column 7; a
 // row without a preview text shows "未设置" and is not sent. Checks every text first: if one
-// does not fit, nothing is sent and the message says why. False when refused. A stop request
-// ends the run before its next row.
-bool applySerialNumbers(SelectedRows& rows, Prompter& prompter, RecordSender& sender,
-                        const std::string& adapterAddress, std::stop_token stop = {});
+// does not fit, nothing is sent and the message says why. nullopt when refused; otherwise the
+// sent rows count as succeeded, the rows without a device record or a preview as skipped. A
+// stop request ends the run before its next row.
+std::optional<RowCounts> applySerialNumbers(SelectedRows& rows, Prompter& prompter,
+                                            RecordSender& sender, const std::string& adapterAddress,
+                                            std::stop_token stop = {});
 
 }  // namespace tandrel

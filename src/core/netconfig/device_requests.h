@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/status_texts.h"
 #include "protocol/device_info.h"
 
 namespace tandrel {
 
-// Status texts of the network configuration operations.
-inline constexpr const char* kStatusSuccess = "成功";
+// Texts of the network configuration operations; "成功" and "失败" are the shared ones.
 inline constexpr const char* kStatusSuccessDespiteConflict = "成功（但该IP已被占用）";
 inline constexpr const char* kStatusNotSet = "未设置";
-inline constexpr const char* kStatusFailed = "失败";
 inline constexpr const char* kBadIpText = "IP地址不正确";
 
 // A new or start address is refused when it is 255.255.255.255 or when both its first and its

@@ -5,6 +5,8 @@
 
 #include "protocol/regular_file.h"
 
+#include "core/status_texts.h"
+
 namespace tandrel {
 
 namespace {
@@ -27,9 +29,9 @@ std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string&
                                                               std::size_t maxText) {
     // Folders, FIFOs and devices are refused without waiting: they are no file to import.
     const FilePtr file = openRegularFile(path);
-    if (!file) return DefaultsFileError{kDefaultsTextCannotOpen};
+    if (!file) return DefaultsFileError{kStatusCannotOpenFile};
     const long size = fileSize(file.get());
-    if (size < 0) return DefaultsFileError{kDefaultsTextShortRead};
+    if (size < 0) return DefaultsFileError{kStatusUnknownCause};
 
     // Read in pieces and stop at the first NUL, so a large file whose text is short costs no
     // memory, and a long text is refused once it passes maxText.
@@ -46,7 +48,7 @@ std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string&
         if (got < sizeof buffer) break;
     }
     if (std::ferror(file.get()) || total < static_cast<std::size_t>(size)) {
-        return DefaultsFileError{kDefaultsTextShortRead};
+        return DefaultsFileError{kStatusUnknownCause};
     }
     return text;
 }

@@ -8,9 +8,6 @@
 // they are (no change of encoding).
 namespace tandrel {
 
-inline constexpr const char* kDefaultsTextCannotOpen = "失败，原因：无法打开文件";
-inline constexpr const char* kDefaultsTextShortRead = "失败:原因未知!";
-
 // The largest text one JSON datagram carries: 65507 bytes of UDP payload minus the 16-byte
 // header and the 64-byte JSON block.
 inline constexpr std::size_t kMaxImportText = 65507 - 16 - 64;

@@ -4,6 +4,8 @@
 
 #include "core/params/default_params_compare.h"
 #include "core/params/default_params_file.h"
+#include "core/run_rows.h"
+#include "core/status_texts.h"
 #include "protocol/netlib_udp.h"
 #include "protocol/text_codec.h"
 
@@ -24,10 +26,16 @@ struct RunTexts {
     bool tooLargeIsNoAnswer;
 };
 
-constexpr RunTexts kImportTexts{"默认参数导入",    "失败(错误代码：-8)", "成功", "失败",
-                                "有设备设置失败!", kMaxImportText,       true};
-constexpr RunTexts kVerifyTexts{"校验默认参数",  "失败",         "一致", "不匹配",
-                                "有设备不一致!", kMaxVerifyText, false};
+constexpr RunTexts kImportTexts{"默认参数导入",
+                                "失败(错误代码：-8)",
+                                kStatusSuccess,
+                                kStatusFailed,
+                                "有设备设置失败!",
+                                kMaxImportText,
+                                true};
+constexpr RunTexts kVerifyTexts{
+    "校验默认参数", kStatusFailed, kStatusConsistent, kStatusMismatch, "有设备不一致!",
+    kMaxVerifyText, false};
 constexpr const char* kNoRecordText = "失败:程序错误!";
 
 bool isValidUtf8(std::string_view text) {
@@ -58,9 +66,10 @@ std::string displayable(const std::string& text) {
 using DeviceExchange =
     std::function<std::optional<std::string>(const std::string& fileText, const std::string& mac)>;
 
-DefaultsRunResult runDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
+DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, Prompter& prompter,
                               const RunTexts& texts, DeviceExchange exchange,
                               std::stop_token stop) {
+    RunRows rows(liveRows);
     DefaultsRunResult result;
     result.rows = rows.rowCount();
     for (int row = 0; row < result.rows; ++row) rows.setCellText(row, kColumnStatus, {});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/device_login.h"
+#include "core/status_texts.h"
 #include "protocol/netlib_tcp.h"
 
 namespace tandrel {
@@ -54,37 +55,37 @@ ParamConnector& netLibConnector() {
 ParamOutcome setParameter(const ParamEntry& entry, const DeviceInfo& device, int valueIndex,
                           ParamConnector& connector) {
     const std::optional<std::uint32_t> value = setValueFor(entry, valueIndex);
-    if (!value) return failed(kParamTextFailed);
+    if (!value) return failed(kStatusFailed);
 
     std::unique_ptr<ParamSession> session = connector.login(device);
-    if (!session) return failed(kParamTextNoConnection);
+    if (!session) return failed(kStatusCannotConnect);
 
     std::vector<std::uint8_t> record(entry.size, 0);
-    if (session->getParam(entry.type, record.data(), record.size()) != 0) {
-        return failed(kParamTextUnknown);
+    if (session->getParam(entry.type, record.data(), record.size()) != kNetLibOk) {
+        return failed(kStatusUnknownCause);
     }
     writeParamField(entry, record, *value);
     if (entry.checkBeforeWrite && session->checkParam(entry.type, record.data()) < 0) {
-        return failed(kParamTextUnknown);
+        return failed(kStatusUnknownCause);
     }
-    if (session->setParam(entry.type, record.data(), record.size()) != 0) {
-        return failed(kParamTextUnknown);
+    if (session->setParam(entry.type, record.data(), record.size()) != kNetLibOk) {
+        return failed(kStatusUnknownCause);
     }
     if (entry.restartAfterWrite) session->restart();
-    return {kParamTextOk, true};
+    return {kStatusSuccess, true};
 }
 
 ParamOutcome queryParameter(const ParamEntry& entry, const DeviceInfo& device,
                             ParamConnector& connector) {
     std::unique_ptr<ParamSession> session = connector.login(device);
-    if (!session) return failed(kParamTextNoConnection);
+    if (!session) return failed(kStatusCannotConnect);
 
     std::vector<std::uint8_t> record(entry.size, 0);
-    if (session->getParam(entry.type, record.data(), record.size()) != 0) {
-        return failed(kParamTextUnknown);
+    if (session->getParam(entry.type, record.data(), record.size()) != kNetLibOk) {
+        return failed(kStatusUnknownCause);
     }
     const std::optional<std::string_view> text = queryTextFor(entry, readParamField(entry, record));
-    if (!text) return failed(kParamTextUnknown);
+    if (!text) return failed(kStatusUnknownCause);
     return {std::string(*text), true};
 }
 

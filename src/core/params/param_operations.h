@@ -7,22 +7,19 @@
 
 #include "core/params/param_table.h"
 #include "protocol/device_info.h"
+#include "protocol/netlib_result.h"
 
 // The set and query operations of one parameter on one device. They reach the device through
 // a ParamConnector, so the field logic runs against a scripted device in tests and against
 // NetLib sessions in the tool.
 namespace tandrel {
 
-inline constexpr const char* kParamTextOk = "成功";
-inline constexpr const char* kParamTextFailed = "失败";
-inline constexpr const char* kParamTextNoConnection = "失败，原因：无法连接设备";
-inline constexpr const char* kParamTextUnknown = "失败:原因未知!";
-
 // One logged-in session. Destroying it logs out.
 class ParamSession {
   public:
     virtual ~ParamSession() = default;
-    // Each returns 0 on success, as the NetLib calls they stand for.
+    // Each returns kNetLibOk on success, as the NetLib calls they stand for; a negative check
+    // refuses the record.
     virtual int getParam(std::uint32_t type, std::uint8_t* record, std::size_t size) = 0;
     virtual int checkParam(std::uint32_t type, const std::uint8_t* record) = 0;
     virtual int setParam(std::uint32_t type, const std::uint8_t* record, std::size_t size) = 0;

@@ -1,6 +1,7 @@
 #include "core/search/search_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -170,7 +171,7 @@ std::optional<DeviceInfo> acceptDiscoveryReply(const std::uint8_t* datagram, lon
 SearchResult runSearch(const std::string& bindAddress, const NewDeviceCallback& onNewDevice,
                        const std::atomic<bool>* stop) {
     ToolSocket socket = openToolSocket(bindAddress);
-    if (!socket) return {SearchStatus::BindError, {}, {}, {}};
+    if (!socket) return {SearchStatus::BindError, {}, {}, {}, errno};
     std::vector<Listener> listeners;
     listeners.push_back({std::move(socket), Adapter{{}, bindAddress}});
     const FoundDeviceCallback forward = [&](const DeviceInfo& device, int index, const Adapter&) {

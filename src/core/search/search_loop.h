@@ -25,6 +25,7 @@ struct SearchResult {
     std::vector<DeviceInfo> devices;  // in discovery order, duplicates dropped
     std::vector<Adapter> foundBy;     // for each device, the adapter that heard it first
     std::vector<Adapter> skipped;     // adapters whose port could not be bound
+    int systemError = 0;              // with BindError: the system's error number (errno)
 };
 
 // Called on the searching thread for every new record, with its index in discovery order.

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +15,7 @@
 
 #include "core/list_columns.h"
 #include "core/search/adapter_list.h"
+#include "core/search/outside_subnet.h"
 #include "core/search/search_loop.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/BrowserLauncher.h"
@@ -28,9 +28,12 @@
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
+#include "protocol/device_adapters.h"
+#include "protocol/net/interfaces.h"
 #include "protocol/netlib_udp.h"
 #include "version.h"
 
@@ -45,6 +48,7 @@ namespace menu_ids = tandrel::res::menu_ids;
 
 const QString kSection = QStringLiteral("CTandrelDlg");
 const QString kTabSetting = QStringLiteral("TabCtrlSel");
+const QString kAdapterSetting = QStringLiteral("Adapter");  // an adapter address or "all"
 constexpr int kMinimumWidth = 1122;
 constexpr int kMinimumHeight = 723;
 
@@ -57,6 +61,7 @@ constexpr std::array<int, tandrel::kDeviceListColumns> kDeviceFactors{60, 130, 1
                                                                       70, 160, 90,  120, 100};
 constexpr std::array<int, tandrel::kSelectedListColumns> kSelectedFactors{60,  130, 120, 140,
                                                                           160, 90,  180, 180};
+constexpr int kAdapterColumnFactor = 120;
 
 template <std::size_t N>
 QStringList toQt(const std::array<std::string, N>& texts) {
@@ -72,15 +77,15 @@ CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
     addAboutEntry();
     setWindowIcon(AppIcon::icon());
     m_versionText = versionText(tandrel::version::kPatch, tandrel::version::kTweak);
-    setWindowTitle(QStringLiteral("搜索工具 ") + m_versionText);
+    setWindowTitle(QString::fromUtf8(tandrel::gui_text::kMainTitle) + m_versionText);
     m_deviceList->setCheckBoxes(true);
     tandrel::NetLib_Startup();
 
-    m_selectAll->setText(QStringLiteral("全选"));
-    m_searchButton->setText(QStringLiteral("搜索"));
-    m_status->setText(QStringLiteral("状态"));
+    m_selectAll->setText(QString::fromUtf8(tandrel::gui_text::kSelectAll));
+    m_searchButton->setText(QString::fromUtf8(tandrel::gui_text::kSearch));
+    setSearchStatus(QString::fromUtf8(tandrel::gui_text::kStatusIdle));
     DialogBuilder::control<QLabel>(this, ids::kSelectedCaption)
-        ->setText(QStringLiteral("已选择："));
+        ->setText(QString::fromUtf8(tandrel::gui_text::kSelectedCaption));
     createColumns();
     createPages();
     listAdapters();
@@ -136,7 +141,7 @@ void CTandrelDlg::createControls() {
 }
 
 void CTandrelDlg::addAboutEntry() {
-    const QString text = QString::fromUtf8(tandrel::res::kAboutMenuText);
+    const QString text = QString::fromUtf8(tandrel::gui_text::kAboutMenuText);
 #ifdef Q_OS_WIN
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -148,7 +153,7 @@ void CTandrelDlg::addAboutEntry() {
     auto* about = new QToolButton;
     about->setObjectName(QString::number(ids::kAboutCommand));
     about->setAutoRaise(true);
-    about->setText(QString(text).remove(QStringLiteral("(&A)...")));
+    about->setText(QString(text).remove(QString::fromUtf8(tandrel::gui_text::kAboutMenuSuffix)));
     about->setToolTip(about->text());
     m_tabs->setCornerWidget(about);
     connect(about, &QToolButton::clicked, this, &CTandrelDlg::showAbout);
@@ -175,24 +180,34 @@ void CTandrelDlg::showAbout() {
 }
 
 void CTandrelDlg::createColumns() {
-    m_deviceList->setColumns(toQt(tandrel::deviceListHeaders()));
-    m_selectedList->setColumns(toQt(tandrel::selectedListHeaders()));
     // Both lists take their widths from the device list's client width, once.
-    const int width = m_deviceList->width() - 2 * m_deviceList->frameWidth();
-    for (int c = 0; c < tandrel::kDeviceListColumns; ++c)
-        m_deviceList->setColumnWidth(c, width * kDeviceFactors[static_cast<std::size_t>(c)] / 1081);
+    m_listWidth = m_deviceList->width() - 2 * m_deviceList->frameWidth();
+    setDeviceColumns(false);
+    m_selectedList->setColumns(toQt(tandrel::selectedListHeaders()));
     for (int c = 0; c < tandrel::kSelectedListColumns; ++c)
         m_selectedList->setColumnWidth(
-            c, width * kSelectedFactors[static_cast<std::size_t>(c)] / 1081);
+            c, m_listWidth * kSelectedFactors[static_cast<std::size_t>(c)] / 1081);
     // A running upgrade's progress shows in the status cell.
     m_selectedList->setItemDelegateForColumn(tandrel::kColumnStatus,
                                              new UpgradeProgressDelegate(m_selectedList));
 }
 
+void CTandrelDlg::setDeviceColumns(bool withAdapter) {
+    QStringList headers = toQt(tandrel::deviceListHeaders());
+    if (withAdapter) headers << QString::fromUtf8(tandrel::kAdapterColumnHeader);
+    m_deviceList->setColumns(headers);
+    for (int c = 0; c < tandrel::kDeviceListColumns; ++c)
+        m_deviceList->setColumnWidth(
+            c, m_listWidth * kDeviceFactors[static_cast<std::size_t>(c)] / 1081);
+    if (withAdapter)
+        m_deviceList->setColumnWidth(tandrel::kDeviceListColumns,
+                                     m_listWidth * kAdapterColumnFactor / 1081);
+}
+
 void CTandrelDlg::createPages() {
-    m_tabs->addTab(QStringLiteral("网络配置"));
-    m_tabs->addTab(QStringLiteral("设备升级"));
-    m_tabs->addTab(QStringLiteral("参数设置"));
+    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kNetConfigTab));
+    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kRemoteUpdateTab));
+    m_tabs->addTab(QString::fromUtf8(tandrel::gui_text::kParamSettingTab));
     m_netPage = std::make_unique<CNetConfigDlg>(*this, m_tabs);
     m_updatePage = std::make_unique<CRemoteUpdateDlg>(*this, m_tabs);
     m_paramPage = std::make_unique<CParamSettingDlg>(*this, m_tabs);
@@ -268,24 +283,33 @@ void CTandrelDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTandrelDlg::listAdapters() {
+    const QSignalBlocker quiet(m_adapterCombo);
     m_adapterAddresses.clear();
     m_adapterCombo->clear();
+    m_adapterCombo->insertItem(0, QString::fromUtf8(tandrel::kAllAdaptersText));
+    m_adapterAddresses << QString::fromUtf8(tandrel::kAllAdapters.data(),
+                                            static_cast<qsizetype>(tandrel::kAllAdapters.size()));
     for (const tandrel::Adapter& adapter : tandrel::listAdapters()) {
-        const QString address = QString::fromStdString(adapter.address);
-        m_adapterCombo->insertItem(
-            m_adapterCombo->count(),
-            QStringLiteral("%1 (%2)").arg(QString::fromStdString(adapter.description), address));
-        m_adapterAddresses << address;
+        m_adapterCombo->insertItem(m_adapterCombo->count(),
+                                   QString::fromStdString(tandrel::adapterLabel(adapter)));
+        m_adapterAddresses << QString::fromStdString(adapter.address);
     }
-    if (!m_adapterAddresses.isEmpty()) {
-        m_adapterCombo->setCurrentIndex(0);
-        tandrel::setLocalAddress(m_adapterAddresses.front().toStdString());
-    }
+    // The remembered choice while it is still listed, else the first real adapter.
+    QSettings settings;
+    settings.beginGroup(kSection);
+    int index =
+        static_cast<int>(m_adapterAddresses.indexOf(settings.value(kAdapterSetting).toString()));
+    if (index < 0) index = m_adapterAddresses.size() > 1 ? 1 : -1;
+    m_adapterCombo->setCurrentIndex(index);
+    if (index >= 0) tandrel::setLocalAddress(m_adapterAddresses[index].toStdString());
 }
 
 void CTandrelDlg::onAdapterChanged(int index) {
-    if (index >= 0 && index < m_adapterAddresses.size())
-        tandrel::setLocalAddress(m_adapterAddresses[index].toStdString());
+    if (index < 0 || index >= m_adapterAddresses.size()) return;
+    tandrel::setLocalAddress(m_adapterAddresses[index].toStdString());
+    QSettings settings;
+    settings.beginGroup(kSection);
+    settings.setValue(kAdapterSetting, m_adapterAddresses[index]);
 }
 
 std::string CTandrelDlg::GetLocalAdapterIp() const {
@@ -347,34 +371,74 @@ void CTandrelDlg::StartSearch() {
     m_rows->clearRecords();
     m_selectAll->setChecked(false);
     EnableTabCommands(false);
-    m_status->setText(QStringLiteral("状态：获取中"));
+    m_subnetHint.clear();
+    setSearchStatus(QString::fromUtf8(tandrel::gui_text::kStatusSearching));
     m_searchButton->setEnabled(false);
-    m_search->start(GetLocalAdapterIp());
+    m_searchAdapter = GetLocalAdapterIp();
+    setDeviceColumns(m_searchAdapter == tandrel::kAllAdapters);
+    tandrel::clearDeviceAdapters();
+    m_search->start(m_searchAdapter);
 }
 
-void CTandrelDlg::onDeviceFound(const tandrel::DeviceInfo& record) {
+void CTandrelDlg::onDeviceFound(const tandrel::DeviceInfo& record, const QString& adapterAddress,
+                                const QString& adapterLabel) {
     const int index = m_rows->recordCount();
     m_rows->appendRecord(record);
-    m_deviceList->appendRow(toQt(tandrel::deviceListRow(record, index)));
+    QStringList texts = toQt(tandrel::deviceListRow(record, index));
+    if (m_searchAdapter == tandrel::kAllAdapters) {
+        texts << adapterLabel;
+        tandrel::rememberDeviceAdapter(record.rawText(tandrel::DeviceInfo::kMac),
+                                       adapterAddress.toStdString());
+    }
+    m_deviceList->appendRow(texts);
 }
 
-void CTandrelDlg::onSearchFinished(bool bindFailed) {
-    if (bindFailed)
+void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAdapters) {
+    if (bindFailed) {
         m_prompter->message(tandrel::kSearchBindErrorText);
-    else
-        m_status->setText(QStringLiteral("状态：获取完成"));
+    } else {
+        QString text = QString::fromUtf8(tandrel::gui_text::kStatusSearched);
+        if (!skippedAdapters.isEmpty())
+            text += QString::fromUtf8(tandrel::gui_text::kSkippedAdapters)
+                        .arg(skippedAdapters.join(QStringLiteral("、")));
+        setSearchStatus(text);
+    }
     m_searchButton->setEnabled(!runInProgress());
     emit searchFinished();
 }
 
+void CTandrelDlg::setSearchStatus(const QString& text) {
+    m_searchStatus = text;
+    m_status->setText(m_subnetHint.isEmpty() ? m_searchStatus : m_subnetHint);
+}
+
+void CTandrelDlg::showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices,
+                                 bool keepWhenNone) {
+    std::vector<tandrel::DeviceRoute> routes;
+    for (const tandrel::DeviceInfo& device : devices)
+        routes.push_back({device.ip(), device.mac(),
+                          tandrel::adapterForDevice(m_searchAdapter,
+                                                    device.rawText(tandrel::DeviceInfo::kMac))});
+    const auto local = tandrel::net::interfaceAddresses();
+    const std::string hint =
+        tandrel::outsideSubnetStatusText(tandrel::devicesOutsideSubnets(routes, local), local);
+    if (hint.empty() && keepWhenNone) return;
+    m_subnetHint = QString::fromStdString(hint);
+    setSearchStatus(m_searchStatus);
+}
+
 void CTandrelDlg::rebuildSelectedList() {
     std::vector<QtSelectedRows::Row> rows;
+    std::vector<tandrel::DeviceInfo> records;
     for (int i = 0; i < m_deviceList->rowCount(); ++i) {
         tandrel::DeviceInfo record;
-        if (m_deviceList->isChecked(i) && m_rows->record(i, record))
+        if (m_deviceList->isChecked(i) && m_rows->record(i, record)) {
             rows.push_back(tandrel::selectedListRow(record, static_cast<int>(rows.size())));
+            records.push_back(record);
+        }
     }
     m_rows->setRows(rows);
+    showSubnetHint(records, false);
 }
 
 void CTandrelDlg::onDeviceClicked(int row) {
@@ -394,6 +458,7 @@ void CTandrelDlg::onSelectAll(bool checked) {
 void CTandrelDlg::onDeviceDoubleClicked(int row) {
     tandrel::DeviceInfo record;
     if (row < 0 || !m_rows->record(row, record)) return;
+    showSubnetHint({record}, true);  // the browser will not reach it either
     BrowserLauncher::open(m_deviceList->cellText(row, 2).toStdString(),
                           m_deviceList->cellText(row, 4).toStdString(),
                           record.altServicePort() != 0);
@@ -404,8 +469,10 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
     if (mark < 0 || mark >= m_deviceList->rowCount()) return;
     for (int i = 0; i < m_deviceList->rowCount(); ++i) m_deviceList->setChecked(i, i == mark);
     tandrel::DeviceInfo record;
-    m_rows->setRows(m_rows->record(mark, record) ? std::vector{tandrel::selectedListRow(record, 0)}
-                                                 : std::vector<QtSelectedRows::Row>{});
+    const bool found = m_rows->record(mark, record);
+    m_rows->setRows(found ? std::vector{tandrel::selectedListRow(record, 0)}
+                          : std::vector<QtSelectedRows::Row>{});
+    showSubnetHint(found ? std::vector{record} : std::vector<tandrel::DeviceInfo>{}, false);
     {
         const QSignalBlocker blocker(m_tabs);
         m_tabs->setCurrentIndex(tab);
@@ -416,9 +483,10 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
 std::unique_ptr<QMenu> CTandrelDlg::createDeviceMenu() {
     // Shown texts differ from the resource's for the two IP resets; the MAC item is never shown.
     static const std::map<int, QString> kShownTexts{
-        {menu_ids::kIpReset, QStringLiteral("IP复位")},
-        {menu_ids::kFactoryIpReset, QStringLiteral("恢复出厂+IP复位")}};
-    auto menu = std::make_unique<QMenu>(QString::fromUtf8(tandrel::res::kDeviceMenuPopup), this);
+        {menu_ids::kIpReset, QString::fromUtf8(tandrel::gui_text::kIpResetItem)},
+        {menu_ids::kFactoryIpReset, QString::fromUtf8(tandrel::gui_text::kFactoryIpResetItem)}};
+    auto menu =
+        std::make_unique<QMenu>(QString::fromUtf8(tandrel::gui_text::kDeviceMenuPopup), this);
     const bool enabled = m_deviceList->selectionMark() >= 0;
     for (const tandrel::res::MenuItemTemplate& item : tandrel::res::deviceMenuItems()) {
         if (item.command == menu_ids::kSetMac) continue;

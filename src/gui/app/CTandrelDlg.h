@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/pages/PageHost.h"
 #include "protocol/device_info.h"
@@ -96,8 +97,9 @@ class CTandrelDlg : public QDialog, public PageHost {
 
     void onTabChanged();
     void onAdapterChanged(int index);
-    void onDeviceFound(const tandrel::DeviceInfo& record);
-    void onSearchFinished(bool bindFailed);
+    void onDeviceFound(const tandrel::DeviceInfo& record, const QString& adapterAddress,
+                       const QString& adapterLabel);
+    void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters);
     void onDeviceClicked(int row);
     void onDeviceDoubleClicked(int row);
     void onSelectAll(bool checked);
@@ -105,6 +107,13 @@ class CTandrelDlg : public QDialog, public PageHost {
     // Rebuilds the selected list from the device list's check marks.
     void rebuildSelectedList();
     void enableForSelection();
+    // The device list's columns: 0 to 9, and 网卡 after them while the search covers every
+    // adapter.
+    void setDeviceColumns(bool withAdapter);
+    // The status line shows the search's state, or instead the devices of `devices` that lie
+    // outside every adapter's subnet, which a TCP session will likely not reach.
+    void setSearchStatus(const QString& text);
+    void showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices, bool keepWhenNone);
 
     // Controls of the template, the search, the rows and the prompter are this window's Qt
     // children, deleted after every member below.
@@ -125,4 +134,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     std::unique_ptr<CNetConfigDlg> m_netPage;
     std::unique_ptr<CRemoteUpdateDlg> m_updatePage;
     std::unique_ptr<CParamSettingDlg> m_paramPage;
+    std::string m_searchAdapter;  // the adapter choice of the last search
+    QString m_searchStatus;
+    QString m_subnetHint;
+    int m_listWidth = 0;  // the device list's client width at start-up
 };

@@ -1,6 +1,25 @@
 #include "gui/app/DeviceSearch.h"
 
+#include "core/search/adapter_list.h"
 #include "core/search/search_loop.h"
+#include "protocol/device_adapters.h"
+
+namespace {
+
+tandrel::SearchResult searchOn(const std::string& bindAddress,
+                               const tandrel::FoundDeviceCallback& handOver,
+                               const std::atomic<bool>* stop) {
+    if (bindAddress == tandrel::kAllAdapters)
+        return tandrel::runSearchAll(tandrel::adaptersForSearchAll(tandrel::listAdapters()),
+                                     handOver, stop);
+    const tandrel::Adapter adapter{{}, bindAddress};
+    return tandrel::runSearch(
+        bindAddress,
+        [&](const tandrel::DeviceInfo& record, int index) { handOver(record, index, adapter); },
+        stop);
+}
+
+}  // namespace
 
 DeviceSearch::DeviceSearch(QObject* parent) : QObject(parent) {}
 
@@ -15,20 +34,28 @@ bool DeviceSearch::start(const std::string& bindAddress) {
     m_running = true;
     m_stop = std::make_shared<std::atomic<bool>>(false);
     m_thread = std::thread([this, bindAddress, stop = m_stop] {
-        const auto handOver = [this](const tandrel::DeviceInfo& record, int) {
+        const tandrel::FoundDeviceCallback handOver = [this](const tandrel::DeviceInfo& record, int,
+                                                             const tandrel::Adapter& adapter) {
+            const QString address = QString::fromStdString(adapter.address);
+            const QString label = QString::fromStdString(tandrel::adapterLabel(adapter));
             QMetaObject::invokeMethod(
-                this, [this, record] { emit deviceFound(record); }, Qt::QueuedConnection);
+                this, [this, record, address, label] { emit deviceFound(record, address, label); },
+                Qt::QueuedConnection);
         };
-        const tandrel::SearchResult result = tandrel::runSearch(bindAddress, handOver, stop.get());
+        const tandrel::SearchResult result = searchOn(bindAddress, handOver, stop.get());
         const bool bindFailed = result.status == tandrel::SearchStatus::BindError;
+        QStringList skipped;
+        for (const tandrel::Adapter& adapter : result.skipped)
+            skipped << QString::fromStdString(tandrel::adapterLabel(adapter));
         QMetaObject::invokeMethod(
-            this, [this, bindFailed] { onThreadDone(bindFailed); }, Qt::QueuedConnection);
+            this, [this, bindFailed, skipped] { onThreadDone(bindFailed, skipped); },
+            Qt::QueuedConnection);
     });
     return true;
 }
 
-void DeviceSearch::onThreadDone(bool bindFailed) {
+void DeviceSearch::onThreadDone(bool bindFailed, const QStringList& skipped) {
     if (m_thread.joinable()) m_thread.join();
     m_running = false;
-    emit finished(bindFailed);
+    emit finished(bindFailed, skipped);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -8,9 +9,10 @@
 
 #include "protocol/device_info.h"
 
-// One device search at a time on a thread of its own. Every new record and the end of the
-// search are handed to the thread that owns this object (the UI thread) by queued calls; once
-// this object is gone nothing more arrives. Destroying it stops a running search and waits for
+// One device search at a time on a thread of its own, on one adapter or, for the address
+// "all", on every adapter that is up. Every new record and the end of the search are handed to
+// the thread that owns this object (the UI thread) by queued calls; once this object is gone
+// nothing more arrives. Destroying it stops a running search and waits for
 // the thread, which notices the stop within a fraction of a second.
 class DeviceSearch : public QObject {
     Q_OBJECT
@@ -23,11 +25,16 @@ class DeviceSearch : public QObject {
     bool start(const std::string& bindAddress);
 
   signals:
-    void deviceFound(const tandrel::DeviceInfo& record);
-    void finished(bool bindFailed);
+    // With the adapter that heard the record: its address and its name as the adapter box
+    // shows it.
+    void deviceFound(const tandrel::DeviceInfo& record, const QString& adapterAddress,
+                     const QString& adapterLabel);
+    // bindFailed: no adapter could be bound ("socket bind error"). skipped: adapters of a
+    // search over all of them that could not be bound and were left out.
+    void finished(bool bindFailed, const QStringList& skipped);
 
   private:
-    void onThreadDone(bool bindFailed);
+    void onThreadDone(bool bindFailed, const QStringList& skipped);
 
     bool m_running = false;  // the search-running mark; UI thread only
     std::thread m_thread;

@@ -9,6 +9,8 @@
 #include <exception>
 #include <thread>
 
+#include "gui/templates/gui_texts.h"
+
 namespace {
 
 // Keeps the busy indicator up until the work is done: its close box and Escape do what
@@ -36,11 +38,11 @@ class StayOpen : public QObject {
 }  // namespace
 
 QString ModalTask::cancelText() {
-    return QStringLiteral("取消");
+    return QString::fromUtf8(tandrel::gui_text::kCancelButton);
 }
 
 QString ModalTask::stoppingText() {
-    return QStringLiteral("正在停止……");
+    return QString::fromUtf8(tandrel::gui_text::kStopping);
 }
 
 void ModalTask::run(QWidget* parent, const QString& text,

@@ -1,24 +1,25 @@
 #include "gui/bridge/QtPrompter.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QMessageBox>
 #include <QThread>
 #include <utility>
 
 #include "gui/dialogs/CIPConflictDlg.h"
-#include "gui/templates/dialog_templates.h"
+#include "gui/templates/gui_texts.h"
 
 namespace {
 
 QString appTitle() {
-    return QString::fromUtf8(tandrel::res::kApplicationTitle);
+    return QString::fromUtf8(tandrel::gui_text::kApplicationTitle);
 }
 
 // Standard buttons in the language of the rest of the tool.
 void nameButtons(QMessageBox& box) {
     const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}, {QMessageBox::Ok, "确定"}};
+        {QMessageBox::Yes, tandrel::gui_text::kYesButton},
+        {QMessageBox::No, tandrel::gui_text::kNoButton},
+        {QMessageBox::Ok, tandrel::gui_text::kOkButton}};
     for (const auto& [which, text] : names)
         if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
 }
@@ -52,16 +53,10 @@ bool QtPrompter::confirm(const std::string& text, bool exclamation) {
 bool QtPrompter::askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) {
     bool yes = false;
     onUiThread([&] {
-        const QString oldText = QString::fromStdString(oldIp);
-        const QString newText = QString::fromStdString(newIp);
-        yes = m_conflictPrompt ? m_conflictPrompt(m_window, oldText, newText, remember)
-                               : defaultConflictPrompt(oldText, newText, remember);
+        yes = CIPConflictDlg::ask(m_window, QString::fromStdString(oldIp),
+                                  QString::fromStdString(newIp), remember);
     });
     return yes;
-}
-
-bool QtPrompter::defaultConflictPrompt(const QString& oldIp, const QString& newIp, bool& remember) {
-    return CIPConflictDlg::ask(m_window, oldIp, newIp, remember);
 }
 
 void QtPrompter::message(const std::string& text) {

@@ -12,10 +12,6 @@
 class QtPrompter : public QObject, public tandrel::Prompter {
     Q_OBJECT
   public:
-    // The IP-conflict prompt; true for "是", `remember` set from its check box.
-    using ConflictPrompt = std::function<bool(QWidget* parent, const QString& oldIp,
-                                              const QString& newIp, bool& remember)>;
-
     explicit QtPrompter(QWidget* window);
 
     // A Yes/No box with the application's title and the tool's button texts, on the UI
@@ -27,13 +23,8 @@ class QtPrompter : public QObject, public tandrel::Prompter {
     bool askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) override;
     void message(const std::string& text) override;
 
-    // Replaces the plain conflict question by a dialog of its own.
-    void setConflictPrompt(ConflictPrompt prompt) { m_conflictPrompt = std::move(prompt); }
-
   private:
     void onUiThread(const std::function<void()>& ask);
-    bool defaultConflictPrompt(const QString& oldIp, const QString& newIp, bool& remember);
 
     QPointer<QWidget> m_window;
-    ConflictPrompt m_conflictPrompt;
 };

@@ -1,7 +1,6 @@
 #include "gui/bridge/QtSelectedRows.h"
 
 #include <QThread>
-#include <algorithm>
 
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
@@ -28,8 +27,6 @@ void QtSelectedRows::setCellText(int row, int column, const std::string& text) {
         if (row < 0 || row >= static_cast<int>(m_cells.size()) || column < 0 || column >= kColumns)
             return;
         m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-        // The new status ends the transfer shown with the old one, as applyCell does.
-        if (column == tandrel::kColumnStatus) m_sentPercent[static_cast<std::size_t>(row)] = -1;
         generation = m_generation;
     }
     post(generation, [this, row, column, value = QString::fromStdString(text)] {
@@ -47,18 +44,14 @@ void QtSelectedRows::setProgress(int row, int percent) {
     post(generation, [this, row, percent] { applyProgress(row, percent); });
 }
 
-void QtSelectedRows::setBytesSent(int row, std::uint64_t sent, std::uint64_t total) {
-    const int percent = total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
+void QtSelectedRows::setTransferProgress(int row, int percent) {
     unsigned generation = 0;
     {
         std::lock_guard lock(m_mutex);
         if (row < 0 || row >= static_cast<int>(m_cells.size())) return;
-        int& last = m_sentPercent[static_cast<std::size_t>(row)];
-        if (last == percent) return;
-        last = percent;
         generation = m_generation;
     }
-    post(generation, [this, row, percent] { applySent(row, percent); });
+    post(generation, [this, row, percent] { applyTransfer(row, percent); });
 }
 
 void QtSelectedRows::post(unsigned generation, std::function<void()> apply) {
@@ -89,7 +82,7 @@ void QtSelectedRows::applyProgress(int row, int percent) {
         cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
 }
 
-void QtSelectedRows::applySent(int row, int percent) {
+void QtSelectedRows::applyTransfer(int row, int percent) {
     if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
         cell->setData(UpgradeProgressDelegate::kSentRole, percent);
 }
@@ -97,21 +90,13 @@ void QtSelectedRows::applySent(int row, int percent) {
 bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= static_cast<int>(m_cells.size())) return false;
-    const std::string& mac = m_cells[static_cast<std::size_t>(row)][tandrel::kColumnMac];
-    for (const tandrel::DeviceInfo& record : m_records) {
-        if (record.mac() == mac) {
-            out = record;
-            return true;
-        }
-    }
-    return false;
+    return findRecordLocked(m_cells[static_cast<std::size_t>(row)][tandrel::kColumnMac], out);
 }
 
 void QtSelectedRows::setRows(const std::vector<Row>& rows) {
     {
         std::lock_guard lock(m_mutex);
         m_cells = rows;
-        m_sentPercent.assign(rows.size(), -1);
         ++m_generation;
     }
     if (!m_list) return;
@@ -145,4 +130,87 @@ bool QtSelectedRows::record(int index, tandrel::DeviceInfo& out) const {
     if (index < 0 || index >= static_cast<int>(m_records.size())) return false;
     out = m_records[static_cast<std::size_t>(index)];
     return true;
+}
+bool QtSelectedRows::findRecordLocked(const std::string& mac, tandrel::DeviceInfo& out) const {
+    for (const tandrel::DeviceInfo& record : m_records) {
+        if (record.mac() == mac) {
+            out = record;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<tandrel::StartedRow> QtSelectedRows::startedRows() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> macs;
+    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
+    const std::vector<tandrel::RowKey> keys = tandrel::rowKeysOf(macs);
+    std::vector<tandrel::StartedRow> rows(m_cells.size());
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        rows[i].key = keys[i];
+        std::copy(m_cells[i].begin(), m_cells[i].end(), rows[i].cells.begin());
+        tandrel::DeviceInfo record;
+        if (findRecordLocked(macs[i], record)) rows[i].record = record;
+    }
+    return rows;
+}
+
+int QtSelectedRows::rowOfKeyLocked(const tandrel::RowKey& key) const {
+    std::vector<std::string> macs;
+    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
+    return tandrel::rowOfKeyIn(macs, key);
+}
+
+void QtSelectedRows::postUi(std::function<void()> apply) {
+    if (QThread::currentThread() == thread())
+        apply();
+    else
+        QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
+}
+
+// Resolved on the UI thread when the write is applied, so the mirror and the widget take it
+// together and in order, on the row that shows the device at that moment.
+void QtSelectedRows::setDeviceCellText(const tandrel::RowKey& key, int column,
+                                       const std::string& text) {
+    if (column < 0 || column >= kColumns) return;
+    postUi([this, key, column, text] { applyDeviceCell(key, column, text); });
+}
+
+void QtSelectedRows::setDeviceProgress(const tandrel::RowKey& key, int percent) {
+    postUi([this, key, percent] { applyDeviceProgress(key, percent); });
+}
+
+void QtSelectedRows::applyDeviceCell(const tandrel::RowKey& key, int column,
+                                     const std::string& text) {
+    int row = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        row = rowOfKeyLocked(key);
+        if (row < 0) return;
+        m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    }
+    if (m_list) applyCell(row, column, QString::fromStdString(text));
+}
+
+void QtSelectedRows::setDeviceTransferProgress(const tandrel::RowKey& key, int percent) {
+    postUi([this, key, percent] { applyDeviceTransfer(key, percent); });
+}
+
+void QtSelectedRows::applyDeviceTransfer(const tandrel::RowKey& key, int percent) {
+    int row = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        row = rowOfKeyLocked(key);
+    }
+    if (row >= 0 && m_list) applyTransfer(row, percent);
+}
+
+void QtSelectedRows::applyDeviceProgress(const tandrel::RowKey& key, int percent) {
+    int row = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        row = rowOfKeyLocked(key);
+    }
+    if (row >= 0 && m_list) applyProgress(row, percent);
 }

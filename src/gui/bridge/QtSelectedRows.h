@@ -16,8 +16,11 @@ class ReportListView;
 // The working set as the operations see it, over the main window's selected list. Workers read
 // a mirror of the cells and of the device records, kept under a mutex; their cell writes land in
 // the mirror at once (so a worker reads back what it wrote) and reach the widget on the UI
-// thread, in the order they were made, together with their progress reports. Writes aimed at a
-// list that has since been rebuilt are dropped. The UI thread alone changes the rows and the
+// thread, in the order they were made, together with their progress reports. Writes by row
+// aimed at a list that has since been rebuilt are dropped. Writes by device key (the runs'
+// cell writes and progress reports) reach the mirror and the widget together on the UI thread,
+// on the row that shows the device then, and are dropped only when it is no longer listed. The
+// UI thread alone changes the rows and the
 // records, through the second group of methods.
 class QtSelectedRows : public QObject, public tandrel::SelectedRows {
     Q_OBJECT
@@ -31,12 +34,16 @@ class QtSelectedRows : public QObject, public tandrel::SelectedRows {
     std::string cellText(int row, int column) const override;
     void setCellText(int row, int column, const std::string& text) override;
     bool findSelectedDevice(int row, tandrel::DeviceInfo& out) const override;
+    std::vector<tandrel::StartedRow> startedRows() const override;
+    void setDeviceCellText(const tandrel::RowKey& key, int column,
+                           const std::string& text) override;
     // Held by the row's status cell in UpgradeProgressDelegate::kProgressRole until the next
     // text written to that cell.
     void setProgress(int row, int percent) override;
-    // Held in UpgradeProgressDelegate::kSentRole as a percent of the total, like the progress;
-    // only a change of the percent reaches the widget.
-    void setBytesSent(int row, std::uint64_t sent, std::uint64_t total) override;
+    // Held in UpgradeProgressDelegate::kSentRole like the progress.
+    void setTransferProgress(int row, int percent) override;
+    void setDeviceProgress(const tandrel::RowKey& key, int percent) override;
+    void setDeviceTransferProgress(const tandrel::RowKey& key, int percent) override;
 
     // UI thread only.
     void setRows(const std::vector<Row>& rows);
@@ -51,14 +58,21 @@ class QtSelectedRows : public QObject, public tandrel::SelectedRows {
     // Runs `apply` on the UI thread, in order with every other write, unless the rows have been
     // rebuilt since `generation`.
     void post(unsigned generation, std::function<void()> apply);
+    // Runs `apply` on the UI thread, in order with every other write.
+    void postUi(std::function<void()> apply);
     void applyCell(int row, int column, const QString& text);
     void applyProgress(int row, int percent);
-    void applySent(int row, int percent);
+    void applyTransfer(int row, int percent);
+    void applyDeviceCell(const tandrel::RowKey& key, int column, const std::string& text);
+    void applyDeviceProgress(const tandrel::RowKey& key, int percent);
+    void applyDeviceTransfer(const tandrel::RowKey& key, int percent);
+    // With m_mutex held.
+    int rowOfKeyLocked(const tandrel::RowKey& key) const;
+    bool findRecordLocked(const std::string& mac, tandrel::DeviceInfo& out) const;
 
     QPointer<ReportListView> m_list;
     mutable std::mutex m_mutex;
     std::vector<Row> m_cells;
-    std::vector<int> m_sentPercent;  // per row, the last percent sent on to the widget
     std::vector<tandrel::DeviceInfo> m_records;
     unsigned m_generation = 0;  // bumped by every rebuild of the rows
 };

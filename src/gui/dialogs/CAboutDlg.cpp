@@ -5,6 +5,7 @@
 
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 #include "version.h"
 
 namespace {
@@ -17,12 +18,12 @@ CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(pare
     const auto setText = [this](int id, const QString& text) {
         DialogBuilder::control<QLabel>(this, id)->setText(text);
     };
-    setText(ids::kVersionCaption, QStringLiteral("版本号："));
-    setText(ids::kBuildDateCaption, QStringLiteral("程序编译时间："));
-    setText(ids::kEditionCaption, QStringLiteral("版本类型："));
+    setText(ids::kVersionCaption, QString::fromUtf8(tandrel::gui_text::kVersionCaption));
+    setText(ids::kBuildDateCaption, QString::fromUtf8(tandrel::gui_text::kBuildDateCaption));
+    setText(ids::kEditionCaption, QString::fromUtf8(tandrel::gui_text::kEditionCaption));
     setText(ids::kVersion, versionText);
     setText(ids::kBuildDate, QString::fromLatin1(tandrel::version::kBuildDate).simplified());
-    setText(ids::kEdition, QStringLiteral("客户版"));
+    setText(ids::kEdition, QString::fromUtf8(tandrel::gui_text::kEdition));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &QDialog::accept);
 }

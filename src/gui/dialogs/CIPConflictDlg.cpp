@@ -6,6 +6,7 @@
 
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 
 namespace {
 namespace ids = tandrel::res::ip_conflict_ids;
@@ -15,11 +16,11 @@ CIPConflictDlg::CIPConflictDlg(QWidget* parent, const QString& currentIp, const 
     : QDialog(parent) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kIpConflictDialog), this);
     DialogBuilder::control<QLabel>(this, ids::kOldIp)
-        ->setText(QStringLiteral("原IP地址：") + currentIp);
+        ->setText(QString::fromUtf8(tandrel::gui_text::kOldIpPrefix) + currentIp);
     DialogBuilder::control<QLabel>(this, ids::kNewIp)
-        ->setText(QStringLiteral("新IP地址：") + newIp);
+        ->setText(QString::fromUtf8(tandrel::gui_text::kNewIpPrefix) + newIp);
     DialogBuilder::control<QLabel>(this, ids::kQuestion)
-        ->setText(QStringLiteral("新设置的IP地址被占用，是否仍要继续设置？"));
+        ->setText(QString::fromUtf8(tandrel::gui_text::kConflictQuestion));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &QDialog::accept);
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdCancel),

@@ -11,6 +11,7 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 #include "gui/widgets/IpAddressEdit.h"
 
 namespace {
@@ -26,7 +27,7 @@ CRClickSetIPDlg::CRClickSetIPDlg(PageHost& host, std::uint32_t currentIp)
     ipControl(ids::kMask)->setAddress(0xFFFFFF00u);
     ipControl(ids::kGateway)->setAddress(subnet | 1);
     errorLine()->clear();
-    setWindowTitle(QStringLiteral("设置IP地址"));
+    setWindowTitle(QString::fromUtf8(tandrel::gui_text::kSetIpTitle));
 
     connect(ipControl(ids::kNewIp), &IpAddressEdit::fieldChanged, errorLine(), &QLabel::clear);
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
@@ -65,7 +66,7 @@ void CRClickSetIPDlg::OnOK() {
     }
     auto result = tandrel::SingleIpResult::NoRecord;
     // The probe and the set-IP reply wait on the network; the window stays painted meanwhile.
-    ModalTask::runToEnd(this, QStringLiteral("正在设置IP地址…"), [&] {
+    ModalTask::runToEnd(this, QString::fromUtf8(tandrel::gui_text::kSettingIp), [&] {
         result = tandrel::confirmSingleIpChange(rows, tandrel::systemAddressProbe(), prompter,
                                                 tandrel::networkRecordSender(), newIp, settings,
                                                 adapter);

@@ -7,6 +7,7 @@
 #include "core/netconfig/single_device.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 
 namespace {
 namespace ids = tandrel::res::set_serial_ids;
@@ -17,7 +18,7 @@ CRClickSetSN::CRClickSetSN(PageHost& host, const QString& currentSerial)
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetSerialDialog), this);
     edit(ids::kOldSerial)->setText(currentSerial);
     edit(ids::kNewSerial)->clear();
-    setWindowTitle(QStringLiteral("设置SN号"));
+    setWindowTitle(QString::fromUtf8(tandrel::gui_text::kSetSerialTitle));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &CRClickSetSN::OnOK);
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdCancel),

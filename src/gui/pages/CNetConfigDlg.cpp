@@ -15,6 +15,7 @@
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
 #include "gui/widgets/IpAddressEdit.h"
 
 namespace {
@@ -29,7 +30,8 @@ CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
     button(ids::kApplyIp)->setEnabled(false);
     checkBox(ids::kSkipUsedIp)->setChecked(true);
     label(ids::kIpError)->clear();
-    label(ids::kStartSerialCaption)->setText(QStringLiteral("起始SN号"));
+    label(ids::kStartSerialCaption)
+        ->setText(QString::fromUtf8(tandrel::gui_text::kStartSerialCaption));
     ipControl(ids::kStartIp)->setAddress(ip(192, 168, 1, 30));
     ipControl(ids::kMask)->setAddress(ip(255, 255, 255, 0));
     ipControl(ids::kGateway)->setAddress(ip(192, 168, 1, 1));
@@ -74,10 +76,11 @@ void CNetConfigDlg::OnPreviewIp() {
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
-    ModalTask::run(
-        m_host.parentWindow(), QStringLiteral("正在检测IP地址…"), [&](std::stop_token stop) {
-            tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options, stop);
-        });
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kCheckingIp),
+                   [&](std::stop_token stop) {
+                       tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options,
+                                                   stop);
+                   });
     button(ids::kApplyIp)->setEnabled(true);
 }
 
@@ -93,10 +96,12 @@ void CNetConfigDlg::OnApplyIp() {
         prompter.message(*refusal);
         return;
     }
-    ModalTask::runToEnd(m_host.parentWindow(), QStringLiteral("正在设置IP地址…"), [&] {
-        tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
-                                  tandrel::networkRecordSender(), settings, adapter);
-    });
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kSettingIp),
+                   [&](std::stop_token stop) {
+                       tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
+                                                 tandrel::networkRecordSender(), settings, adapter,
+                                                 stop);
+                   });
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
@@ -111,7 +116,7 @@ void CNetConfigDlg::OnApplySerial() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), QStringLiteral("正在设置SN号…"),
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kSettingSerial),
                    [&](std::stop_token stop) {
                        tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(),
                                                    adapter, stop);

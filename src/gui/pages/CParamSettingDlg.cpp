@@ -13,8 +13,9 @@
 #include "core/params/param_run_queue.h"
 #include "core/params/param_table.h"
 #include "gui/bridge/ModalTask.h"
-#include "gui/pages/page_texts.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
+#include "gui/widgets/RunJobsChoice.h"
 
 namespace {
 namespace ids = tandrel::res::param_setting_ids;
@@ -29,8 +30,7 @@ QString toQString(std::string_view text) {
 CParamSettingDlg::CParamSettingDlg(PageHost& host, QWidget* tabControl)
     : TabPage(tandrel::res::kParamSettingPage, host, tabControl),
       m_runs(std::make_unique<tandrel::ParamRunQueue>()) {
-    // The template's "检验" reads "校验" on screen.
-    button(ids::kVerify)->setText(QStringLiteral("校验"));
+    button(ids::kVerify)->setText(QString::fromUtf8(tandrel::gui_text::kVerifyButton));
 
     {
         const QSignalBlocker quiet(comboBox(ids::kParamName));
@@ -41,6 +41,7 @@ CParamSettingDlg::CParamSettingDlg(PageHost& host, QWidget* tabControl)
     connect(comboBox(ids::kParamValue), &QComboBox::currentIndexChanged, this,
             [choice = m_valueChoice](int index) { choice->store(index); });
     SelectParameter(0);
+    m_jobs = new RunJobsChoice(comboBox(ids::kJobs));
 
     connect(comboBox(ids::kParamName), &QComboBox::currentIndexChanged, this,
             &CParamSettingDlg::OnParameterChanged);
@@ -133,26 +134,31 @@ void CParamSettingDlg::postRun(tandrel::ParamRunQueue::Job job) {
     });
 }
 
+int CParamSettingDlg::runJobs() const {
+    return m_jobs->jobs();
+}
+
 void CParamSettingDlg::OnSet() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    postRun([rows, entry, choice = m_valueChoice](std::stop_token stop) {
+    postRun([rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
         tandrel::runParamSet(
-            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop);
+            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop,
+            jobs);
     });
 }
 
 void CParamSettingDlg::OnQuery() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    postRun([rows, entry](std::stop_token stop) {
-        tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop);
+    postRun([rows, entry, jobs = runJobs()](std::stop_token stop) {
+        tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop, jobs);
     });
 }
 
 void CParamSettingDlg::OnBrowse() {
-    const QString path = chooseFile(QStringLiteral("选择配置文件"),
-                                    QString::fromUtf8(tandrel::page_text::kDefaultsFilter));
+    const QString path = chooseFile(QString::fromUtf8(tandrel::gui_text::kChooseConfigFile),
+                                    QString::fromUtf8(tandrel::gui_text::kDefaultsFileFilter));
     if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }
 
@@ -161,7 +167,7 @@ void CParamSettingDlg::OnImport() {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
     ModalTask::run(
-        m_host.parentWindow(), QStringLiteral("默认参数导入……"),
+        m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kImportingDefaults),
         [&](std::stop_token stop) { tandrel::importDefaults(rows, path, prompter, stop); });
 }
 
@@ -170,6 +176,6 @@ void CParamSettingDlg::OnVerify() {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
     ModalTask::run(
-        m_host.parentWindow(), QStringLiteral("校验默认参数……"),
+        m_host.parentWindow(), QString::fromUtf8(tandrel::gui_text::kVerifyingDefaults),
         [&](std::stop_token stop) { tandrel::verifyDefaults(rows, path, prompter, stop); });
 }

@@ -6,13 +6,16 @@
 #include "core/params/param_run_queue.h"
 #include "gui/pages/TabPage.h"
 
+class RunJobsChoice;
+
 // Tab "参数设置": set or query one device parameter on every selected device, and import or
 // verify a file of default parameters.
 //
 // Set and query runs go to one worker that runs them in click order: a second click while a
 // run works waits for it, so a query clicked after a set reads what the set wrote and no device
 // is asked by two runs at once. The worker never touches a widget: the value combo's choice is
-// published by the UI thread whenever it changes, and the worker reads it per device.
+// published by the UI thread whenever it changes, and the worker reads it per device. A run
+// serves up to as many devices at once as the "同时处理" combo says.
 class CParamSettingDlg : public TabPage {
     Q_OBJECT
   public:
@@ -30,6 +33,8 @@ class CParamSettingDlg : public TabPage {
     bool runsIdle() const;
     // A set or query run works or waits, as the UI thread has last been told.
     bool runInProgress() const override;
+    // Devices a set or query run serves at once.
+    int runJobs() const;
 
   private slots:
     void OnParameterChanged(int index);
@@ -50,5 +55,6 @@ class CParamSettingDlg : public TabPage {
     int m_pendingRuns = 0;  // posted runs whose end the UI thread has not seen yet
     // The value combo's current index as the UI thread last saw it; -1 for none.
     std::shared_ptr<std::atomic<int>> m_valueChoice = std::make_shared<std::atomic<int>>(-1);
+    RunJobsChoice* m_jobs = nullptr;
     std::unique_ptr<tandrel::ParamRunQueue> m_runs;
 };

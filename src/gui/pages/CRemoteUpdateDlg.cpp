@@ -10,8 +10,9 @@
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
 #include "gui/bridge/ModalTask.h"
-#include "gui/pages/page_texts.h"
 #include "gui/templates/control_ids.h"
+#include "gui/templates/gui_texts.h"
+#include "gui/widgets/RunJobsChoice.h"
 
 namespace {
 namespace ids = tandrel::res::remote_update_ids;
@@ -19,17 +20,17 @@ const QString kSection = QStringLiteral("CRemoteUpdateDlg");
 const QString kUpgradePath = QStringLiteral("UpgradePath");
 const QString kConfigPath = QStringLiteral("ConfigPath");
 
-const QString kUpgradeTitle = QStringLiteral("选择升级文件");
-const QString kUpgradeFilter = QString::fromUtf8(tandrel::page_text::kUpgradeFilter);
-const QString kConfigTitle = QStringLiteral("选择配置文件");
-const QString kConfigFilter = QString::fromUtf8(tandrel::page_text::kConfigFilter);
+const QString kUpgradeTitle = QString::fromUtf8(tandrel::gui_text::kChooseUpgradeFile);
+const QString kUpgradeFilter = QString::fromUtf8(tandrel::gui_text::kUpgradeFileFilter);
+const QString kConfigTitle = QString::fromUtf8(tandrel::gui_text::kChooseConfigFile);
+const QString kConfigFilter = QString::fromUtf8(tandrel::gui_text::kConfigFileFilter);
 
 // 32 upper-case hexadecimal digits, or an empty text when the file cannot be read or is no
 // regular file (a FIFO would otherwise hold the window). A large file takes a while to read,
 // so it is read on a worker while the window stays painted.
 QString md5Text(QWidget* parent, const QString& path) {
     std::optional<std::string> digest;
-    ModalTask::runToEnd(parent, QStringLiteral("正在计算MD5……"),
+    ModalTask::runToEnd(parent, QString::fromUtf8(tandrel::gui_text::kComputingDigest),
                         [&] { digest = tandrel::md5OfFile(path.toStdString()); });
     return digest ? QString::fromStdString(*digest) : QString();
 }
@@ -57,6 +58,7 @@ CRemoteUpdateDlg::CRemoteUpdateDlg(PageHost& host, QWidget* tabControl)
             &CRemoteUpdateDlg::OnUpgradePathChanged);
     connect(edit(ids::kConfigPath), &QLineEdit::textChanged, this,
             &CRemoteUpdateDlg::OnConfigPathChanged);
+    m_jobs = new RunJobsChoice(comboBox(ids::kJobs));
     loadPaths();
 }
 
@@ -116,7 +118,7 @@ bool CRemoteUpdateDlg::runInProgress() const {
 }
 
 QString CRemoteUpdateDlg::quitQuestion() const {
-    return QString::fromUtf8(tandrel::page_text::kUpgradeQuitQuestion);
+    return QString::fromUtf8(tandrel::gui_text::kUpgradeQuitQuestion);
 }
 
 std::set<std::string> CRemoteUpdateDlg::selectedMacs() const {
@@ -131,7 +133,7 @@ void CRemoteUpdateDlg::OnBrowseUpgrade() {
     const QString path = chooseFile(kUpgradeTitle, kUpgradeFilter);
     if (path.isEmpty()) return;
     // Typing "md5" into the path turns the file choice into a digest display.
-    if (edit(ids::kUpgradePath)->text() == QStringLiteral("md5")) {
+    if (edit(ids::kUpgradePath)->text() == QString::fromUtf8(tandrel::gui_text::kDigestRequest)) {
         const QString digest = md5Text(m_host.parentWindow(), path);
         if (!digest.isEmpty()) edit(ids::kUpgradePath)->setText(digest);
         return;
@@ -153,7 +155,7 @@ void CRemoteUpdateDlg::OnUpgrade() {
     const std::set<std::string> macs = selectedMacs();
     for (const std::string& mac : macs) {
         if (m_upgradingMacs.count(mac)) {
-            m_host.prompter().message(tandrel::page_text::kDeviceAlreadyUpgrading);
+            m_host.prompter().message(tandrel::gui_text::kDeviceAlreadyUpgrading);
             return;
         }
     }
@@ -164,8 +166,8 @@ void CRemoteUpdateDlg::OnUpgrade() {
             QMetaObject::invokeMethod(this, &CRemoteUpdateDlg::onUpgradesFinished,
                                       Qt::QueuedConnection);
         };
-        m_upgrade = std::make_unique<tandrel::UpgradeRunner>(
-            m_host.selectedRows(), std::move(callbacks), m_upgradeOptions);
+        m_upgrade =
+            std::make_unique<tandrel::UpgradeRunner>(m_host.selectedRows(), std::move(callbacks));
     }
     if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) !=
         tandrel::UpgradeStart::Started)
@@ -179,6 +181,10 @@ void CRemoteUpdateDlg::OnUpgrade() {
 
 int CRemoteUpdateDlg::runningUpgrades() const {
     return m_upgrade ? m_upgrade->runningUpgrades() : 0;
+}
+
+int CRemoteUpdateDlg::runJobs() const {
+    return m_jobs->jobs();
 }
 
 void CRemoteUpdateDlg::onUpgradesFinished() {
@@ -198,15 +204,18 @@ void CRemoteUpdateDlg::OnBrowseConfig() {
 void CRemoteUpdateDlg::OnImportConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
-    ModalTask::runToEnd(m_host.parentWindow(), QStringLiteral("正在导入……"),
-                        [&] { tandrel::runConfigImport(rows, path); });
+    const int jobs = runJobs();
+    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::maintenance_text::kImporting),
+                   [&](std::stop_token stop) { tandrel::runConfigImport(rows, path, jobs, stop); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
-    ModalTask::runToEnd(m_host.parentWindow(), QStringLiteral("校验参数"),
-                        [&] { tandrel::runConfigVerify(rows, path); });
+    const int jobs = runJobs();
+    ModalTask::run(m_host.parentWindow(),
+                   QString::fromUtf8(tandrel::maintenance_text::kVerifyOperation),
+                   [&](std::stop_token stop) { tandrel::runConfigVerify(rows, path, jobs, stop); });
 }
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
@@ -216,8 +225,11 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     // The question comes first, on its own: the busy indicator opens only after a Yes.
     if (!tandrel::confirmOneShotCommand(command, rows, prompter)) return;
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
-    ModalTask::runToEnd(m_host.parentWindow(), text,
-                        [&] { tandrel::serveOneShotCommand(command, rows, adapter); });
+    const int jobs = runJobs();
+    ModalTask::run(m_host.parentWindow(), text, [&](std::stop_token stop) {
+        tandrel::serveOneShotCommand(
+            command, rows, adapter, stop, [] { return std::time(nullptr); }, jobs);
+    });
 }
 
 void CRemoteUpdateDlg::OnFactoryReset() {

@@ -8,6 +8,8 @@
 #include "core/maintenance/upgrade_runner.h"
 #include "gui/pages/TabPage.h"
 
+class RunJobsChoice;
+
 // Tab "设备升级": firmware upgrade, configuration import and verification, and the five
 // one-shot commands (factory reset, IP reset, both, time sync, reboot).
 class CRemoteUpdateDlg : public TabPage {
@@ -32,12 +34,9 @@ class CRemoteUpdateDlg : public TabPage {
     // Context menu "升级设备": choose a file, then start the upgrade.
     void OnMenuUpgrade();
 
-    // For tests: the upgrade's retry pause and telnet limits. Set before the first upgrade
-    // starts.
-    void setUpgradeOptions(tandrel::UpgradeOptions options) {
-        m_upgradeOptions = std::move(options);
-    }
     int runningUpgrades() const;
+    // Devices the factory reset and the configuration import and verify serve at once.
+    int runJobs() const;
 
   signals:
     // The last worker of the running upgrades has finished and 升级 is back.
@@ -60,10 +59,10 @@ class CRemoteUpdateDlg : public TabPage {
     bool upgrading() const;
     std::set<std::string> selectedMacs() const;
 
-    tandrel::UpgradeOptions m_upgradeOptions;
     // MAC texts of the devices in the running upgrades, until the last of them has finished: a
     // device is never sent two files at once.
     std::set<std::string> m_upgradingMacs;
+    RunJobsChoice* m_jobs = nullptr;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "core/selected_rows.h"
-#include "gui/pages/page_texts.h"
+#include "gui/templates/gui_texts.h"
 
 namespace {
 QString openExistingFile(QWidget* parent, const QString& title, const QString& filter) {
@@ -61,5 +61,5 @@ QString TabPage::chooseFile(const QString& title, const QString& filter) {
 }
 
 QString TabPage::quitQuestion() const {
-    return QString::fromUtf8(tandrel::page_text::kRunQuitQuestion);
+    return QString::fromUtf8(tandrel::gui_text::kRunQuitQuestion);
 }

@@ -75,6 +75,8 @@ inline constexpr int kIpReset = 1047;
 inline constexpr int kFactoryIpReset = 1050;
 inline constexpr int kSyncTime = 1048;
 inline constexpr int kReboot = 1049;
+inline constexpr int kJobsCaption = 1150;
+inline constexpr int kJobs = 1151;  // how many devices a session run serves at once
 }  // namespace remote_update_ids
 
 // Tab "参数设置".
@@ -86,6 +88,8 @@ inline constexpr int kValueCaption = 1142;
 inline constexpr int kParamValue = 1140;
 inline constexpr int kSet = 1143;
 inline constexpr int kQuery = 1144;
+inline constexpr int kJobsCaption = 1150;
+inline constexpr int kJobs = 1151;  // how many devices a session run serves at once
 inline constexpr int kDefaultsGroup = 1052;
 inline constexpr int kPathCaption = 1055;
 inline constexpr int kPath = 1040;

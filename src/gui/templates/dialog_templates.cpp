@@ -95,6 +95,8 @@ const DialogTemplate kRemoteUpdate{
         {remote_update_ids::kFactoryIpReset, K::Button, "恢复出厂+IP复位", 550, 24, 110, 18},
         {remote_update_ids::kSyncTime, K::Button, "同步电脑时间到设备", 300, 56, 110, 18},
         {remote_update_ids::kReboot, K::Button, "重启设备", 425, 56, 110, 18},
+        {remote_update_ids::kJobsCaption, K::Static, "同时处理：", 300, 92, 48, 8},
+        {remote_update_ids::kJobs, K::ComboBox, "", 350, 89, 40, 120, kDropDownList},
     },
 };
 
@@ -111,6 +113,8 @@ const DialogTemplate kParamSetting{
         {param_setting_ids::kParamValue, K::ComboBox, "", 70, 45, 150, 120},
         {param_setting_ids::kSet, K::Button, "设置", 235, 20, 55, 16},
         {param_setting_ids::kQuery, K::Button, "查询", 235, 44, 55, 16},
+        {param_setting_ids::kJobsCaption, K::Static, "同时处理：", 20, 72, 48, 8},
+        {param_setting_ids::kJobs, K::ComboBox, "", 70, 69, 40, 120, kDropDownList},
         {param_setting_ids::kDefaultsGroup, K::GroupBox, "默认参数导入", 355, 3, 354, 112},
         {param_setting_ids::kPathCaption, K::Static, "选择配置文件：", 367, 24, 62, 8},
         {param_setting_ids::kPath, K::Edit, "", 432, 21, 265, 14},

@@ -62,19 +62,11 @@ inline constexpr int kParamSettingPage = 149;
 // The template with that id; an unknown id is a programming error and aborts.
 const DialogTemplate& dialogTemplate(int id);
 
-// Menu 142: the device context menu, one pop-up of nine items.
+// The device context menu, one pop-up of nine items.
 struct MenuItemTemplate {
     int command;
     const char* text;
 };
-inline constexpr int kDeviceMenu = 142;
-inline constexpr const char* kDeviceMenuPopup = "快捷菜单";
 const std::vector<MenuItemTemplate>& deviceMenuItems();
-
-// Strings.
-inline constexpr int kAboutMenuString = 101;
-inline constexpr const char* kAboutMenuText = "关于 Tandrel(&A)...";
-// Title of message boxes.
-inline constexpr const char* kApplicationTitle = "Tandrel";
 
 }  // namespace tandrel::res

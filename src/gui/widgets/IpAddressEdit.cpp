@@ -83,26 +83,12 @@ void IpAddressEdit::setAddress(std::uint32_t address) {
             QString::number((address >> (24 - 8 * i)) & 0xFF));
 }
 
-bool IpAddressEdit::isBlank() const {
-    for (const QLineEdit* edit : m_fields)
-        if (!edit->text().isEmpty()) return false;
-    return true;
-}
-
-void IpAddressEdit::clear() {
-    for (QLineEdit* edit : m_fields) edit->clear();
-}
-
 QString IpAddressEdit::text() const {
     return QStringLiteral("%1.%2.%3.%4")
         .arg(fieldValue(0))
         .arg(fieldValue(1))
         .arg(fieldValue(2))
         .arg(fieldValue(3));
-}
-
-void IpAddressEdit::setReadOnly(bool readOnly) {
-    for (QLineEdit* edit : m_fields) edit->setReadOnly(readOnly);
 }
 
 std::optional<std::uint32_t> IpAddressEdit::parseDotted(const QString& text) {

@@ -21,11 +21,8 @@ class IpAddressEdit : public QFrame {
     // Host-order value, first field most significant.
     std::uint32_t address() const;
     void setAddress(std::uint32_t address);
-    bool isBlank() const;
-    void clear();
     QString text() const;  // dotted, blanks as 0
 
-    void setReadOnly(bool readOnly);
     QLineEdit* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
 
     // "a.b.c.d" with four decimal parts of at most 255, surrounding blanks allowed; nullopt

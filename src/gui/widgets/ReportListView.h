@@ -4,15 +4,14 @@
 
 // A list in report view: rows of text cells under a header, with optional check boxes in
 // column 0 that only the owner changes. It reports a click on a row (on its text or its check
-// box alike), a double click, a space bar press and a mouse context-menu request; a click
-// outside every row reports nothing.
+// box alike), a double click and a mouse context-menu request; a click outside every row
+// reports nothing. The space bar reverses the current row's mark and reports that.
 class ReportListView : public QTableWidget {
     Q_OBJECT
   public:
     explicit ReportListView(QWidget* parent = nullptr);
 
     void setCheckBoxes(bool on) { m_checkBoxes = on; }
-    bool hasCheckBoxes() const { return m_checkBoxes; }
 
     // Replaces every column with these headers.
     void setColumns(const QStringList& headers);
@@ -33,6 +32,7 @@ class ReportListView : public QTableWidget {
   signals:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
+    // The space bar changed the current row's mark.
     void spaceToggled(int row);
     void contextMenuRequested(const QPoint& globalPos);
 

@@ -19,10 +19,6 @@ int TabControl::addTab(const QString& text) {
     return index;
 }
 
-int TabControl::count() const {
-    return m_bar->count();
-}
-
 int TabControl::currentIndex() const {
     return m_bar->currentIndex();
 }

@@ -12,7 +12,6 @@ class TabControl : public QWidget {
     explicit TabControl(QWidget* parent = nullptr);
 
     int addTab(const QString& text);
-    int count() const;
     int currentIndex() const;
     void setCurrentIndex(int index);
     QTabBar* tabBar() const { return m_bar; }
