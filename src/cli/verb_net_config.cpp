@@ -96,10 +96,8 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
                 return kExitAllSucceeded;
         }
     }
-    // The walk ends with the subnet the devices are given, as in the window.
-    if (!previewIpAddresses(
-            ctx.rows, systemAddressProbe(),
-            {start, !options.noSkipUsed, options.same, ctx.adapterAddress, settings.netmask})) {
+    if (!previewIpAddresses(ctx.rows, systemAddressProbe(),
+                            {start, !options.noSkipUsed, options.same, ctx.adapterAddress})) {
         ctx.err << kBadIpText << '\n';
         return kExitUsageError;
     }

@@ -592,6 +592,7 @@ class MainWindowTest : public QObject {
 
         adapters->setCurrentIndex(0);
         QCOMPARE(tandrel::localAddress(), std::string("all"));
+        QCOMPARE(QSettings().value("CTandrelDlg/Adapter").toString(), QString("all"));  // at once
         QTest::mouseClick(window->findChild<QPushButton*>("1003"), Qt::LeftButton);
         QVERIFY(finished.wait(kSearchTimeoutMs));
         const ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);

@@ -150,11 +150,22 @@ void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
     const auto progress = [this] {
         return m_host.list()->item(0, 7)->data(UpgradeProgressDelegate::kProgressRole);
     };
+    const auto sent = [this] {
+        return m_host.list()->item(0, 7)->data(UpgradeProgressDelegate::kSentRole);
+    };
+    const auto bar = [this] {
+        return UpgradeProgressDelegate::barValue(m_host.list()->model()->index(0, 7));
+    };
+    // The whole file went out before the device's first report: the bar's first half is full.
+    QTRY_COMPARE_WITH_TIMEOUT(sent().toInt(), 100, 10000);
+    QVERIFY(bar() >= 50);
     QTRY_VERIFY_WITH_TIMEOUT(progress().toInt() >= 30, 10000);
+    QVERIFY(bar() >= 65);
     QCOMPARE(shown(0, 7), QStringLiteral("正在升级……"));
     QVERIFY(finished.wait(20000));
     QCOMPARE(shown(0, 7), QStringLiteral("升级成功"));
     QVERIFY(!progress().isValid());
+    QVERIFY(!sent().isValid());
     QVERIFY(page()->button(update_ids::kUpgrade)->isEnabled());
     QCOMPARE(m_fleet.tcp(2)->log().files.size(), std::size_t(1));
     QTRY_COMPARE(m_fleet.tcp(2)->log().restarts, 1);
