@@ -35,8 +35,13 @@ struct GlobalOptions {
     std::string adapter;
     std::vector<std::string> select;
     bool json = false;
+    bool csv = false;
     bool yes = false;
     int jobs = kDefaultRunJobs;
+
+    OutputFormat format() const {
+        return json ? OutputFormat::Json : csv ? OutputFormat::Csv : OutputFormat::Text;
+    }
 };
 
 std::string lower(std::string text) {
@@ -144,8 +149,8 @@ std::optional<SearchResult> searchUntilInterrupted(const std::string& adapter, b
 }
 
 // The selected list with its "ok" judgement; after an interrupt only the rows that finished.
-int printSelectedList(std::ostream& out, const CliRows& rows, const RowJudge& rowOk, bool json,
-                      bool finishedOnly) {
+int printSelectedList(std::ostream& out, const CliRows& rows, const RowJudge& rowOk,
+                      OutputFormat format, bool finishedOnly) {
     Table table;
     std::vector<bool> ok;
     for (const SelectedListRow& row : rows.snapshot()) {
@@ -154,7 +159,7 @@ int printSelectedList(std::ostream& out, const CliRows& rows, const RowJudge& ro
         table.push_back(toCells(row));
         ok.push_back(rowOk(status));
     }
-    printTable(out, toCells(selectedListHeaders()), table, ok, json);
+    printTable(out, toCells(selectedListHeaders()), table, ok, format);
     return static_cast<int>(table.size());
 }
 
@@ -165,9 +170,10 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     const RowJudge rowOk = verb.rowOk ? verb.rowOk : isSuccessStatus;
     if (!verb.needsWorkingSet) {
         CliRows none({}, {});
-        VerbContext context{none,         prompter,        {},          out,
-                            err,          run.interactive, options.yes, nullptr,
-                            options.json, options.jobs,    nullptr,     run.interrupt,
+        VerbContext context{none,         prompter, {},
+                            out,          err,      run.interactive,
+                            options.yes,  nullptr,  options.format(),
+                            options.jobs, nullptr,  run.interrupt,
                             rowOk};
         return runner(context);
     }
@@ -202,7 +208,7 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
                         run.interactive,
                         options.yes,
                         &search->devices,
-                        options.json,
+                        options.format(),
                         options.jobs,
                         allAdapters ? &search->foundBy : nullptr,
                         run.interrupt,
@@ -216,7 +222,8 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
 
     const bool interrupted = run.interrupt.stop_requested();
     if (verb.printsSelectedList) {
-        const int printed = printSelectedList(out, rows, context.rowOk, options.json, interrupted);
+        const int printed =
+            printSelectedList(out, rows, context.rowOk, options.format(), interrupted);
         if (interrupted) {
             err << "tandrel-cli: interrupted; " << printed << " of " << rows.rowCount()
                 << " devices finished\n";
@@ -260,7 +267,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
                    "MAC addresses of the devices to work on, comma-separated (default: all)")
         ->delimiter(',')
         ->check(CLI::Validator(macProblem, "MAC"));
-    app.add_flag("--json", options.json, "Print the result as JSON");
+    CLI::Option* json = app.add_flag("--json", options.json, "Print the result as JSON");
+    app.add_flag("--csv", options.csv,
+                 "Print the result as CSV (UTF-8 with a byte-order mark, as the window exports "
+                 "it)")
+        ->excludes(json);
     app.add_flag("--yes", options.yes, "Answer yes to every question");
     app.add_option("--jobs", options.jobs,
                    "Cameras served at once by parameter, factory-reset and configuration runs "

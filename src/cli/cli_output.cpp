@@ -2,8 +2,16 @@
 
 #include <json/json.h>
 
+#include "core/table_export.h"
+
 namespace tandrel::cli {
 namespace {
+
+Json::Value jsonArray(const std::vector<std::string>& cells) {
+    Json::Value array(Json::arrayValue);
+    for (const auto& cell : cells) array.append(cell);
+    return array;
+}
 
 void appendHex(std::string& out, const char* prefix, unsigned value) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -20,15 +28,7 @@ void printText(std::ostream& out, const std::vector<std::string>& cells) {
     out << '\n';
 }
 
-Json::Value jsonArray(const std::vector<std::string>& cells) {
-    Json::Value array(Json::arrayValue);
-    for (const auto& cell : cells) array.append(cell);
-    return array;
-}
-
-}  // namespace
-
-std::string escapeCell(const std::string& text) {
+std::string escapeControls(const std::string& text, bool keepTabsAndLines) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,8 +38,10 @@ std::string escapeCell(const std::string& text) {
         if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
             appendHex(out, "\\u00", next);
             ++i;
+        } else if (keepTabsAndLines && (c == '\t' || c == '\n')) {
+            out += static_cast<char>(c);
         } else if (c == '\\') {
-            out += "\\\\";
+            out += keepTabsAndLines ? "\\" : "\\\\";
         } else if (c == '\t') {
             out += "\\t";
         } else if (c == '\n') {
@@ -55,23 +57,47 @@ std::string escapeCell(const std::string& text) {
     return out;
 }
 
+}  // namespace
+
+std::string escapeCell(const std::string& text) {
+    return escapeControls(text, false);
+}
+
+std::string escapeCsvCell(const std::string& text) {
+    return escapeControls(text, true);
+}
+
 void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
-                const std::vector<bool>& ok, bool json) {
-    if (!json) {
-        printText(out, headers);
-        for (const auto& row : rows) printText(out, row);
-        return;
+                const std::vector<bool>& ok, OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Text:
+            printText(out, headers);
+            for (const auto& row : rows) printText(out, row);
+            return;
+        case OutputFormat::Json: {
+            Json::Value document(Json::objectValue);
+            document["columns"] = jsonArray(headers);
+            document["rows"] = Json::Value(Json::arrayValue);
+            for (const auto& row : rows) document["rows"].append(jsonArray(row));
+            document["ok"] = Json::Value(Json::arrayValue);
+            for (const bool rowOk : ok) document["ok"].append(rowOk);
+            Json::StreamWriterBuilder writer;
+            writer["indentation"] = "";
+            writer["emitUTF8"] = true;
+            out << Json::writeString(writer, document) << '\n';
+            return;
+        }
+        case OutputFormat::Csv: {
+            TextTable table{{}, {}};
+            for (const auto& header : headers) table.headers.push_back(escapeCsvCell(header));
+            for (const auto& row : rows) {
+                auto& cells = table.rows.emplace_back();
+                for (const auto& cell : row) cells.push_back(escapeCsvCell(cell));
+            }
+            out << tableToCsv(table);
+            return;
+        }
     }
-    Json::Value document(Json::objectValue);
-    document["columns"] = jsonArray(headers);
-    document["rows"] = Json::Value(Json::arrayValue);
-    for (const auto& row : rows) document["rows"].append(jsonArray(row));
-    document["ok"] = Json::Value(Json::arrayValue);
-    for (const bool rowOk : ok) document["ok"].append(rowOk);
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    out << Json::writeString(writer, document) << '\n';
 }
 
 }  // namespace tandrel::cli

@@ -4,10 +4,12 @@
 
 #include "cli_app.h"
 #include "interrupt_watcher.h"
+#include "translations/Translation.h"
 
 int main(int argc, char** argv) {
     // First, while no other thread exists: every thread started later inherits the blocked ^C.
     const tandrel::cli::InterruptWatcher interrupt;
+    Translation::use(tandrel::uiLanguageFromEnvironment());
     tandrel::cli::RunOptions options;
     options.in = &std::cin;
     options.interactive = ::isatty(STDIN_FILENO) == 1;

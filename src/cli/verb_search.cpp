@@ -20,7 +20,7 @@ int printDeviceList(VerbContext& context) {
         }
     }
     // Every listed device answered the search.
-    printTable(context.out, headers, rows, std::vector<bool>(rows.size(), true), context.json);
+    printTable(context.out, headers, rows, std::vector<bool>(rows.size(), true), context.format);
     return kExitAllSucceeded;
 }
 

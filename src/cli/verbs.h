@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli_output.h"
 #include "core/prompter.h"
 #include "core/row_counts.h"
 #include "core/run_workers.h"
@@ -34,7 +35,7 @@ struct VerbContext {
     // Every record the search found, in discovery order (the device list); null for verbs
     // that run without a search.
     const std::vector<DeviceInfo>* devices = nullptr;
-    bool json = false;  // --json was given
+    OutputFormat format = OutputFormat::Text;  // --json or --csv
     // --jobs: how many devices a session run (parameters, factory reset, configuration
     // import and verify) serves at once.
     int jobs = kDefaultRunJobs;

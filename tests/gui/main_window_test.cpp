@@ -156,7 +156,7 @@ class MainWindowTest : public QObject {
                      CTandrelDlg::versionText(tandrel::version::kPatch, tandrel::version::kTweak));
         QCOMPARE(CTandrelDlg::versionText(1, 15), QString("V1.15"));
         QCOMPARE(CTandrelDlg::versionText(2, 5), QString("V2.05"));
-        QCOMPARE(status()->text(), QString("状态：获取完成"));
+        QCOMPARE(status()->text(), QString("状态：获取完成，共 5 台设备"));
         QVERIFY(searchButton()->isEnabled());
         QCOMPARE(control<QComboBox>(ids::kAdapterCombo)->currentText().contains("127.0.0.1"), true);
 
@@ -525,7 +525,7 @@ class MainWindowTest : public QObject {
         QSignalSpy finished(m_window.get(), &CTandrelDlg::searchFinished);
         QTest::mouseClick(searchButton(), Qt::LeftButton);
         QVERIFY(finished.wait(kSearchTimeoutMs));
-        QCOMPARE(status()->text(), QString("状态：获取完成"));
+        QCOMPARE(status()->text(), QString("状态：获取完成，共 5 台设备"));
         QCOMPARE(devices()->rowCount(), kCameras);
     }
 
@@ -634,14 +634,14 @@ class MainWindowTest : public QObject {
                               list->visualRect(list->model()->index(row, 2)).center());
         };
         click(1);
-        QCOMPARE(status->text(), QString("状态：获取完成"));
+        QCOMPARE(status->text(), QString("状态：获取完成，共 5 台设备"));
         click(2);
         QCOMPARE(status->text(), QString("状态：192.168.1.64不在网卡lo (127.0.0.1/8)的网段内，"
                                          "TCP连接可能失败，请先在网络配置页修改其IP地址"));
         QCOMPARE(findControl<ReportListView>(window.get(), ids::kSelectedList)->cellText(1, 2),
                  QString("192.168.1.64"));
         click(2);
-        QCOMPARE(status->text(), QString("状态：获取完成"));
+        QCOMPARE(status->text(), QString("状态：获取完成，共 5 台设备"));
     }
 
     void closingDuringASearchIsSafe() {

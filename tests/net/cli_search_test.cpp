@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli_runner.h"
+#include "csv_reader.h"
 #include "protocol/udp_socket.h"
 #include "sim_fixture.h"
 #include "verbs.h"
@@ -101,6 +102,45 @@ TEST_F(CliSearchTest, JsonHoldsTheSameTable) {
     ASSERT_EQ(doc["rows"].size(), 3u);
     EXPECT_EQ(doc["rows"][2][1].asString(), "枪机");
     EXPECT_EQ(doc["rows"][2][5].asString(), "8000");
+}
+
+std::vector<std::vector<std::string>> jsonLines(const std::string& text) {
+    Json::Value doc;
+    std::istringstream in(text);
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr)) << text;
+    std::vector<std::vector<std::string>> result(1);
+    for (const auto& header : doc["columns"]) result[0].push_back(header.asString());
+    for (const auto& row : doc["rows"]) {
+        auto& cells = result.emplace_back();
+        for (const auto& cell : row) cells.push_back(cell.asString());
+    }
+    return result;
+}
+
+// --csv prints what --json prints, for the device list and for a verb's selected list, as
+// the window's CSV export: byte-order mark, quoting of a cell with a comma, a quote and a line
+// break.
+TEST_F(CliSearchTest, CsvHoldsTheSameTableAsJson) {
+    m_fleet.withCamera(
+        1, [](sim::Camera& c) { c.record.setText(sim::CameraRecord::kModel, "A,\"B\"\nC"); });
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"search"},
+          std::vector<std::string>{"probe", "--note", "好,\"x\""}}) {
+        std::vector<std::string> csvArgs{"--csv"}, jsonArgs{"--json"};
+        csvArgs.insert(csvArgs.end(), command.begin(), command.end());
+        jsonArgs.insert(jsonArgs.end(), command.begin(), command.end());
+        const CliResult csv = runCli(csvArgs);
+        const CliResult json = runCli(jsonArgs);
+        EXPECT_EQ(csv.status, json.status) << csv.err;
+        EXPECT_EQ(csv.out.rfind("\xEF\xBB\xBF序号,产品型号,", 0), 0u) << csv.out;
+        const auto table = readSeparated(csv.out);
+        EXPECT_EQ(table, jsonLines(json.out));
+        ASSERT_EQ(table.size(), 4u);
+        EXPECT_EQ(table[2][1], "A,\"B\"\nC");
+    }
+    const CliResult both = runCli({"--csv", "--json", "search"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_THAT(both.err, HasSubstr("--csv"));
 }
 
 TEST_F(CliSearchTest, VerbsGetTheSelectionAndPrintTheSelectedList) {

@@ -109,16 +109,24 @@ TEST(PrintTable, AHostileCellStaysInsideItsRowAndColumn) {
     const std::vector<std::string> headers = {"序号", "产品型号", "状态"};
     const Table rows = {{"001", "M\n099\tFAKE\tROW", "成功"}, {"002", "\x1b[2J\x1b[H", "失败"}};
     std::ostringstream out;
-    printTable(out, headers, rows, {true, false}, false);
+    printTable(out, headers, rows, {true, false}, OutputFormat::Text);
     EXPECT_EQ(out.str(),
               "序号\t产品型号\t状态\n"
               "001\tM\\n099\\tFAKE\\tROW\t成功\n"
               "002\t\\x1b[2J\\x1b[H\t失败\n");
 
     std::ostringstream json;
-    printTable(json, headers, rows, {true, false}, true);
+    printTable(json, headers, rows, {true, false}, OutputFormat::Json);
     EXPECT_NE(json.str().find("M\\n099\\tFAKE\\tROW"), std::string::npos);  // JSON's own escapes
     EXPECT_EQ(json.str().find('\x1b'), std::string::npos);
+
+    // CSV quotes the line break and the tabs into their cell; the terminal controls are escaped.
+    std::ostringstream csv;
+    printTable(csv, headers, rows, {true, false}, OutputFormat::Csv);
+    EXPECT_EQ(csv.str(),
+              "\xEF\xBB\xBF序号,产品型号,状态\r\n"
+              "001,\"M\n099\tFAKE\tROW\",成功\r\n"
+              "002,\\x1b[2J\\x1b[H,失败\r\n");
 }
 
 TEST(ProgressLine, CountsFinishedRowsAndBytesOnATerminalOnly) {
@@ -200,7 +208,8 @@ TEST(RowOutcome, BusyFinishedAndSuccessfulTexts) {
 
 TEST(CliOutput, JsonAddsOneOkPerRowAndLeavesTheTableAlone) {
     std::ostringstream out;
-    printTable(out, {"序号", "状态"}, {{"001", "成功"}, {"002", "未设置"}}, {true, false}, true);
+    printTable(out, {"序号", "状态"}, {{"001", "成功"}, {"002", "未设置"}}, {true, false},
+               OutputFormat::Json);
     Json::Value doc;
     std::istringstream in(out.str());
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr));
@@ -212,6 +221,6 @@ TEST(CliOutput, JsonAddsOneOkPerRowAndLeavesTheTableAlone) {
     EXPECT_FALSE(doc["ok"][1].asBool());
 
     std::ostringstream text;
-    printTable(text, {"序号", "状态"}, {{"001", "成功"}}, {true}, false);
+    printTable(text, {"序号", "状态"}, {{"001", "成功"}}, {true}, OutputFormat::Text);
     EXPECT_EQ(text.str(), "序号\t状态\n001\t成功\n");
 }

@@ -1,22 +1,30 @@
 #include "gui/app/CTandrelApp.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include "gui/app/CTandrelDlg.h"
 #include "gui/templates/DialogBuilder.h"
+#include "gui/templates/control_ids.h"
+#include "translations/Translation.h"
 
 namespace {
 
 // TANDREL_SCREENSHOT=FILE: once the first search has finished, save a picture of the window to
-// FILE and close it. Used by the demo script to show the tool on the simulated network.
+// FILE and close it; with TANDREL_SCREENSHOT_FILTER=TEXT the device list is filtered first. Used
+// by the demo script to show the tool on the simulated network.
 void arrangeScreenshot(CTandrelDlg& window) {
     const QString file = qEnvironmentVariable("TANDREL_SCREENSHOT");
     if (file.isEmpty()) return;
+    const QString filter = qEnvironmentVariable("TANDREL_SCREENSHOT_FILTER");
     QObject::connect(
         &window, &CTandrelDlg::searchFinished, &window,
-        [&window, file] {
+        [&window, file, filter] {
+            if (!filter.isEmpty())
+                DialogBuilder::control<QLineEdit>(&window, tandrel::res::main_ids::kFilter)
+                    ->setText(filter);
             QTimer::singleShot(300, &window, [&window, file] {
                 const bool saved = window.grab().save(file);
                 window.done(saved ? 0 : 1);
@@ -29,6 +37,7 @@ void arrangeScreenshot(CTandrelDlg& window) {
 
 CTandrelApp::CTandrelApp(int& argc, char** argv) : QApplication(argc, argv) {
     configure();
+    Translation::use(tandrel::uiLanguageFromEnvironment());
 }
 
 void CTandrelApp::configure() {

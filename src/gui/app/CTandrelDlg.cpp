@@ -2,8 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -20,6 +24,7 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/BrowserLauncher.h"
 #include "gui/app/DeviceSearch.h"
+#include "gui/app/ListExporter.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
 #include "gui/dialogs/CAboutDlg.h"
@@ -63,6 +68,22 @@ constexpr std::array<int, tandrel::kSelectedListColumns> kSelectedFactors{60,  1
                                                                           160, 90,  180, 180};
 constexpr int kAdapterColumnFactor = 120;
 
+// Columns of the device list that the filter looks into: model, IP, MAC, version and SN.
+const QList<int> kFilterColumns{1, 2, 3, 6, 8};
+
+using SortKind = ReportListView::SortKind;
+const QList<SortKind> kDeviceSortKinds{
+    SortKind::Number, SortKind::Text, SortKind::Address, SortKind::Text, SortKind::Number,
+    SortKind::Number, SortKind::Text, SortKind::Text,    SortKind::Text, SortKind::Text};
+
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+const QString kJsonFilter = QStringLiteral("JSON (*.json)");
+
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& filters,
+                       QString& chosenFilter) {
+    return QFileDialog::getSaveFileName(parent, title, QString(), filters, &chosenFilter);
+}
+
 template <std::size_t N>
 QStringList toQt(const std::array<std::string, N>& texts) {
     QStringList list;
@@ -72,7 +93,7 @@ QStringList toQt(const std::array<std::string, N>& texts) {
 
 }  // namespace
 
-CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
+CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent), m_chooseSaveFile(chooseSaveFile) {
     createControls();
     addAboutEntry();
     setWindowIcon(AppIcon::icon());
@@ -84,8 +105,7 @@ CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent) {
     m_selectAll->setText(QString::fromUtf8(tandrel::gui_text::kSelectAll));
     m_searchButton->setText(QString::fromUtf8(tandrel::gui_text::kSearch));
     setSearchStatus(QString::fromUtf8(tandrel::gui_text::kStatusIdle));
-    DialogBuilder::control<QLabel>(this, ids::kSelectedCaption)
-        ->setText(QString::fromUtf8(tandrel::gui_text::kSelectedCaption));
+    m_selectedCaption->setText(QString::fromUtf8(tandrel::gui_text::kSelectedCaption));
     createColumns();
     createPages();
     listAdapters();
@@ -116,8 +136,17 @@ void CTandrelDlg::createControls() {
     m_selectAll = DialogBuilder::control<QCheckBox>(this, ids::kSelectAll);
     m_tabs = DialogBuilder::control<TabControl>(this, ids::kTabControl);
     m_status = DialogBuilder::control<QLabel>(this, ids::kStatusLine);
+    m_selectedCaption = DialogBuilder::control<QLabel>(this, ids::kSelectedCaption);
+    m_filter = DialogBuilder::control<QLineEdit>(this, ids::kFilter);
+    m_exportButton = DialogBuilder::control<QPushButton>(this, ids::kExport);
     // Enter presses no button of the main window.
     m_searchButton->setAutoDefault(false);
+    m_exportButton->setAutoDefault(false);
+    m_deviceList->setFilterColumns(kFilterColumns);
+    m_deviceList->setSortKinds(kDeviceSortKinds);
+    createFilter();
+    createExportMenu();
+    createLayout();
 
     m_search = new DeviceSearch(this);
     m_rows = new QtSelectedRows(m_selectedList, this);
@@ -138,6 +167,51 @@ void CTandrelDlg::createControls() {
             &CTandrelDlg::onDeviceContextMenu);
     connect(m_search, &DeviceSearch::deviceFound, this, &CTandrelDlg::onDeviceFound);
     connect(m_search, &DeviceSearch::finished, this, &CTandrelDlg::onSearchFinished);
+}
+
+void CTandrelDlg::createFilter() {
+    m_filter->setPlaceholderText(QStringLiteral("筛选"));
+    m_filter->setClearButtonEnabled(true);
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_deviceList->setFilterText(text);
+        showDeviceCount();
+    });
+    // Escape in the box empties it, and never closes the window from there.
+    auto* clear =
+        new QShortcut(QKeySequence(Qt::Key_Escape), m_filter, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(clear, &QShortcut::activated, m_filter, &QLineEdit::clear);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_filter->setFocus(Qt::ShortcutFocusReason);
+        m_filter->selectAll();
+    });
+}
+
+void CTandrelDlg::createExportMenu() {
+    auto* menu = new QMenu(m_exportButton);
+    connect(menu->addAction(QStringLiteral("设备列表…")), &QAction::triggered, this,
+            [this] { onExportChosen(ExportedList::Devices); });
+    connect(menu->addAction(QStringLiteral("已选择列表…")), &QAction::triggered, this,
+            [this] { onExportChosen(ExportedList::Selected); });
+    m_exportButton->setMenu(menu);
+}
+
+void CTandrelDlg::createLayout() {
+    using Across = MainWindowLayout::Across;
+    using Down = MainWindowLayout::Down;
+    m_layout.add(m_deviceList, Across::Grow, Down::GrowUpper);
+    m_layout.add(m_selectedCaption, Across::Fixed, Down::MoveUpper);
+    m_layout.add(m_exportButton, Across::Move, Down::MoveUpper);
+    m_layout.add(m_selectedList, Across::Grow, Down::MoveUpperGrowLower);
+    m_layout.add(m_tabs, Across::Grow, Down::MoveAll);
+    m_layout.add(m_status, Across::Grow, Down::Fixed);
+    for (QWidget* control : {static_cast<QWidget*>(m_filter), static_cast<QWidget*>(m_adapterCombo),
+                             static_cast<QWidget*>(m_searchButton)})
+        m_layout.add(control, Across::Move, Down::Fixed);
+    // The adapter box's label has no id: it is the label right of the status line.
+    for (QLabel* label :
+         findChildren<QLabel*>(QString::number(tandrel::res::kNoId), Qt::FindDirectChildrenOnly))
+        m_layout.add(label, Across::Move, Down::Fixed);
 }
 
 void CTandrelDlg::addAboutEntry() {
@@ -246,6 +320,7 @@ void CTandrelDlg::showPage(int tab) {
 
 void CTandrelDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    m_layout.apply(size() - minimumSize());
     placePages();
 }
 
@@ -367,10 +442,11 @@ bool CTandrelDlg::isSearching() const {
 void CTandrelDlg::StartSearch() {
     if (m_search->isRunning() || runInProgress()) return;
     m_deviceList->removeAllRows();
-    m_rows->setRows({});
+    setSelectedRows({});
     m_rows->clearRecords();
     m_selectAll->setChecked(false);
     EnableTabCommands(false);
+    m_searchDone = false;
     m_subnetHint.clear();
     setSearchStatus(QString::fromUtf8(tandrel::gui_text::kStatusSearching));
     m_searchButton->setEnabled(false);
@@ -397,11 +473,9 @@ void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAd
     if (bindFailed) {
         m_prompter->message(tandrel::kSearchBindErrorText);
     } else {
-        QString text = QString::fromUtf8(tandrel::gui_text::kStatusSearched);
-        if (!skippedAdapters.isEmpty())
-            text += QString::fromUtf8(tandrel::gui_text::kSkippedAdapters)
-                        .arg(skippedAdapters.join(QStringLiteral("、")));
-        setSearchStatus(text);
+        m_searchDone = true;
+        m_skippedAdapters = skippedAdapters;
+        showDeviceCount();
     }
     m_searchButton->setEnabled(!runInProgress());
     emit searchFinished();
@@ -427,6 +501,24 @@ void CTandrelDlg::showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices
     setSearchStatus(m_searchStatus);
 }
 
+void CTandrelDlg::showDeviceCount() {
+    if (!m_searchDone) return;
+    QString text = QString::fromUtf8(tandrel::gui_text::kStatusFound).arg(m_deviceList->rowCount());
+    if (!m_deviceList->filterText().isEmpty())
+        text +=
+            QString::fromUtf8(tandrel::gui_text::kStatusShown).arg(m_deviceList->shownRowCount());
+    if (!m_skippedAdapters.isEmpty())
+        text += QString::fromUtf8(tandrel::gui_text::kSkippedAdapters)
+                    .arg(m_skippedAdapters.join(QStringLiteral("、")));
+    setSearchStatus(text);
+}
+
+void CTandrelDlg::setSelectedRows(const std::vector<tandrel::SelectedListRow>& rows) {
+    m_rows->setRows(rows);
+    m_selectedCaption->setText(QString::fromUtf8(tandrel::gui_text::kSelectedCaption) +
+                               QString::number(rows.size()));
+}
+
 void CTandrelDlg::rebuildSelectedList() {
     std::vector<QtSelectedRows::Row> rows;
     std::vector<tandrel::DeviceInfo> records;
@@ -437,7 +529,7 @@ void CTandrelDlg::rebuildSelectedList() {
             records.push_back(record);
         }
     }
-    m_rows->setRows(rows);
+    setSelectedRows(rows);
     showSubnetHint(records, false);
 }
 
@@ -450,7 +542,9 @@ void CTandrelDlg::onDeviceClicked(int row) {
 }
 
 void CTandrelDlg::onSelectAll(bool checked) {
-    for (int i = 0; i < m_deviceList->rowCount(); ++i) m_deviceList->setChecked(i, checked);
+    // Only the rows the filter shows; a hidden row keeps its mark either way.
+    for (int i = 0; i < m_deviceList->rowCount(); ++i)
+        if (m_deviceList->isRowShown(i)) m_deviceList->setChecked(i, checked);
     rebuildSelectedList();
     enableForSelection();
 }
@@ -470,7 +564,7 @@ void CTandrelDlg::FocusMenuDevice(int tab) {
     for (int i = 0; i < m_deviceList->rowCount(); ++i) m_deviceList->setChecked(i, i == mark);
     tandrel::DeviceInfo record;
     const bool found = m_rows->record(mark, record);
-    m_rows->setRows(found ? std::vector{tandrel::selectedListRow(record, 0)}
+    setSelectedRows(found ? std::vector{tandrel::selectedListRow(record, 0)}
                           : std::vector<QtSelectedRows::Row>{});
     showSubnetHint(found ? std::vector{record} : std::vector<tandrel::DeviceInfo>{}, false);
     {
@@ -525,4 +619,24 @@ void CTandrelDlg::runMenuCommand(int command) {
     if (action == actions.end()) return;
     FocusMenuDevice(action->second.tab);
     if (m_rows->rowCount() == 1) action->second.run();
+}
+
+void CTandrelDlg::onExportChosen(ExportedList list) {
+    const bool devices = list == ExportedList::Devices;
+    QString chosenFilter = kCsvFilter;
+    QString path = m_chooseSaveFile(
+        this, devices ? QStringLiteral("导出设备列表") : QStringLiteral("导出已选择列表"),
+        kCsvFilter + QStringLiteral(";;") + kJsonFilter, chosenFilter);
+    if (path.isEmpty()) return;
+    // A name without an extension takes the one of the chosen file type.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += chosenFilter == kJsonFilter ? QStringLiteral(".json") : QStringLiteral(".csv");
+    exportList(list, path);
+}
+
+bool CTandrelDlg::exportList(ExportedList list, const QString& path) {
+    const ReportListView& shown = list == ExportedList::Devices ? *m_deviceList : *m_selectedList;
+    const QString error = ListExporter::write(shown, path);
+    if (!error.isEmpty()) m_prompter->message(error.toStdString());
+    return error.isEmpty();
 }

@@ -3,10 +3,13 @@
 #include <QDialog>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/list_columns.h"
+#include "gui/app/MainWindowLayout.h"
 #include "gui/pages/PageHost.h"
 #include "protocol/device_info.h"
 
@@ -17,6 +20,7 @@ class DeviceSearch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QtPrompter;
@@ -34,6 +38,12 @@ class CTandrelDlg : public QDialog, public PageHost {
   public:
     // Tab positions.
     enum Tab { kNetConfigTab = 0, kRemoteUpdateTab = 1, kParamSettingTab = 2 };
+    // What 导出… writes: every row of the device list, or the selected list with its preview
+    // and status columns.
+    enum class ExportedList { Devices, Selected };
+    // Shows a file-save dialog; the chosen path (empty on cancel) and the chosen filter.
+    using SaveFileChooser = std::function<QString(QWidget* parent, const QString& title,
+                                                  const QString& filters, QString& chosenFilter)>;
 
     explicit CTandrelDlg(QWidget* parent = nullptr);
     ~CTandrelDlg() override;
@@ -59,6 +69,12 @@ class CTandrelDlg : public QDialog, public PageHost {
     // Runs a context-menu command on the selection-mark row.
     void runMenuCommand(int command);
 
+    // Writes the list to `path` as CSV or JSON by its extension; a failure is shown in a
+    // message box and returns false.
+    bool exportList(ExportedList list, const QString& path);
+    // For tests: the file-save dialog of 导出….
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+
   signals:
     void searchFinished();
 
@@ -76,6 +92,9 @@ class CTandrelDlg : public QDialog, public PageHost {
 
   private:
     void createControls();
+    void createFilter();
+    void createExportMenu();
+    void createLayout();
     void createColumns();
     void createPages();
     std::array<TabPage*, 3> pages() const;
@@ -106,6 +125,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     void onDeviceContextMenu(const QPoint& globalPos);
     // Rebuilds the selected list from the device list's check marks.
     void rebuildSelectedList();
+    // Replaces the selected list's rows and shows their count.
+    void setSelectedRows(const std::vector<tandrel::SelectedListRow>& rows);
     void enableForSelection();
     // The device list's columns: 0 to 9, and 网卡 after them while the search covers every
     // adapter.
@@ -114,6 +135,9 @@ class CTandrelDlg : public QDialog, public PageHost {
     // outside every adapter's subnet, which a TCP session will likely not reach.
     void setSearchStatus(const QString& text);
     void showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices, bool keepWhenNone);
+    // After a search: how many devices it found, and how many the filter shows.
+    void showDeviceCount();
+    void onExportChosen(ExportedList list);
 
     // Controls of the template, the search, the rows and the prompter are this window's Qt
     // children, deleted after every member below.
@@ -123,12 +147,18 @@ class CTandrelDlg : public QDialog, public PageHost {
     QPushButton* m_searchButton = nullptr;
     QComboBox* m_adapterCombo = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_selectedCaption = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QPushButton* m_exportButton = nullptr;
     TabControl* m_tabs = nullptr;
     DeviceSearch* m_search = nullptr;
     QtSelectedRows* m_rows = nullptr;  // the selected list's cells and the device records
     QtPrompter* m_prompter = nullptr;
     QString m_versionText;
     QStringList m_adapterAddresses;
+    MainWindowLayout m_layout;
+    bool m_searchDone = false;  // the status line shows a finished search and its count
+    SaveFileChooser m_chooseSaveFile;
     // The pages sit in the tab control but are owned here, so they go first: each stops and
     // joins its workers while the rows those write and the prompter still exist.
     std::unique_ptr<CNetConfigDlg> m_netPage;
@@ -137,5 +167,6 @@ class CTandrelDlg : public QDialog, public PageHost {
     std::string m_searchAdapter;  // the adapter choice of the last search
     QString m_searchStatus;
     QString m_subnetHint;
-    int m_listWidth = 0;  // the device list's client width at start-up
+    QStringList m_skippedAdapters;  // adapters the last search could not use
+    int m_listWidth = 0;            // the device list's client width at start-up
 };

@@ -40,8 +40,10 @@ const DialogTemplate kMain{
         {main_ids::kSearchButton, K::Button, "搜索", 679, 10, 51, 16},
         {main_ids::kSelectAll, K::CheckBox, "全选", 12, 18, 66, 10},
         {main_ids::kTabControl, K::TabControl, "", 7, 309, 723, 140},
-        {main_ids::kSelectedCaption, K::Static, "已选择：", 7, 165, 71, 8},
-        {main_ids::kStatusLine, K::Static, "状态：", 89, 17, 180, 12},
+        {main_ids::kSelectedCaption, K::Static, "已选择：", 7, 165, 150, 8},
+        {main_ids::kStatusLine, K::Static, "状态：", 89, 17, 200, 12},
+        {main_ids::kFilter, K::Edit, "", 295, 12, 112, 14},
+        {main_ids::kExport, K::Button, "导出…", 679, 158, 51, 15},
     },
 };
 

@@ -24,6 +24,9 @@ inline constexpr const char* kSelectedCaption = "已选择：";
 inline constexpr const char* kStatusIdle = "状态";
 inline constexpr const char* kStatusSearching = "状态：获取中";
 inline constexpr const char* kStatusSearched = "状态：获取完成";
+// After a search: how many devices it found (%1), and while a filter is set how many it shows.
+inline constexpr const char* kStatusFound = "状态：获取完成，共 %1 台设备";
+inline constexpr const char* kStatusShown = "，显示 %1 台";
 // After kStatusSearched when some adapters could not take the tool's port (%1: their names).
 inline constexpr const char* kSkippedAdapters = "（未能使用网卡：%1）";
 inline constexpr const char* kNetConfigTab = "网络配置";

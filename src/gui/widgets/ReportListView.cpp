@@ -1,12 +1,70 @@
 #include "gui/widgets/ReportListView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+
+#include "core/text_helpers.h"
+
+namespace {
+
+// A cell's place in a sort: cells that read as the column's kind come first, by value; the
+// rest after them, by text.
+struct SortKey {
+    bool isValue = false;
+    std::int64_t value = 0;
+    QString text;
+};
+
+SortKey sortKey(const QString& text, ReportListView::SortKind kind) {
+    SortKey key{false, 0, text};
+    if (kind == ReportListView::SortKind::Number) {
+        bool ok = false;
+        const qlonglong number = text.trimmed().toLongLong(&ok);
+        if (ok) key = {true, number, text};
+    } else if (kind == ReportListView::SortKind::Address) {
+        std::uint32_t address = 0;
+        if (tandrel::TextToIp(text.toStdString(), address)) key = {true, address, text};
+    }
+    return key;
+}
+
+// Natural order for models, versions and serial numbers, the same in every locale: runs of
+// digits compare by value ("IPC2" before "IPC10"), the rest by character, ignoring case.
+int compareNatural(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype startA = i, startB = j;
+            while (i < a.size() && a[i].isDigit()) ++i;
+            while (j < b.size() && b[j].isDigit()) ++j;
+            QStringView runA = QStringView(a).sliced(startA, i - startA);
+            QStringView runB = QStringView(b).sliced(startB, j - startB);
+            while (runA.size() > 1 && runA.front() == u'0') runA = runA.sliced(1);
+            while (runB.size() > 1 && runB.front() == u'0') runB = runB.sliced(1);
+            if (runA.size() != runB.size()) return runA.size() < runB.size() ? -1 : 1;
+            if (const int order = runA.compare(runB); order != 0) return order;
+            continue;
+        }
+        const char16_t left = a[i].toCaseFolded().unicode();
+        const char16_t right = b[j].toCaseFolded().unicode();
+        if (left != right) return left < right ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
+    return a.compare(b);
+}
+
+}  // namespace
 
 ReportListView::ReportListView(QWidget* parent) : QTableWidget(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -20,6 +78,9 @@ ReportListView::ReportListView(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &ReportListView::onSortIndicatorChanged);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
@@ -42,6 +103,8 @@ int ReportListView::appendRow(const QStringList& texts) {
         if (column == 0 && m_checkBoxes) item->setData(Qt::CheckStateRole, Qt::Unchecked);
         setItem(row, column, item);
     }
+    if (!matchesFilter(row)) setRowHidden(row, true);
+    placeBySort(row);
     return row;
 }
 
@@ -121,7 +184,12 @@ void ReportListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ReportListView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && m_checkBoxes && currentRow() >= 0) {
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(selectedRowsText());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && m_checkBoxes && isRowShown(currentRow())) {
         const int row = currentRow();
         setChecked(row, !isChecked(row));
         emit spaceToggled(row);
@@ -129,6 +197,122 @@ void ReportListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void ReportListView::setFilterColumns(const QList<int>& columns) {
+    m_filterColumns = columns;
+    setFilterText(m_filterText);
+}
+
+void ReportListView::setFilterText(const QString& text) {
+    m_filterText = text.trimmed();
+    for (int row = 0; row < rowCount(); ++row) setRowHidden(row, !matchesFilter(row));
+}
+
+bool ReportListView::matchesFilter(int row) const {
+    if (m_filterText.isEmpty()) return true;
+    return std::any_of(m_filterColumns.begin(), m_filterColumns.end(), [&](int column) {
+        return cellText(row, column).contains(m_filterText, Qt::CaseInsensitive);
+    });
+}
+
+bool ReportListView::isRowShown(int row) const {
+    return row >= 0 && row < rowCount() && !isRowHidden(row);
+}
+
+int ReportListView::shownRowCount() const {
+    int shown = 0;
+    for (int row = 0; row < rowCount(); ++row) shown += isRowHidden(row) ? 0 : 1;
+    return shown;
+}
+
+QList<int> ReportListView::shownRows() const {
+    QList<int> rows;
+    for (int visual = 0; visual < rowCount(); ++visual) {
+        const int row = verticalHeader()->logicalIndex(visual);
+        if (!isRowHidden(row)) rows << row;
+    }
+    return rows;
+}
+
+QList<int> ReportListView::allRows() const {
+    QList<int> rows(rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
+void ReportListView::setSortKinds(const QList<SortKind>& kinds) {
+    m_sortKinds = kinds;
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(!kinds.isEmpty());
+    header->setSortIndicatorShown(!kinds.isEmpty());
+}
+
+void ReportListView::onSortIndicatorChanged(int column, Qt::SortOrder order) {
+    m_sortColumn = m_sortKinds.isEmpty() ? -1 : column;
+    m_sortOrder = order;
+    applySort();
+}
+
+int ReportListView::compareRows(int a, int b) const {
+    // Columns past the kinds given (one the owner added later) sort as text.
+    const SortKind kind =
+        m_sortColumn < m_sortKinds.size() ? m_sortKinds[m_sortColumn] : SortKind::Text;
+    const SortKey left = sortKey(cellText(a, m_sortColumn), kind);
+    const SortKey right = sortKey(cellText(b, m_sortColumn), kind);
+    if (left.isValue != right.isValue) return left.isValue ? -1 : 1;
+    if (left.value != right.value) return left.value < right.value ? -1 : 1;
+    return compareNatural(left.text, right.text);
+}
+
+bool ReportListView::sortsBefore(int a, int b) const {
+    const int order = compareRows(a, b);
+    if (order == 0) return a < b;
+    return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
+}
+
+void ReportListView::applySort() {
+    // Without a sort column the rows go back to the order they were appended in.
+    QList<int> order = allRows();
+    if (m_sortColumn >= 0)
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int a, int b) { return sortsBefore(a, b); });
+    QHeaderView* rows = verticalHeader();
+    for (int visual = 0; visual < order.size(); ++visual)
+        rows->moveSection(rows->visualIndex(order[visual]), visual);
+}
+
+void ReportListView::placeBySort(int row) {
+    if (m_sortColumn < 0) return;
+    QHeaderView* rows = verticalHeader();
+    const int last = rows->visualIndex(row);
+    for (int visual = 0; visual < last; ++visual) {
+        if (sortsBefore(row, rows->logicalIndex(visual))) {
+            rows->moveSection(last, visual);
+            return;
+        }
+    }
+}
+
+tandrel::TextTable ReportListView::table(const QList<int>& rows) const {
+    tandrel::TextTable table;
+    for (int column = 0; column < columnCount(); ++column) {
+        const QTableWidgetItem* header = horizontalHeaderItem(column);
+        table.headers.push_back(header ? header->text().toStdString() : std::string());
+    }
+    for (const int row : rows) {
+        auto& cells = table.rows.emplace_back();
+        for (int column = 0; column < columnCount(); ++column)
+            cells.push_back(cellText(row, column).toStdString());
+    }
+    return table;
+}
+
+QString ReportListView::selectedRowsText() const {
+    QList<int> rows;
+    for (const int row : shownRows())
+        if (selectionModel()->isRowSelected(row, QModelIndex())) rows << row;
+    return QString::fromStdString(tandrel::tableToTsv(table(rows)));
 }
 
 void ReportListView::contextMenuEvent(QContextMenuEvent* event) {

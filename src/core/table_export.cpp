@@ -1,0 +1,87 @@
+#include "core/table_export.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace tandrel {
+namespace {
+
+constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string quoted(const std::string& cell, char separator) {
+    const bool needsQuotes =
+        cell.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string::npos;
+    if (!needsQuotes) return cell;
+    std::string out = "\"";
+    for (const char c : cell) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+void appendLine(std::string& out, const std::vector<std::string>& cells, char separator,
+                const char* lineEnd) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += separator;
+        out += quoted(cells[i], separator);
+    }
+    out += lineEnd;
+}
+
+std::string separated(const TextTable& table, char separator, const char* lineEnd) {
+    std::string out;
+    appendLine(out, table.headers, separator, lineEnd);
+    for (const auto& row : table.rows) appendLine(out, row, separator, lineEnd);
+    return out;
+}
+
+Json::Value jsonArray(const std::vector<std::string>& cells) {
+    Json::Value array(Json::arrayValue);
+    for (const auto& cell : cells) array.append(cell);
+    return array;
+}
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+}  // namespace
+
+std::optional<TableFormat> tableFormatForFile(const std::string& path) {
+    if (endsWithNoCase(path, ".csv")) return TableFormat::Csv;
+    if (endsWithNoCase(path, ".json")) return TableFormat::Json;
+    return std::nullopt;
+}
+
+std::string tableToCsv(const TextTable& table) {
+    return kUtf8Bom + separated(table, ',', "\r\n");
+}
+
+std::string tableToTsv(const TextTable& table) {
+    return separated(table, '\t', "\n");
+}
+
+std::string tableToJson(const TextTable& table) {
+    Json::Value document(Json::objectValue);
+    document["columns"] = jsonArray(table.headers);
+    document["rows"] = Json::Value(Json::arrayValue);
+    for (const auto& row : table.rows) document["rows"].append(jsonArray(row));
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, document) + '\n';
+}
+
+std::string tableAs(TableFormat format, const TextTable& table) {
+    return format == TableFormat::Csv ? tableToCsv(table) : tableToJson(table);
+}
+
+}  // namespace tandrel
