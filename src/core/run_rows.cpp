@@ -31,6 +31,11 @@ void RunRows::setProgress(int row, int percent) {
     if (valid(row)) m_live.setDeviceProgress(m_rows[static_cast<std::size_t>(row)].key, percent);
 }
 
+void RunRows::setTransferProgress(int row, int percent) {
+    if (valid(row))
+        m_live.setDeviceTransferProgress(m_rows[static_cast<std::size_t>(row)].key, percent);
+}
+
 bool RunRows::findSelectedDevice(int row, DeviceInfo& out) const {
     if (!valid(row) || !m_rows[static_cast<std::size_t>(row)].record) return false;
     out = *m_rows[static_cast<std::size_t>(row)].record;

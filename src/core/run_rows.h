@@ -23,6 +23,7 @@ class RunRows : public SelectedRows {
     void setCellText(int row, int column, const std::string& text) override;
     bool findSelectedDevice(int row, DeviceInfo& out) const override;
     void setProgress(int row, int percent) override;
+    void setTransferProgress(int row, int percent) override;
 
     // The key of the run's row `row` in the live list.
     RowKey key(int row) const;

@@ -53,4 +53,9 @@ void SelectedRows::setDeviceProgress(const RowKey& key, int percent) {
     if (row >= 0) setProgress(row, percent);
 }
 
+void SelectedRows::setDeviceTransferProgress(const RowKey& key, int percent) {
+    const int row = rowOfKey(key);
+    if (row >= 0) setTransferProgress(row, percent);
+}
+
 }  // namespace tandrel

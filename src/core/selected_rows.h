@@ -48,6 +48,9 @@ class SelectedRows {
     // writes; the next write to the row's status cell ends it. A front end with no place to
     // show progress ignores it.
     virtual void setProgress(int /*row*/, int /*percent*/) {}
+    // The share of the file sent to the row's device so far, in percent, while the file goes
+    // out and before the device reports progress; reported and ended like the progress.
+    virtual void setTransferProgress(int /*row*/, int /*percent*/) {}
 
     // Every row with its key, cells and record, as one consistent picture of the list.
     virtual std::vector<StartedRow> startedRows() const;
@@ -55,6 +58,7 @@ class SelectedRows {
     virtual void setDeviceCellText(const RowKey& key, int column, const std::string& text);
     // Progress for the row that shows the keyed device now; dropped when none does.
     virtual void setDeviceProgress(const RowKey& key, int percent);
+    virtual void setDeviceTransferProgress(const RowKey& key, int percent);
 
     // The row that shows the keyed device now; -1 when none does.
     int rowOfKey(const RowKey& key) const;

@@ -146,7 +146,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>您确定要把选中的设备的时间同步成电脑的时间吗？</source>
-        <translation>Set the time of the selected devices to this computer's time?</translation>
+        <translation>Set the time of the selected devices to this computer&apos;s time?</translation>
     </message>
     <message>
         <source>重启设备</source>
@@ -610,7 +610,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>SN号“%1”超过%2个字节，未发送任何设置</source>
-        <translation>The SN "%1" is longer than %2 bytes; nothing was sent</translation>
+        <translation>The SN &quot;%1&quot; is longer than %2 bytes; nothing was sent</translation>
     </message>
     <message>
         <source>失败，原因：文件过大（最多%1字节）</source>
@@ -618,11 +618,11 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>设置 &quot;%1&quot;</source>
-        <translation>Set "%1"</translation>
+        <translation>Set &quot;%1&quot;</translation>
     </message>
     <message>
         <source>查询 &quot;%1&quot;</source>
-        <translation>Query "%1"</translation>
+        <translation>Query &quot;%1&quot;</translation>
     </message>
     <message>
         <source>原IP地址：%1  新IP地址：%2
@@ -636,11 +636,43 @@ The new IP address is in use. Set it anyway?</translation>
     </message>
     <message>
         <source>参数“%1”没有设置值：%2，可用的值：%3</source>
-        <translation>The parameter "%1" has no value %2; the values are: %3</translation>
+        <translation>The parameter &quot;%1&quot; has no value %2; the values are: %3</translation>
     </message>
     <message>
         <source>无法打开文件：%1</source>
         <translation>Cannot open the file: %1</translation>
+    </message>
+    <message>
+        <source>正在停止……</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>设备操作正在进行，确定退出吗？</source>
+        <translation>Devices are still being configured. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>升级正在进行，确定退出吗？</source>
+        <translation>An upgrade is in progress. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>Data Files (*.ram *.img *.cfg);;所有文件 (*)</source>
+        <translation>Data Files (*.ram *.img *.cfg);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>Data Files (*.cfg);;所有文件 (*)</source>
+        <translation>Data Files (*.cfg);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>Data Files (*.json);;所有文件 (*)</source>
+        <translation>Data Files (*.json);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>正在计算MD5……</source>
+        <translation>Computing MD5…</translation>
+    </message>
+    <message>
+        <source>所选设备正在升级，请等升级完成后再试。</source>
+        <translation>The selected device is being upgraded. Try again when the upgrade has finished.</translation>
     </message>
 </context>
 </TS>

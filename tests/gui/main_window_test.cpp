@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "fleet.h"
@@ -242,7 +244,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!preview->isEnabled());
     }
 
-    void clickOutsideRowsAndSpaceBarLeaveTheSelectedList() {
+    void clickOutsideRowsChangesNothing() {
         clickRow(1);
         // Below the last row: no row is hit, nothing changes.
         const QRect last = devices()->visualRect(devices()->model()->index(kCameras - 1, 2));
@@ -250,17 +252,53 @@ class MainWindowTest : public QObject {
                           QPoint(last.center().x(), last.bottom() + 12));
         QCOMPARE(checkedRows(devices()), QStringList({"1"}));
         QCOMPARE(selected()->rowCount(), 1);
+        uncheckAll();
+    }
 
-        // The space bar marks the current row but the selected list waits for the next click.
-        devices()->setFocus();
-        devices()->setCurrentCell(4, 2);
-        QTest::keyClick(devices(), Qt::Key_Space);
+    // Whatever changes a mark, the selected list follows at once, numbered from 001, and the
+    // pages' commands follow the selected list.
+    void everyWayOfTickingRebuildsTheSelectedList_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("mouse on the text") << "text";
+        QTest::newRow("mouse on the check box") << "box";
+        QTest::newRow("space bar") << "space";
+    }
+
+    void everyWayOfTickingRebuildsTheSelectedList() {
+        QFETCH(QString, way);
+        const auto tick = [&](int row) {
+            if (way == "space") {
+                devices()->setFocus();
+                devices()->setCurrentCell(row, 2);
+                QTest::keyClick(devices(), Qt::Key_Space);
+            } else {
+                clickRow(row, way == "box");
+            }
+        };
+        const auto ips = [&](const QList<int>& rows) {
+            QStringList texts;
+            for (int row : rows) texts << devices()->cellText(row, 2);
+            return texts;
+        };
+        auto* preview = control<QPushButton>(net_ids::kPreviewIp);
+        tick(4);
+        QCOMPARE(column(selected(), 2), ips({4}));
+        QVERIFY(preview->isEnabled());
+        tick(1);
         QCOMPARE(checkedRows(devices()), QStringList({"1", "4"}));
-        QCOMPARE(selected()->rowCount(), 1);
-        clickRow(0);
-        QCOMPARE(column(selected(), 2),
-                 QStringList({devices()->cellText(0, 2), devices()->cellText(1, 2),
-                              devices()->cellText(4, 2)}));
+        QCOMPARE(column(selected(), 2), ips({1, 4}));
+        QCOMPARE(column(selected(), 0), QStringList({"001", "002"}));
+        tick(4);
+        QCOMPARE(column(selected(), 2), ips({1}));
+        tick(1);
+        QCOMPARE(selected()->rowCount(), 0);
+        QVERIFY(!preview->isEnabled());
+        // 全选 builds the same list the marks give.
+        clickSelectAll();
+        QCOMPARE(column(selected(), 2), ips({0, 1, 2, 3, 4}));
+        tick(0);
+        QCOMPARE(column(selected(), 2), ips({1, 2, 3, 4}));
+        QCOMPARE(column(selected(), 0), QStringList({"001", "002", "003", "004"}));
         uncheckAll();
     }
 
@@ -375,6 +413,7 @@ class MainWindowTest : public QObject {
         QTabBar* bar = tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
         QCOMPARE(tabs()->currentIndex(), 2);
+        QCOMPARE(storedTab(), 2);  // stored at once, not only on a clean exit
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(selected()->cellText(row, 6), QString());
             QCOMPARE(selected()->cellText(row, 7), QString());
@@ -553,6 +592,7 @@ class MainWindowTest : public QObject {
 
         adapters->setCurrentIndex(0);
         QCOMPARE(tandrel::localAddress(), std::string("all"));
+        QCOMPARE(QSettings().value("CTandrelDlg/Adapter").toString(), QString("all"));  // at once
         QTest::mouseClick(window->findChild<QPushButton*>("1003"), Qt::LeftButton);
         QVERIFY(finished.wait(kSearchTimeoutMs));
         const ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);
@@ -611,6 +651,91 @@ class MainWindowTest : public QObject {
         QTest::qWait(300);  // let a few records arrive
         window.reset();
         QTest::qWait(100);  // anything still queued for it must be dropped
+    }
+
+    void escapeClosesWhenNothingRuns() {
+        auto window = std::make_unique<CTandrelDlg>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ModalAnswerer answerer;
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(answerer.texts, QStringList());
+    }
+
+    // While an upgrade runs: nothing may throw its rows away or start it twice, and every way
+    // of closing the window asks first, default No. Once it has finished, all comes back.
+    void runInProgressGuardsTheWindow() {
+        constexpr int kCamera = 2;
+        tandrel::sim::TcpFaults usual;
+        m_fleet.withCamera(kCamera, [&](tandrel::sim::Camera& c) {
+            usual = c.tcpFaults;
+            c.tcpFaults.progressSequence = {10, 50, 100};
+            c.tcpFaults.progressIntervalMs = 1500;
+        });
+        QFile firmware(m_config.filePath("guarded.img"));
+        QVERIFY(firmware.open(QIODevice::WriteOnly));
+        firmware.write(QByteArray(50000, 'x'));
+        firmware.close();
+        updatePage()->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return firmware.fileName(); });
+        QSignalSpy finished(updatePage(), &CRemoteUpdateDlg::upgradesFinished);
+        auto* adapters = control<QComboBox>(ids::kAdapterCombo);
+        auto* upgrade = control<QPushButton>(tandrel::res::remote_update_ids::kUpgrade);
+
+        devices()->selectRow(kCamera);
+        m_window->runMenuCommand(menu_ids::kUpgrade);
+        QVERIFY(m_window->runInProgress());
+        QVERIFY(!searchButton()->isEnabled());
+        QVERIFY(!adapters->isEnabled());
+        QVERIFY(!selectAll()->isEnabled());
+        QVERIFY(!upgrade->isEnabled());
+        QCOMPARE(selected()->cellText(0, 7), QString("正在升级……"));
+
+        // Switching tabs keeps the running page's results and its start button off.
+        QTabBar* bar = tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(selected()->cellText(0, 6), QString("设备升级"));
+        QCOMPARE(selected()->cellText(0, 7), QString("正在升级……"));
+        QVERIFY(!upgrade->isEnabled());
+
+        // Escape, close() (the close box) and the window system's close all ask; the default
+        // answer keeps the window and the transfer.
+        const std::function<void()> closers[] = {
+            [&] { QTest::keyClick(m_window.get(), Qt::Key_Escape); }, [&] { m_window->close(); },
+            [&] {
+                QCloseEvent event;
+                QApplication::sendEvent(m_window->windowHandle(), &event);
+            }};
+        for (const auto& closeWindow : closers) {
+            ModalAnswerer answerer;
+            closeWindow();
+            QCOMPARE(answerer.texts, QStringList({"升级正在进行，确定退出吗？"}));
+            QVERIFY(m_window->isVisible());
+        }
+        QCOMPARE(updatePage()->runningUpgrades(), 1);
+
+        // The same device from the menu again: refused, nothing more is sent to it.
+        {
+            ModalAnswerer answerer;
+            devices()->selectRow(kCamera);
+            m_window->runMenuCommand(menu_ids::kUpgrade);
+            QCOMPARE(answerer.texts, QStringList({"所选设备正在升级，请等升级完成后再试。"}));
+        }
+        QCOMPARE(updatePage()->runningUpgrades(), 1);
+
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(selected()->cellText(0, 7), QString("升级成功"));
+        QCOMPARE(m_fleet.tcp(kCamera)->log().files.size(), std::size_t(1));
+        QVERIFY(!m_window->runInProgress());
+        QVERIFY(searchButton()->isEnabled());
+        QVERIFY(adapters->isEnabled());
+        QVERIFY(selectAll()->isEnabled());
+        QVERIFY(upgrade->isEnabled());
+        m_fleet.withCamera(kCamera, [&](tandrel::sim::Camera& c) { c.tcpFaults = usual; });
+        uncheckAll();
+        tabs()->setCurrentIndex(0);
     }
 
     // The window closes while a device that never reports progress holds the transfer: the

@@ -4,14 +4,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
+#include "core/netconfig/ip_probe.h"
 #include "fleet.h"
 #include "gui/dialogs/CIPConflictDlg.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
@@ -20,6 +23,7 @@
 #include "gui/templates/control_ids.h"
 #include "gui/widgets/IpAddressEdit.h"
 #include "gui_controls.h"
+#include "modal_answerer.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_udp.h"
 #include "test_page_host.h"
@@ -176,6 +180,7 @@ class NetConfigPageTest : public QObject {
         // are in use; without skipping they stay in the preview.
         page()->checkBox(net_ids::kSkipUsedIp)->setChecked(false);
         page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 1));
+        page()->ipControl(net_ids::kGateway)->setAddress(ip(127, 0, 0, 254));
         page()->button(net_ids::kPreviewIp)->click();
         QCOMPARE(column(6), QStringList({"127.0.0.1", "127.0.0.2"}));
         m_fleet.udp()->clearLog();
@@ -209,6 +214,7 @@ class NetConfigPageTest : public QObject {
 
     void menuSetIpOpensTheDialogAndSends() {
         select({1});  // the device at 127.0.1.2
+        m_fleet.udp()->clearLog();
         QString newAddress, mask, gateway;
         WhenShown<CRClickSetIPDlg> drive([&](CRClickSetIPDlg* dialog) {
             newAddress = dialog->ipControl(set_ip_ids::kNewIp)->text();
@@ -220,6 +226,16 @@ class NetConfigPageTest : public QObject {
             dialog->ipControl(set_ip_ids::kNewIp)
                 ->setAddress(ip(192, 168, 7, 30));  // nothing answers there
             QVERIFY(dialog->errorLine()->text().isEmpty());
+            // A gateway the new address cannot reach is refused before anything is sent.
+            {
+                ModalAnswerer answerer;
+                findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
+                QCOMPARE(answerer.texts.size(), 1);
+                QVERIFY2(answerer.texts[0].contains("127.0.1.1"), qPrintable(answerer.texts[0]));
+                QVERIFY(dialog->isVisible());
+            }
+            QCOMPARE(column(7), QStringList({""}));
+            dialog->ipControl(set_ip_ids::kGateway)->setAddress(ip(192, 168, 7, 1));
             findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
         });
         page()->OnMenuSetIp();
@@ -228,6 +244,7 @@ class NetConfigPageTest : public QObject {
         QCOMPARE(mask, QStringLiteral("255.255.255.0"));
         QCOMPARE(gateway, QStringLiteral("127.0.1.1"));
         QCOMPARE(column(6), QStringList({"192.168.7.30"}));
+        QCOMPARE(m_fleet.udp()->log(1).size(), std::size_t(1));  // the one accepted send
         QCOMPARE(column(7), QStringList({"成功"}));
         QTRY_COMPARE(addressOf(1), QStringLiteral("192.168.7.30"));
     }
@@ -247,6 +264,128 @@ class NetConfigPageTest : public QObject {
         QCOMPARE(column(6), QStringList({"CAM-A"}));
         QCOMPARE(column(7), QStringList({"成功"}));
         QTRY_COMPARE(serialOf(0), QStringLiteral("CAM-A"));
+    }
+
+    // When every candidate answers, the walk ends at the start address's subnet: the rows it
+    // cannot fill get no address, show "未设置", and the apply sends nothing for them.
+    void addressWalkEndsAtTheSubnet() {
+        select({0, 1});
+        page()->checkBox(net_ids::kSkipUsedIp)->setChecked(true);
+        page()->checkBox(net_ids::kSameIp)->setChecked(false);
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 252));  // all answer
+        page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 252));
+        page()->ipControl(net_ids::kGateway)->setAddress(ip(127, 0, 0, 253));
+        const auto sent = tandrel::IpProbesSent();
+        page()->button(net_ids::kPreviewIp)->click();
+        QCOMPARE(column(6), QStringList({"", ""}));
+        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+        QCOMPARE(tandrel::IpProbesSent() - sent, std::uint64_t(4));  // .252 to .255, no further
+        m_fleet.udp()->clearLog();
+        page()->button(net_ids::kApplyIp)->click();
+        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+        for (const auto& entry : m_fleet.udp()->log())
+            QVERIFY(entry.cmd() != tandrel::udp::kSetNetwork);
+        page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 0));
+    }
+
+    // A walk through a whole class A of answering addresses would take hours: its wait box's
+    // Cancel ends it before the next row. The bound is a hang guard.
+    void cancelEndsALongWalk() {
+        select({0, 1});
+        page()->checkBox(net_ids::kSkipUsedIp)->setChecked(true);
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 1));
+        page()->ipControl(net_ids::kMask)->setAddress(ip(255, 0, 0, 0));
+        QString cancelText;
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !cancelText.isEmpty()) return;
+            auto* cancel = box->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            cancelText = cancel->text();
+            QTimer::singleShot(300, cancel, &QPushButton::click);
+        });
+        canceller.start(20);
+        const auto started = std::chrono::steady_clock::now();
+        page()->button(net_ids::kPreviewIp)->click();
+        QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(60));
+        QCOMPARE(cancelText, QStringLiteral("取消"));
+        QCOMPARE(column(6), QStringList({"", ""}));
+        page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 0));
+    }
+
+    // A mask with holes, or a gateway outside the new addresses' subnet, is refused with a
+    // message before anything is sent.
+    void applyRefusesMaskAndGatewayThatCutTheDeviceOff_data() {
+        QTest::addColumn<quint32>("mask");
+        QTest::addColumn<quint32>("gateway");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("mask with holes")
+            << quint32(ip(255, 0, 255, 0)) << quint32(ip(192, 168, 9, 1)) << "255.0.255.0";
+        QTest::newRow("gateway outside")
+            << quint32(ip(255, 255, 255, 0)) << quint32(ip(192, 168, 10, 1)) << "192.168.10.1";
+    }
+
+    void applyRefusesMaskAndGatewayThatCutTheDeviceOff() {
+        QFETCH(quint32, mask);
+        QFETCH(quint32, gateway);
+        QFETCH(QString, named);
+        select({0, 1});
+        page()->checkBox(net_ids::kSkipUsedIp)->setChecked(false);
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(192, 168, 9, 30));
+        page()->ipControl(net_ids::kMask)->setAddress(mask);
+        page()->ipControl(net_ids::kGateway)->setAddress(gateway);
+        page()->button(net_ids::kPreviewIp)->click();
+        QCOMPARE(column(6), QStringList({"192.168.9.30", "192.168.9.31"}));
+        m_fleet.udp()->clearLog();
+        {
+            ModalAnswerer answerer;
+            page()->button(net_ids::kApplyIp)->click();
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts[0].contains(named), qPrintable(answerer.texts[0]));
+        }
+        QCOMPARE(column(7), QStringList({"", ""}));
+        QTest::qWait(50);
+        QVERIFY(m_fleet.udp()->log().empty());
+        page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 0));
+        page()->ipControl(net_ids::kGateway)->setAddress(ip(192, 168, 1, 1));
+    }
+
+    // An empty serial number would erase the cameras' own: refused with a message, in the
+    // batch preview and in the single-device dialog, and nothing is sent.
+    void emptySerialIsRefused() {
+        select({0, 1});
+        const QString before = serialOf(0);
+        m_fleet.udp()->clearLog();
+        page()->edit(net_ids::kStartSerial)->clear();
+        {
+            ModalAnswerer answerer;
+            page()->button(net_ids::kPreviewSerial)->click();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(column(6), QStringList({"", ""}));
+        QVERIFY(!page()->button(net_ids::kApplySerial)->isEnabled());
+
+        select({0});
+        bool stayedOpen = false;
+        int messages = 0;
+        WhenShown<CRClickSetSN> drive([&](CRClickSetSN* dialog) {
+            dialog->edit(set_serial_ids::kNewSerial)->clear();
+            {
+                ModalAnswerer answerer;
+                findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
+                messages = int(answerer.texts.size());
+            }
+            stayedOpen = dialog->isVisible();
+            dialog->reject();
+        });
+        page()->OnMenuSetSerial();
+        QVERIFY(drive.seen());
+        QCOMPARE(messages, 1);
+        QVERIFY(stayedOpen);
+        QTest::qWait(50);
+        QVERIFY(m_fleet.udp()->log().empty());
+        QCOMPARE(serialOf(0), before);
     }
 
     void cleanupTestCase() {

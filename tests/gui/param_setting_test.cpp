@@ -35,6 +35,8 @@ class ParamSettingTest : public QObject {
     void pickingAParameterResetsTheValueOnlyWhenItChanges();
     void runsWriteTheirColumnsInClickOrder();
     void pathIsStoredWhenThePageCloses();
+    void pathIsStoredWhenItChanges();
+    void fileChoiceOffersEveryFile();
     void verifyRunsUnderAModalTask();
 
   private:
@@ -135,9 +137,14 @@ void ParamSettingTest::runsWriteTheirColumnsInClickOrder() {
     // 镜像 = 启用, then a query clicked at once: it waits for the set and reads its result.
     page()->comboBox(param_ids::kParamName)->setCurrentIndex(4);
     page()->comboBox(param_ids::kParamValue)->setCurrentIndex(1);
+    QSignalSpy runState(page(), &TabPage::runStateChanged);
     page()->button(param_ids::kSet)->click();
     page()->button(param_ids::kQuery)->click();
+    // The window guards itself while the runs work, and stops once both have ended.
+    QVERIFY(page()->runInProgress());
     QTRY_VERIFY_WITH_TIMEOUT(page()->runsIdle(), 30000);
+    QTRY_VERIFY(!page()->runInProgress());
+    QCOMPARE(runState.count(), 4);  // each run's start and end
     QTRY_COMPARE(status(2), QStringLiteral("启用"));
     for (int row = 0; row < 3; ++row) QCOMPARE(preview(row), QStringLiteral("查询 \"镜像\""));
     QCOMPARE(status(0), QStringLiteral("启用"));
@@ -163,6 +170,29 @@ void ParamSettingTest::pathIsStoredWhenThePageCloses() {
     m_page.reset();
     openPage();
     QCOMPARE(page()->edit(param_ids::kPath)->text(), QStringLiteral("/tmp/默认参数.json"));
+}
+
+// A crash or a killed session keeps the path typed last.
+void ParamSettingTest::pathIsStoredWhenItChanges() {
+    openPage();
+    page()->edit(param_ids::kPath)->setText(QStringLiteral("/tmp/a.json"));
+    QSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("CParamSettingDlg/JsonFilePath")).toString(),
+             QStringLiteral("/tmp/a.json"));
+}
+
+void ParamSettingTest::fileChoiceOffersEveryFile() {
+    openPage();
+    QStringList filters;
+    page()->setFileChooser([&](QWidget*, const QString&, const QString& filter) {
+        filters << filter;
+        return QStringLiteral("/tmp/defaults");  // no extension
+    });
+    page()->button(param_ids::kBrowse)->click();
+    QCOMPARE(filters.size(), 1);
+    QVERIFY2(filters[0].split(QStringLiteral(";;")).contains(QStringLiteral("所有文件 (*)")),
+             qPrintable(filters[0]));
+    QCOMPARE(page()->edit(param_ids::kPath)->text(), QStringLiteral("/tmp/defaults"));
 }
 
 void ParamSettingTest::verifyRunsUnderAModalTask() {

@@ -138,6 +138,43 @@ class QtAdaptersTest : public QObject {
         QVERIFY(found == before);
     }
 
+    // The status cell's bar: the file going out fills its first half, the device's own
+    // progress the second; the next status text ends both. Reports from a worker arrive in
+    // order, and reports keyed by device follow it to its row.
+    void upgradeBarShowsTheTransferFirst() {
+        ReportListView* list = makeList();
+        list->setItemDelegateForColumn(7, new UpgradeProgressDelegate(list));
+        QtSelectedRows rows(list, nullptr);
+        rows.appendRecord(recordWith("aa", "1.2.3.4"));
+        rows.appendRecord(recordWith("bb", "1.2.3.5"));
+        rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
+        const auto bar = [&](int row) {
+            return UpgradeProgressDelegate::barValue(list->model()->index(row, 7));
+        };
+        std::thread worker([&] {
+            rows.setCellText(0, 7, "正在升级……");
+            for (int percent = 0; percent <= 100; percent += 10)
+                rows.setTransferProgress(0, percent);
+        });
+        worker.join();
+        QTRY_COMPARE(bar(0), 50);
+        QCOMPARE(bar(1), -1);  // no transfer on that row
+        rows.setProgress(0, 40);
+        QTRY_COMPARE(bar(0), 70);
+        rows.setProgress(0, 100);
+        QTRY_COMPARE(bar(0), 100);
+        rows.setCellText(0, 7, "升级成功");
+        QTRY_COMPARE(bar(0), -1);
+
+        // Keyed by device: the row of "bb" is now the first one.
+        rows.setRows({rowFor("001", "bb"), rowFor("002", "aa")});
+        rows.setCellText(0, 7, "正在升级……");
+        std::thread keyed([&] { rows.setDeviceTransferProgress({"bb", 0}, 24); });
+        keyed.join();
+        QTRY_COMPARE(bar(0), 12);
+        QCOMPARE(bar(1), -1);
+    }
+
     void promptsFromAWorkerInsideAModalTask() {
         QtPrompter prompter(&m_window);
         bool yes = false;
@@ -159,7 +196,7 @@ class QtAdaptersTest : public QObject {
             findControl<QPushButton>(&dialog, tandrel::res::kIdCancel)->click();
         };
         ModalAnswerer answerer(answerBox, ModalAnswerer::closeMenu, answerConflict);
-        ModalTask::run(&m_window, "处理中", [&] {
+        ModalTask::runToEnd(&m_window, "处理中", [&] {
             yes = prompter.confirm("重启？", false);
             no = prompter.confirm("恢复出厂？", true);
             conflict = prompter.askIpConflict("10.0.0.1", "10.0.0.9", remember);
@@ -183,12 +220,113 @@ class QtAdaptersTest : public QObject {
         QCOMPARE(answerer.texts, QStringList({"继续？"}));
     }
 
+    // Yes/No questions in the tool's language; Escape is No, and a question about losing work
+    // defaults to No.
+    void yesNoBoxesInTheToolsLanguage_data() {
+        QTest::addColumn<bool>("defaultNo");
+        QTest::newRow("default Yes") << false;
+        QTest::newRow("default No") << true;
+    }
+
+    void yesNoBoxesInTheToolsLanguage() {
+        QFETCH(bool, defaultNo);
+        QStringList buttons;
+        QString defaultButton;
+        ModalAnswerer answerer([&](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons()) buttons << button->text();
+            defaultButton = box.defaultButton()->text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        QVERIFY(!QtPrompter::askYesNo(&m_window, "退出？", true, defaultNo));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"否(&N)", "是(&Y)"}));
+        QCOMPARE(defaultButton, QString(defaultNo ? "否(&N)" : "是(&Y)"));
+
+        // The prompter's confirmation is the same box.
+        buttons.clear();
+        QtPrompter prompter(&m_window);
+        QVERIFY(!prompter.confirm("重启？", false));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"否(&N)", "是(&Y)"}));
+    }
+
+    // Cancel, Escape and the close box all ask the work to stop; the indicator stays until the
+    // work has returned.
+    void modalTaskCancelStopsTheWorkAndWaitsForIt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel button") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+
+    void modalTaskCancelStopsTheWorkAndWaitsForIt() {
+        QFETCH(QString, how);
+        std::atomic<bool> stopSeen{false};
+        bool shownWhileStopping = false;
+        QString stoppingLabel;
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (stopSeen) {
+                shownWhileStopping = true;
+                return;
+            }
+            if (!box->property("cancelled").toBool()) {
+                box->setProperty("cancelled", true);
+                if (how == "button")
+                    box->findChild<QPushButton*>()->click();
+                else if (how == "escape")
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->close();
+                stoppingLabel = box->labelText();
+            }
+        });
+        canceller.start(20);
+        const auto started = std::chrono::steady_clock::now();
+        ModalTask::run(&m_window, "处理中", [&](std::stop_token stop) {
+            while (!stop.stop_requested() &&
+                   std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            stopSeen = stop.stop_requested();
+            // The device in hand is finished before the work returns.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        QVERIFY(stopSeen);
+        QVERIFY(shownWhileStopping);
+        QCOMPARE(stoppingLabel, ModalTask::stoppingText());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // Work that cannot be cut short offers no Cancel, and Escape or the close box do not end it.
+    void modalTaskToTheEndIgnoresEscapeAndClose() {
+        bool hadButton = true;
+        QTimer poker;
+        connect(&poker, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            hadButton = box->findChild<QPushButton*>() != nullptr;
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+        });
+        poker.start(20);
+        bool finished = false;
+        ModalTask::runToEnd(&m_window, "处理中", [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            finished = true;
+        });
+        QVERIFY(finished);
+        QVERIFY(!hadButton);
+    }
+
     void modalTaskRethrowsAndKeepsTheLoopRunning() {
         int timerTicks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++timerTicks; });
         ticker.start(10);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ModalTask::run(&m_window, "处理中", [] {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 ModalTask::run(&m_window, "处理中", [](std::stop_token) {
                                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
                                      throw std::runtime_error("device gone");
                                  }));

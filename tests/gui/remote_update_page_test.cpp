@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -53,6 +54,10 @@ class RemoteUpdatePageTest : public QObject {
     void md5ChoiceShowsTheDigestOnlyForLowerCase();
     void menuUpgradeShowsProgressAndBringsTheButtonBack();
     void verifyButtonComparesTheConfiguration();
+    void oneShotAsksBeforeAnyBusyBox_data();
+    void oneShotAsksBeforeAnyBusyBox();
+    void everyFileChoiceOffersEveryFile();
+    void pathsAreStoredWhenTheyChange();
 
   private:
     CRemoteUpdateDlg* page() { return m_page.get(); }
@@ -145,11 +150,22 @@ void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
     const auto progress = [this] {
         return m_host.list()->item(0, 7)->data(UpgradeProgressDelegate::kProgressRole);
     };
+    const auto sent = [this] {
+        return m_host.list()->item(0, 7)->data(UpgradeProgressDelegate::kSentRole);
+    };
+    const auto bar = [this] {
+        return UpgradeProgressDelegate::barValue(m_host.list()->model()->index(0, 7));
+    };
+    // The whole file went out before the device's first report: the bar's first half is full.
+    QTRY_COMPARE_WITH_TIMEOUT(sent().toInt(), 100, 10000);
+    QVERIFY(bar() >= 50);
     QTRY_VERIFY_WITH_TIMEOUT(progress().toInt() >= 30, 10000);
+    QVERIFY(bar() >= 65);
     QCOMPARE(shown(0, 7), QStringLiteral("正在升级……"));
     QVERIFY(finished.wait(20000));
     QCOMPARE(shown(0, 7), QStringLiteral("升级成功"));
     QVERIFY(!progress().isValid());
+    QVERIFY(!sent().isValid());
     QVERIFY(page()->button(update_ids::kUpgrade)->isEnabled());
     QCOMPARE(m_fleet.tcp(2)->log().files.size(), std::size_t(1));
     QTRY_COMPARE(m_fleet.tcp(2)->log().restarts, 1);
@@ -167,6 +183,92 @@ void RemoteUpdatePageTest::verifyButtonComparesTheConfiguration() {
     page()->button(update_ids::kVerifyConfig)->click();
     QCOMPARE(shown(0, 6), QStringLiteral("校验参数"));
     QTRY_COMPARE(shown(0, 7), QStringLiteral("不匹配(NETWORK)"));
+}
+
+// The question of a one-shot command comes up on its own, in the tool's language; the busy
+// indicator opens only after a Yes, and a No sends nothing.
+void RemoteUpdatePageTest::oneShotAsksBeforeAnyBusyBox_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("yes");
+    const std::pair<int, const char*> commands[] = {
+        {update_ids::kFactoryReset, "恢复出厂设置"},
+        {update_ids::kIpReset, "IP复位"},
+        {update_ids::kFactoryIpReset, "恢复出厂+IP复位"},
+        {update_ids::kSyncTime, "同步电脑时间到设备"},
+        {update_ids::kReboot, "重启设备"}};
+    for (const auto& [button, operation] : commands)
+        QTest::addRow("%s, No", operation) << button << QString::fromUtf8(operation) << false;
+    QTest::newRow("time sync, Yes") << int(update_ids::kSyncTime) << "同步电脑时间到设备" << true;
+    QTest::newRow("reboot, Yes") << int(update_ids::kReboot) << "重启设备" << true;
+}
+
+void RemoteUpdatePageTest::oneShotAsksBeforeAnyBusyBox() {
+    QFETCH(int, button);
+    QFETCH(QString, operation);
+    QFETCH(bool, yes);
+    selectCamera(0);
+    const int loginsBefore = m_fleet.tcp(0)->log().logins;
+    int questions = 0;
+    bool busyWithQuestion = false;
+    bool busyEver = false;
+    QStringList buttonTexts;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(top) && top->isVisible()) busyEver = true;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+        box->setProperty("answered", true);
+        ++questions;
+        busyWithQuestion = busyEver;
+        for (QAbstractButton* b : box->buttons()) buttonTexts << b->text();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    watcher.start(5);
+    page()->button(button)->click();
+    QCOMPARE(questions, 1);
+    QVERIFY(!busyWithQuestion);
+    buttonTexts.sort();
+    QCOMPARE(buttonTexts, QStringList({"否(&N)", "是(&Y)"}));
+    QCOMPARE(shown(0, 6), operation);
+    if (yes) {
+        QTRY_COMPARE(shown(0, 7), QStringLiteral("成功"));
+        QTRY_COMPARE(m_fleet.udp()->log(0).size(), std::size_t(1));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(!busyEver);
+        QCOMPARE(shown(0, 7), QString());
+        QVERIFY(m_fleet.udp()->log(0).empty());
+        QCOMPARE(m_fleet.tcp(0)->log().logins, loginsBefore);
+    }
+}
+
+// A firmware or configuration file without an extension can still be chosen.
+void RemoteUpdatePageTest::everyFileChoiceOffersEveryFile() {
+    QStringList filters;
+    page()->setFileChooser([&](QWidget*, const QString&, const QString& filter) {
+        filters << filter;
+        return QString();
+    });
+    selectCamera(0);
+    page()->button(update_ids::kBrowseUpgrade)->click();
+    page()->button(update_ids::kBrowseConfig)->click();
+    page()->OnMenuUpgrade();
+    QCOMPARE(filters.size(), 3);
+    for (const QString& filter : filters)
+        QVERIFY2(filter.split(QStringLiteral(";;")).contains(QStringLiteral("所有文件 (*)")),
+                 qPrintable(filter));
+}
+
+void RemoteUpdatePageTest::pathsAreStoredWhenTheyChange() {
+    page()->edit(update_ids::kUpgradePath)->setText(QStringLiteral("/tmp/fw"));
+    page()->edit(update_ids::kConfigPath)->setText(QStringLiteral("/tmp/device.cfg"));
+    QSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("CRemoteUpdateDlg/UpgradePath")).toString(),
+             QStringLiteral("/tmp/fw"));
+    QCOMPARE(settings.value(QStringLiteral("CRemoteUpdateDlg/ConfigPath")).toString(),
+             QStringLiteral("/tmp/device.cfg"));
 }
 
 QTEST_MAIN(RemoteUpdatePageTest)

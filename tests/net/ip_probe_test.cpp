@@ -48,7 +48,7 @@ TEST_P(IpProbeOnVeth, ParallelWalkProbesExactlyWhatTheSequentialWalkWould) {
     // From .2 two free addresses are wanted: .2 and .3 answer, so .4 and .5 are the ones, and
     // a walk probing one address after the other would have probed these four and no more.
     const auto before = IpProbesSent();
-    ProbeUntilFree(ip("10.77.0.2"), 2);
+    ProbeUntilFree(ip("10.77.0.2"), ip("10.77.0.255"), 2);
     EXPECT_EQ(IpProbesSent() - before, 4u);
     EXPECT_EQ(ipProbeCache().size(), 4u);
     EXPECT_EQ(ipProbeCache().find(ip("10.77.0.3")), std::optional<bool>(true));

@@ -80,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {"192.168.1.30", "192.168.1.31"},
                     {"192.168.1.32", "192.168.1.32", "192.168.1.32"}},
-        PreviewCase{"WrapsAfterTheLastAddress",
+        PreviewCase{"StopsAtTheLastAddress",
                     "255.255.255.254",
                     true,
                     false,
                     {},
-                    {"255.255.255.254", "255.255.255.255", "0.0.0.0"}},
+                    {"255.255.255.254", "255.255.255.255", ""}},
         PreviewCase{
             "AcceptsZeroFirstOctet", "0.5.6.7", true, false, {}, {"0.5.6.7", "0.5.6.8", "0.5.6.9"}},
         PreviewCase{"AcceptsZeroLastOctet",
@@ -95,6 +95,130 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"10.0.0.0", "10.0.0.1", "10.0.0.2"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With the mask the devices will get, the walk ends at the start address's subnet's last
+// address: rows it cannot fill get no address and "未设置", and no probe goes past the end.
+struct BoundedCase {
+    const char* name;
+    const char* start;
+    const char* mask;
+    bool skipUsed;
+    bool sameIp;
+    std::set<std::string> inUse;
+    std::vector<std::string> preview;
+    std::vector<std::string> status;
+    friend void PrintTo(const BoundedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BoundedIpPreview : public ::testing::TestWithParam<BoundedCase> {};
+
+TEST_P(BoundedIpPreview, EndsAtTheSubnetsLastAddress) {
+    const BoundedCase& c = GetParam();
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 3);
+    ScriptedProbe probe(log, c.inUse);
+    IpPreviewOptions options{ip(c.start), c.skipUsed, c.sameIp};
+    options.mask = ip(c.mask);
+    ASSERT_TRUE(previewIpAddresses(rows, probe, options));
+    EXPECT_EQ(rows.column(kColumnPreview), c.preview);
+    EXPECT_EQ(rows.column(kColumnStatus), c.status);
+    const std::uint32_t last = lastAddressOfSubnet(ip(c.start), ip(c.mask));
+    for (const std::string& entry : log)
+        if (entry.rfind("probe ", 0) == 0) {
+            EXPECT_LE(ip(entry.substr(6)), last) << entry;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoundedIpPreview,
+    ::testing::Values(BoundedCase{"LastRowPastTheBroadcastAddress",
+                                  "192.168.1.254",
+                                  "255.255.255.0",
+                                  true,
+                                  false,
+                                  {},
+                                  {"192.168.1.254", "192.168.1.255", ""},
+                                  {"", "", "未设置"}},
+                      BoundedCase{"EveryCandidateAnswers",
+                                  "10.1.2.252",
+                                  "255.255.255.252",
+                                  true,
+                                  false,
+                                  {"10.1.2.252", "10.1.2.253", "10.1.2.254", "10.1.2.255"},
+                                  {"", "", ""},
+                                  {"未设置", "未设置", "未设置"}},
+                      BoundedCase{"SameAddressWhenNoneIsFree",
+                                  "10.1.2.254",
+                                  "255.255.255.0",
+                                  true,
+                                  true,
+                                  {"10.1.2.254", "10.1.2.255"},
+                                  {"", "", ""},
+                                  {"未设置", "未设置", "未设置"}},
+                      BoundedCase{"SkipsIntoTheLastFreeAddress",
+                                  "10.1.2.250",
+                                  "255.255.255.0",
+                                  true,
+                                  false,
+                                  {"10.1.2.250", "10.1.2.251", "10.1.2.252", "10.1.2.254"},
+                                  {"10.1.2.253", "10.1.2.255", ""},
+                                  {"", "", "未设置"}},
+                      BoundedCase{"WithoutProbingToo",
+                                  "172.16.255.255",
+                                  "255.255.0.0",
+                                  false,
+                                  false,
+                                  {},
+                                  {"172.16.255.255", "", ""},
+                                  {"", "未设置", "未设置"}},
+                      BoundedCase{"WideSubnetRollsOverAnOctet",
+                                  "192.168.1.254",
+                                  "255.255.0.0",
+                                  true,
+                                  false,
+                                  {},
+                                  {"192.168.1.254", "192.168.1.255", "192.168.2.0"},
+                                  {"", "", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IpPreview, StopRequestEndsTheWalkBeforeTheNextRow) {
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 3);
+    std::stop_source stop;
+    // The probe asks for the stop at its first answer, as a Cancel pressed meanwhile would.
+    class StoppingProbe : public ScriptedProbe {
+      public:
+        StoppingProbe(EventLog& log, std::stop_source& stop)
+            : ScriptedProbe(log, {}), m_stop(stop) {}
+        bool inUse(std::uint32_t address) override {
+            m_stop.request_stop();
+            return ScriptedProbe::inUse(address);
+        }
+
+      private:
+        std::stop_source& m_stop;
+    } probe(log, stop);
+    ASSERT_TRUE(previewIpAddresses(rows, probe, {ip("10.0.0.50"), true, false}, stop.get_token()));
+    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.0.50"}));
+}
+
+TEST(IpApply, RowWithoutAPreviewedAddressIsNotSent) {
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 2);
+    rows.setCellText(0, kColumnPreview, "10.0.0.200");
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    applyIpAddresses(rows, probe, prompter, sender, {ip("255.255.255.0"), ip("10.0.0.1"), false},
+                     "127.0.0.1");
+    ASSERT_EQ(sender.records.size(), 1u);
+    EXPECT_EQ(sender.records[0].ip(), "10.0.0.200");
+    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "未设置"}));
+}
 
 TEST(IpPreview, RefusedStartLeavesColumnsBlankAndProbesNothing) {
     for (const char* start : {"0.0.0.0", "0.5.6.0", "255.255.255.255"}) {

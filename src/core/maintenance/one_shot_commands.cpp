@@ -106,6 +106,20 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
     return record;
 }
 
+bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter) {
+    const OneShotCommandInfo& info = oneShotCommandInfo(command);
+    writeOperationText(rows, info.operationText);
+    return prompter.confirm(info.confirmation, info.exclamation);
+}
+
+RowCounts serveOneShotCommand(OneShotCommand command, SelectedRows& liveRows,
+                              const std::string& adapterAddress, std::stop_token stop,
+                              std::time_t (*now)(), int jobs) {
+    RunRows rows(liveRows);
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, jobs, stop);
+    return runBroadcast(oneShotCommandInfo(command), rows, adapterAddress, stop, now);
+}
+
 RowCounts runOneShotCommand(OneShotCommand command, SelectedRows& liveRows, Prompter& prompter,
                             const std::string& adapterAddress, std::stop_token stop,
                             std::time_t (*now)(), int jobs) {

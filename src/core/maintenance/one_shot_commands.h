@@ -33,6 +33,16 @@ std::array<std::int32_t, 6> localTimeFields(std::time_t now);
 // The record with the six time fields written over the version field (offset 148).
 DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now);
 
+// The first half of a command: column 6 gets the operation text and the user is asked; true
+// for Yes. A front end that waits for the devices behind a busy indicator asks this first.
+bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter);
+
+// The second half, after a Yes: the rows are taken now and served as below.
+RowCounts serveOneShotCommand(
+    OneShotCommand command, SelectedRows& rows, const std::string& adapterAddress,
+    std::stop_token stop = {}, std::time_t (*now)() = [] { return std::time(nullptr); },
+    int jobs = 1);
+
 // Runs one command over the working set: column 6 gets the operation text, the user confirms,
 // then every row with a record is served first to last. The broadcasts mark every row they
 // sent "成功"; the factory reset logs into up to `jobs` devices at once and begins no further

@@ -1,5 +1,6 @@
 #include "core/maintenance/upgrade_runner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -231,9 +232,16 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     const auto prepare = [&](std::optional<std::string> tag) {
         session.get()->setProgressCallback(
             [&job, row](int percent, const char*) { job.rows.setProgress(row, percent); });
-        session.get()->setSentCallback([this, row](std::uint64_t sent, std::uint64_t total) {
-            if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
-        });
+        // The row hears of the transfer once per percent, so a large file does not flood it.
+        session.get()->setSentCallback(
+            [this, &job, row, shown = -1](std::uint64_t sent, std::uint64_t total) mutable {
+                if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
+                const int percent =
+                    total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
+                if (percent == shown) return;
+                shown = percent;
+                job.rows.setTransferProgress(row, percent);
+            });
         session.get()->setFileTag(std::move(tag));
     };
 

@@ -57,7 +57,8 @@ std::vector<std::uint32_t> addressesToProbeAhead(const std::vector<RowPlan>& pla
 
 }  // namespace
 
-bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreviewOptions& options) {
+bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreviewOptions& options,
+                        std::stop_token stop) {
     rows.clearResultColumns(true);
     if (!isAcceptableNewIp(options.start)) return false;
     probe.clearCache();
@@ -66,18 +67,27 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
         options.adapterAddress.empty() ? localAddress() : options.adapterAddress;
     std::vector<std::string> adapters;
     for (int row = 0; row < count; ++row) adapters.push_back(rowAdapter(rows, row, chosen));
+    const std::uint32_t last = lastAddressOfSubnet(options.start, options.mask);
     // The parallel look-ahead walks one segment; rows on several adapters probe at their turn.
     if (options.skipUsed && count > 0 && allEqual(adapters)) {
         probe.useAdapter(adapters.front());
-        probe.probeUntilFree(options.start, options.sameIp ? 1 : count);
+        probe.probeUntilFree(options.start, last, options.sameIp ? 1 : count, stop);
     }
-    std::uint32_t address = options.start;
-    for (int row = 0; row < count; ++row) {
+    // Wide enough to step past the last address of the whole range.
+    std::uint64_t address = options.start;
+    for (int row = 0; row < count && !stop.stop_requested(); ++row) {
         if (options.skipUsed) {
             probe.useAdapter(adapters[static_cast<std::size_t>(row)]);
-            while (probe.inUse(address)) ++address;
+            while (address <= last && !stop.stop_requested() &&
+                   probe.inUse(static_cast<std::uint32_t>(address)))
+                ++address;
+            if (stop.stop_requested()) break;
         }
-        rows.setCellText(row, kColumnPreview, IpToText(address));
+        if (address > last) {
+            rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            continue;
+        }
+        rows.setCellText(row, kColumnPreview, IpToText(static_cast<std::uint32_t>(address)));
         if (!options.sameIp) ++address;
     }
     return true;
@@ -112,6 +122,11 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
     for (int row = 0; row < static_cast<int>(plans.size()) && !stop.stop_requested(); ++row) {
         RowPlan& plan = plans[static_cast<std::size_t>(row)];
         if (!plan.hasRecord) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
+        if (plan.newIp.empty()) {
+            rows.setCellText(row, kColumnStatus, kStatusNotSet);
             counts.add(RowOutcome::Skipped);
             continue;
         }

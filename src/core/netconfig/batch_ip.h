@@ -18,15 +18,28 @@ struct IpPreviewOptions {
     bool sameIp = false;   // 设置相同IP
     // The chosen adapter, which the probes go through; empty means localAddress().
     std::string adapterAddress;
+    // The mask the devices will get: the walk ends at the last address of the start address's
+    // subnet. 0 lets it run to 255.255.255.255.
+    std::uint32_t mask = 0;
 };
+
+// The last address of the subnet that `start` lies in under `mask` (its broadcast address).
+constexpr std::uint32_t lastAddressOfSubnet(std::uint32_t start, std::uint32_t mask) {
+    return start | ~mask;
+}
 
 // Writes consecutive addresses from the start into column 6, skipping addresses that answer
 // the probe when asked to; each row's probes go through the adapter that reaches its device.
-// False when the start address is refused; the columns are blanked either way.
-bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreviewOptions& options);
+// The walk never passes the end of the start address's subnet: a row it cannot fill keeps an
+// empty column 6, shows "未设置" in column 7 and is not sent by the apply. A stop request ends
+// the walk; rows not reached stay empty. False when the start address is refused; the columns
+// are blanked either way.
+bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreviewOptions& options,
+                        std::stop_token stop = {});
 
 // Sends every row's previewed address (column 6) with the run's settings and writes the
-// outcome into column 7. Rows without a device record are left alone; a conflict is decided
+// outcome into column 7. Rows without a device record are left alone, rows without a previewed
+// address show "未设置" and are not sent; a conflict is decided
 // by the prompt, whose remembered answer lasts for this run only. Probes and sends go through
 // the adapter that reaches each row's device. Counts a sent row as succeeded, a row left alone
 // or answered "否" as skipped, an address that does not fit the record as failed. A stop

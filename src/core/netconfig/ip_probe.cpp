@@ -32,7 +32,10 @@ class SystemAddressProbe final : public AddressProbe {
     void probeAhead(const std::vector<std::uint32_t>& addresses) override {
         ProbeIpsAhead(addresses);
     }
-    void probeUntilFree(std::uint32_t start, int count) override { ProbeUntilFree(start, count); }
+    void probeUntilFree(std::uint32_t start, std::uint32_t last, int count,
+                        std::stop_token stop) override {
+        ProbeUntilFree(start, last, count, std::move(stop));
+    }
 };
 
 }  // namespace
@@ -104,20 +107,18 @@ void ProbeIpsAhead(const std::vector<std::uint32_t>& addresses) {
     sweep.run([](std::uint32_t address, bool inUse) { ipProbeCache().store(address, inUse); });
 }
 
-void ProbeUntilFree(std::uint32_t start, int count) {
-    if (count <= 0) return;
+void ProbeUntilFree(std::uint32_t start, std::uint32_t last, int count, std::stop_token stop) {
+    if (count <= 0 || last < start) return;
     EchoSweep sweep = makeSweep();
-    // The walk takes candidates start, start+1, ... (wrapping at 2^32); `next` is the first one
-    // not yet looked at. Every address in flight may still turn out free, so a further address
-    // is needed only while the free ones found plus those in flight stay below `count`.
-    std::uint32_t next = start;
+    // The walk takes candidates start, start+1, ..., last; `next` is the first one not yet
+    // looked at. Every address in flight may still turn out free, so a further address is
+    // needed only while the free ones found plus those in flight stay below `count`.
+    std::uint64_t next = start;
     int found = 0;
     int inFlight = 0;
-    std::uint64_t examined = 0;
     auto fill = [&] {
-        while (found + inFlight < count && examined < (std::uint64_t{1} << 32)) {
-            const std::uint32_t candidate = next++;
-            ++examined;
+        while (found + inFlight < count && next <= last && !stop.stop_requested()) {
+            const auto candidate = static_cast<std::uint32_t>(next++);
             if (const auto cached = ipProbeCache().find(candidate)) {
                 if (!*cached) ++found;
                 continue;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,10 +43,11 @@ bool ProbeIpInUse(std::uint32_t address);
 // results; later ProbeIpInUse calls then answer from the cache.
 void ProbeIpsAhead(const std::vector<std::uint32_t>& addresses);
 
-// Fills the cache with exactly the probes that walking up from `start` with ProbeIpInUse would
-// make until `count` free addresses are found, sending them in parallel: an address is probed
-// only once the results so far show that the walk would reach it.
-void ProbeUntilFree(std::uint32_t start, int count);
+// Fills the cache with exactly the probes that walking up from `start` to `last` with
+// ProbeIpInUse would make until `count` free addresses are found, sending them in parallel: an
+// address is probed only once the results so far show that the walk would reach it. A stop
+// request sends no further probe.
+void ProbeUntilFree(std::uint32_t start, std::uint32_t last, int count, std::stop_token stop = {});
 
 // Which ICMP socket kind the probes use (Auto unless a test pins one).
 void setIcmpSocketKind(IcmpSocketKind kind);
@@ -70,7 +72,8 @@ class AddressProbe {
     virtual bool inUse(std::uint32_t address) = 0;
     // Optional parallel look-ahead; must leave every later inUse answer unchanged.
     virtual void probeAhead(const std::vector<std::uint32_t>&) {}
-    virtual void probeUntilFree(std::uint32_t, int) {}
+    virtual void probeUntilFree(std::uint32_t /*start*/, std::uint32_t /*last*/, int /*count*/,
+                                std::stop_token) {}
 };
 
 // The real probe: ProbeIpInUse and its cache.

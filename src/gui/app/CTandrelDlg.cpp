@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -114,9 +115,7 @@ CTandrelDlg::CTandrelDlg(QWidget* parent) : QDialog(parent), m_chooseSaveFile(ch
 }
 
 CTandrelDlg::~CTandrelDlg() {
-    QSettings settings;
-    settings.beginGroup(kSection);
-    settings.setValue(kTabSetting, m_tabs->currentIndex());
+    saveTab();
 }
 
 QString CTandrelDlg::versionText(unsigned patch, unsigned tweak) {
@@ -158,6 +157,11 @@ void CTandrelDlg::createControls() {
     connect(m_selectAll, &QCheckBox::clicked, this, &CTandrelDlg::onSelectAll);
     connect(m_adapterCombo, &QComboBox::currentIndexChanged, this, &CTandrelDlg::onAdapterChanged);
     connect(m_deviceList, &ReportListView::rowClicked, this, &CTandrelDlg::onDeviceClicked);
+    // A mark changed with the space bar counts like one changed with the mouse.
+    connect(m_deviceList, &ReportListView::spaceToggled, this, [this] {
+        rebuildSelectedList();
+        enableForSelection();
+    });
     connect(m_deviceList, &ReportListView::rowDoubleClicked, this,
             &CTandrelDlg::onDeviceDoubleClicked);
     connect(m_deviceList, &ReportListView::contextMenuRequested, this,
@@ -294,6 +298,8 @@ void CTandrelDlg::createPages() {
     showPage(kNetConfigTab);
     EnableTabCommands(false);
     connect(m_tabs, &TabControl::currentChanged, this, &CTandrelDlg::onTabChanged);
+    for (TabPage* page : pages())
+        connect(page, &TabPage::runStateChanged, this, &CTandrelDlg::updateRunGuards);
 }
 
 std::array<TabPage*, 3> CTandrelDlg::pages() const {
@@ -321,6 +327,30 @@ void CTandrelDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     m_layout.apply(size() - minimumSize());
     placePages();
+}
+
+void CTandrelDlg::reject() {
+    for (const TabPage* page : pages()) {
+        if (!page->runInProgress()) continue;
+        if (!QtPrompter::askYesNo(this, page->quitQuestion(), true, true)) return;
+        break;
+    }
+    QDialog::reject();
+}
+
+bool CTandrelDlg::runInProgress() const {
+    const auto all = pages();
+    return std::any_of(all.begin(), all.end(),
+                       [](const TabPage* page) { return page->runInProgress(); });
+}
+
+void CTandrelDlg::updateRunGuards() {
+    // A search would throw away the rows the run reports into, and a new adapter would change
+    // where the next one looks while this one works.
+    const bool running = runInProgress();
+    m_searchButton->setEnabled(!running && !m_search->isRunning());
+    m_adapterCombo->setEnabled(!running);
+    m_selectAll->setEnabled(!running);
 }
 
 void CTandrelDlg::keyPressEvent(QKeyEvent* event) {
@@ -380,10 +410,18 @@ void CTandrelDlg::restoreTab() {
     showPage(tab);
 }
 
+void CTandrelDlg::saveTab() const {
+    QSettings settings;
+    settings.beginGroup(kSection);
+    settings.setValue(kTabSetting, m_tabs->currentIndex());
+}
+
 void CTandrelDlg::onTabChanged() {
     showPage(m_tabs->currentIndex());
-    m_rows->clearResultColumns(true);
+    // The results of a run still in progress stay in view.
+    if (!runInProgress()) m_rows->clearResultColumns(true);
     enableForSelection();
+    saveTab();
 }
 
 void CTandrelDlg::EnableTabCommands(bool any) {
@@ -407,7 +445,7 @@ bool CTandrelDlg::isSearching() const {
 }
 
 void CTandrelDlg::StartSearch() {
-    if (m_search->isRunning()) return;
+    if (m_search->isRunning() || runInProgress()) return;
     m_deviceList->removeAllRows();
     setSelectedRows({});
     m_rows->clearRecords();
@@ -444,7 +482,7 @@ void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAd
         m_skippedAdapters = skippedAdapters;
         showDeviceCount();
     }
-    m_searchButton->setEnabled(true);
+    m_searchButton->setEnabled(!runInProgress());
     emit searchFinished();
 }
 

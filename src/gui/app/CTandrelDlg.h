@@ -59,6 +59,9 @@ class CTandrelDlg : public QDialog, public PageHost {
 
     bool isSearching() const;
     TabPage* page(Tab tab) const;
+    // Some page's run still serves devices: the search, the adapter box and 全选 are off, and
+    // closing the window asks first.
+    bool runInProgress() const;
 
     // The device context menu as it opens now (the MAC item left out, all items grayed while no
     // row holds the selection mark); each action's data is its command id.
@@ -74,6 +77,11 @@ class CTandrelDlg : public QDialog, public PageHost {
 
   signals:
     void searchFinished();
+
+  public slots:
+    // Escape, the close box and the window manager all end here: while a run is in progress
+    // the user is asked first, default No.
+    void reject() override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -94,6 +102,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     void showPage(int tab);
     void listAdapters();
     void restoreTab();
+    void saveTab() const;
+    void updateRunGuards();
     void addAboutEntry();
     void showAbout();
 

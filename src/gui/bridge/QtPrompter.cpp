@@ -36,13 +36,19 @@ void QtPrompter::onUiThread(const std::function<void()>& ask) {
         QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
 }
 
+bool QtPrompter::askYesNo(QWidget* parent, const QString& text, bool exclamation, bool defaultNo) {
+    QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, appTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    nameButtons(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool QtPrompter::confirm(const std::string& text, bool exclamation) {
     bool yes = false;
     onUiThread([&] {
-        QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, appTitle(),
-                        Translation::text(tandrel::kTextContext, text),
-                        QMessageBox::Yes | QMessageBox::No, m_window);
-        yes = box.exec() == QMessageBox::Yes;
+        yes = askYesNo(m_window, Translation::text(tandrel::kTextContext, text), exclamation);
     });
     return yes;
 }

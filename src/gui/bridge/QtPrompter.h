@@ -14,6 +14,11 @@ class QtPrompter : public QObject, public tandrel::Prompter {
   public:
     explicit QtPrompter(QWidget* window);
 
+    // A Yes/No box with the application's title and the tool's button texts, on the UI
+    // thread; true for Yes. Escape answers No.
+    static bool askYesNo(QWidget* parent, const QString& text, bool exclamation,
+                         bool defaultNo = false);
+
     bool confirm(const std::string& text, bool exclamation) override;
     bool askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) override;
     void message(const std::string& text) override;

@@ -44,6 +44,16 @@ void QtSelectedRows::setProgress(int row, int percent) {
     post(generation, [this, row, percent] { applyProgress(row, percent); });
 }
 
+void QtSelectedRows::setTransferProgress(int row, int percent) {
+    unsigned generation = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (row < 0 || row >= static_cast<int>(m_cells.size())) return;
+        generation = m_generation;
+    }
+    post(generation, [this, row, percent] { applyTransfer(row, percent); });
+}
+
 void QtSelectedRows::post(unsigned generation, std::function<void()> apply) {
     auto guarded = [this, generation, apply = std::move(apply)] {
         {
@@ -62,13 +72,19 @@ void QtSelectedRows::applyCell(int row, int column, const QString& text) {
     m_list->setCellText(row, column, text);
     QTableWidgetItem* cell = m_list->item(row, column);
     // A new status ends the progress shown with the old one.
-    if (cell && cell->data(UpgradeProgressDelegate::kProgressRole).isValid())
-        cell->setData(UpgradeProgressDelegate::kProgressRole, QVariant());
+    if (!cell) return;
+    for (int role : {UpgradeProgressDelegate::kProgressRole, UpgradeProgressDelegate::kSentRole})
+        if (cell->data(role).isValid()) cell->setData(role, QVariant());
 }
 
 void QtSelectedRows::applyProgress(int row, int percent) {
     if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
         cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
+}
+
+void QtSelectedRows::applyTransfer(int row, int percent) {
+    if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
+        cell->setData(UpgradeProgressDelegate::kSentRole, percent);
 }
 
 bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {
@@ -175,6 +191,19 @@ void QtSelectedRows::applyDeviceCell(const tandrel::RowKey& key, int column,
         m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     }
     if (m_list) applyCell(row, column, QString::fromStdString(text));
+}
+
+void QtSelectedRows::setDeviceTransferProgress(const tandrel::RowKey& key, int percent) {
+    postUi([this, key, percent] { applyDeviceTransfer(key, percent); });
+}
+
+void QtSelectedRows::applyDeviceTransfer(const tandrel::RowKey& key, int percent) {
+    int row = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        row = rowOfKeyLocked(key);
+    }
+    if (row >= 0 && m_list) applyTransfer(row, percent);
 }
 
 void QtSelectedRows::applyDeviceProgress(const tandrel::RowKey& key, int percent) {

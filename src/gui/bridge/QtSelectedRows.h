@@ -40,7 +40,10 @@ class QtSelectedRows : public QObject, public tandrel::SelectedRows {
     // Held by the row's status cell in UpgradeProgressDelegate::kProgressRole until the next
     // text written to that cell.
     void setProgress(int row, int percent) override;
+    // Held in UpgradeProgressDelegate::kSentRole like the progress.
+    void setTransferProgress(int row, int percent) override;
     void setDeviceProgress(const tandrel::RowKey& key, int percent) override;
+    void setDeviceTransferProgress(const tandrel::RowKey& key, int percent) override;
 
     // UI thread only.
     void setRows(const std::vector<Row>& rows);
@@ -59,8 +62,10 @@ class QtSelectedRows : public QObject, public tandrel::SelectedRows {
     void postUi(std::function<void()> apply);
     void applyCell(int row, int column, const QString& text);
     void applyProgress(int row, int percent);
+    void applyTransfer(int row, int percent);
     void applyDeviceCell(const tandrel::RowKey& key, int column, const std::string& text);
     void applyDeviceProgress(const tandrel::RowKey& key, int percent);
+    void applyDeviceTransfer(const tandrel::RowKey& key, int percent);
     // With m_mutex held.
     int rowOfKeyLocked(const tandrel::RowKey& key) const;
     bool findRecordLocked(const std::string& mac, tandrel::DeviceInfo& out) const;

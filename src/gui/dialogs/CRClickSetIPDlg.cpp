@@ -6,6 +6,7 @@
 
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
+#include "core/netconfig/network_checks.h"
 #include "core/netconfig/single_device.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/templates/DialogBuilder.h"
@@ -60,9 +61,13 @@ void CRClickSetIPDlg::OnOK() {
         DialogBuilder::control<QCheckBox>(this, ids::kUseDhcp)->isChecked()};
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::Prompter& prompter = m_host.prompter();
+    if (const auto refusal = tandrel::networkSettingsRefusal(settings, newIp)) {
+        prompter.message(*refusal);
+        return;
+    }
     auto result = tandrel::SingleIpResult::NoRecord;
     // The probe and the set-IP reply wait on the network; the window stays painted meanwhile.
-    ModalTask::run(this, Translation::text(tandrel::gui_text::kSettingIp), [&] {
+    ModalTask::runToEnd(this, Translation::text(tandrel::gui_text::kSettingIp), [&] {
         result = tandrel::confirmSingleIpChange(rows, tandrel::systemAddressProbe(), prompter,
                                                 tandrel::networkRecordSender(), newIp, settings,
                                                 adapter);

@@ -9,6 +9,7 @@
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
+#include "core/netconfig/network_checks.h"
 #include "core/text_helpers.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
@@ -64,9 +65,11 @@ void CNetConfigDlg::OnPreviewIp() {
     label(ids::kIpError)->clear();
     button(ids::kApplyIp)->setEnabled(false);
     button(ids::kApplySerial)->setEnabled(false);
-    const tandrel::IpPreviewOptions options{ipControl(ids::kStartIp)->address(),
-                                            checkBox(ids::kSkipUsedIp)->isChecked(),
-                                            checkBox(ids::kSameIp)->isChecked()};
+    tandrel::IpPreviewOptions options{ipControl(ids::kStartIp)->address(),
+                                      checkBox(ids::kSkipUsedIp)->isChecked(),
+                                      checkBox(ids::kSameIp)->isChecked()};
+    // The walk ends with the subnet the devices will be given.
+    options.mask = ipControl(ids::kMask)->address();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     if (!tandrel::isAcceptableNewIp(options.start)) {
         rows.clearResultColumns(true);
@@ -74,9 +77,11 @@ void CNetConfigDlg::OnPreviewIp() {
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.
-    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kCheckingIp), [&] {
-        tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options);
-    });
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kCheckingIp),
+                   [&](std::stop_token stop) {
+                       tandrel::previewIpAddresses(rows, tandrel::systemAddressProbe(), options,
+                                                   stop);
+                   });
     button(ids::kApplyIp)->setEnabled(true);
 }
 
@@ -87,10 +92,17 @@ void CNetConfigDlg::OnApplyIp() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingIp), [&] {
-        tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
-                                  tandrel::networkRecordSender(), settings, adapter);
-    });
+    // A mask with holes or an unreachable gateway would take the devices off the network.
+    if (const auto refusal = tandrel::ipApplyRefusal(rows, settings)) {
+        prompter.message(*refusal);
+        return;
+    }
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingIp),
+                   [&](std::stop_token stop) {
+                       tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
+                                                 tandrel::networkRecordSender(), settings, adapter,
+                                                 stop);
+                   });
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
@@ -105,10 +117,11 @@ void CNetConfigDlg::OnApplySerial() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(
-        m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingSerial), [&] {
-            tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(), adapter);
-        });
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingSerial),
+                   [&](std::stop_token stop) {
+                       tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(),
+                                                   adapter, stop);
+                   });
 }
 
 void CNetConfigDlg::OnMenuSetIp() {

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -90,6 +89,7 @@ void CParamSettingDlg::OnPathChanged() {
     const bool enable = !edit(ids::kPath)->text().isEmpty() && selectedRowCount() > 0;
     button(ids::kImport)->setEnabled(enable);
     button(ids::kVerify)->setEnabled(enable);
+    savePath();
 }
 
 void CParamSettingDlg::SelectParameter(int k) {
@@ -116,6 +116,26 @@ bool CParamSettingDlg::runsIdle() const {
     return m_runs->idle();
 }
 
+bool CParamSettingDlg::runInProgress() const {
+    return m_pendingRuns > 0;
+}
+
+void CParamSettingDlg::postRun(tandrel::ParamRunQueue::Job job) {
+    ++m_pendingRuns;
+    emit runStateChanged();
+    m_runs->post([this, job = std::move(job)](std::stop_token stop) {
+        job(stop);
+        // Dropped when the page is gone; it joins this worker before that.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                --m_pendingRuns;
+                emit runStateChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 int CParamSettingDlg::runJobs() const {
     return m_jobs->jobs();
 }
@@ -123,7 +143,7 @@ int CParamSettingDlg::runJobs() const {
 void CParamSettingDlg::OnSet() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    m_runs->post([rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
+    postRun([rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
         tandrel::runParamSet(
             *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop,
             jobs);
@@ -133,15 +153,14 @@ void CParamSettingDlg::OnSet() {
 void CParamSettingDlg::OnQuery() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    m_runs->post([rows, entry, jobs = runJobs()](std::stop_token stop) {
+    postRun([rows, entry, jobs = runJobs()](std::stop_token stop) {
         tandrel::runParamQuery(*rows, entry, tandrel::netLibConnector(), stop, jobs);
     });
 }
 
 void CParamSettingDlg::OnBrowse() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, Translation::text(tandrel::gui_text::kChooseConfigFile),
-                                     {}, Translation::text(tandrel::gui_text::kDefaultsFileFilter));
+    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseConfigFile),
+                                    Translation::text(tandrel::gui_text::kDefaultsFileFilter));
     if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }
 
@@ -149,14 +168,16 @@ void CParamSettingDlg::OnImport() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kImportingDefaults),
-                   [&] { tandrel::importDefaults(rows, path, prompter); });
+    ModalTask::run(
+        m_host.parentWindow(), Translation::text(tandrel::gui_text::kImportingDefaults),
+        [&](std::stop_token stop) { tandrel::importDefaults(rows, path, prompter, stop); });
 }
 
 void CParamSettingDlg::OnVerify() {
     const std::string path = pathForFiles();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
-    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kVerifyingDefaults),
-                   [&] { tandrel::verifyDefaults(rows, path, prompter); });
+    ModalTask::run(
+        m_host.parentWindow(), Translation::text(tandrel::gui_text::kVerifyingDefaults),
+        [&](std::stop_token stop) { tandrel::verifyDefaults(rows, path, prompter, stop); });
 }

@@ -3,13 +3,10 @@
 #include <atomic>
 #include <memory>
 
+#include "core/params/param_run_queue.h"
 #include "gui/pages/TabPage.h"
 
 class RunJobsChoice;
-
-namespace tandrel {
-class ParamRunQueue;
-}
 
 // Tab "参数设置": set or query one device parameter on every selected device, and import or
 // verify a file of default parameters.
@@ -34,6 +31,8 @@ class CParamSettingDlg : public TabPage {
     int shownParameter() const { return m_shownParameter; }
     // True when no set or query run works or waits.
     bool runsIdle() const;
+    // A set or query run works or waits, as the UI thread has last been told.
+    bool runInProgress() const override;
     // Devices a set or query run serves at once.
     int runJobs() const;
 
@@ -50,8 +49,10 @@ class CParamSettingDlg : public TabPage {
     void loadPath();
     void savePath() const;
     std::string pathForFiles() const;
+    void postRun(tandrel::ParamRunQueue::Job job);
 
     int m_shownParameter = 0;
+    int m_pendingRuns = 0;  // posted runs whose end the UI thread has not seen yet
     // The value combo's current index as the UI thread last saw it; -1 for none.
     std::shared_ptr<std::atomic<int>> m_valueChoice = std::make_shared<std::atomic<int>>(-1);
     RunJobsChoice* m_jobs = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -22,20 +21,19 @@ const QString kSection = QStringLiteral("CRemoteUpdateDlg");
 const QString kUpgradePath = QStringLiteral("UpgradePath");
 const QString kConfigPath = QStringLiteral("ConfigPath");
 
-QString openExistingFile(QWidget* parent, const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-}
-
 // 32 upper-case hexadecimal digits, or an empty text when the file cannot be read or is no
-// regular file (a FIFO would otherwise hold the window).
-QString md5Text(const QString& path) {
-    const auto digest = tandrel::md5OfFile(path.toStdString());
+// regular file (a FIFO would otherwise hold the window). A large file takes a while to read,
+// so it is read on a worker while the window stays painted.
+QString md5Text(QWidget* parent, const QString& path) {
+    std::optional<std::string> digest;
+    ModalTask::runToEnd(parent, Translation::text(tandrel::gui_text::kComputingDigest),
+                        [&] { digest = tandrel::md5OfFile(path.toStdString()); });
     return digest ? QString::fromStdString(*digest) : QString();
 }
 }  // namespace
 
 CRemoteUpdateDlg::CRemoteUpdateDlg(PageHost& host, QWidget* tabControl)
-    : TabPage(tandrel::res::kRemoteUpdatePage, host, tabControl), m_chooseFile(openExistingFile) {
+    : TabPage(tandrel::res::kRemoteUpdatePage, host, tabControl) {
     connect(button(ids::kBrowseUpgrade), &QPushButton::clicked, this,
             &CRemoteUpdateDlg::OnBrowseUpgrade);
     connect(button(ids::kUpgrade), &QPushButton::clicked, this, &CRemoteUpdateDlg::OnUpgrade);
@@ -85,7 +83,9 @@ void CRemoteUpdateDlg::EnableCommands(bool any) {
     for (int command :
          {ids::kFactoryReset, ids::kIpReset, ids::kFactoryIpReset, ids::kSyncTime, ids::kReboot})
         button(command)->setEnabled(any);
-    button(ids::kUpgrade)->setEnabled(any && !edit(ids::kUpgradePath)->text().isEmpty());
+    // 升级 stays off from an upgrade's start until its last device has finished.
+    button(ids::kUpgrade)
+        ->setEnabled(any && !edit(ids::kUpgradePath)->text().isEmpty() && !upgrading());
     const bool config = any && !edit(ids::kConfigPath)->text().isEmpty();
     button(ids::kImportConfig)->setEnabled(config);
     button(ids::kVerifyConfig)->setEnabled(config);
@@ -93,22 +93,45 @@ void CRemoteUpdateDlg::EnableCommands(bool any) {
 
 void CRemoteUpdateDlg::OnUpgradePathChanged() {
     button(ids::kUpgrade)
-        ->setEnabled(!edit(ids::kUpgradePath)->text().isEmpty() && selectedRowCount() > 0);
+        ->setEnabled(!edit(ids::kUpgradePath)->text().isEmpty() && selectedRowCount() > 0 &&
+                     !upgrading());
+    savePaths();
 }
 
 void CRemoteUpdateDlg::OnConfigPathChanged() {
     const bool enable = !edit(ids::kConfigPath)->text().isEmpty() && selectedRowCount() > 0;
     button(ids::kImportConfig)->setEnabled(enable);
     button(ids::kVerifyConfig)->setEnabled(enable);
+    savePaths();
+}
+
+bool CRemoteUpdateDlg::upgrading() const {
+    return !m_upgradingMacs.empty();
+}
+
+bool CRemoteUpdateDlg::runInProgress() const {
+    return upgrading();
+}
+
+QString CRemoteUpdateDlg::quitQuestion() const {
+    return Translation::text(tandrel::gui_text::kUpgradeQuitQuestion);
+}
+
+std::set<std::string> CRemoteUpdateDlg::selectedMacs() const {
+    std::set<std::string> macs;
+    const tandrel::SelectedRows& rows = m_host.selectedRows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        macs.insert(rows.cellText(row, tandrel::kColumnMac));
+    return macs;
 }
 
 void CRemoteUpdateDlg::OnBrowseUpgrade() {
-    const QString path =
-        m_chooseFile(this, Translation::text(tandrel::gui_text::kChooseUpgradeFile),
-                     QString::fromUtf8(tandrel::gui_text::kUpgradeFileFilter));
+    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseUpgradeFile),
+                                    Translation::text(tandrel::gui_text::kUpgradeFileFilter));
     if (path.isEmpty()) return;
+    // Typing "md5" into the path turns the file choice into a digest display.
     if (edit(ids::kUpgradePath)->text() == QString::fromUtf8(tandrel::gui_text::kDigestRequest)) {
-        const QString digest = md5Text(path);
+        const QString digest = md5Text(m_host.parentWindow(), path);
         if (!digest.isEmpty()) edit(ids::kUpgradePath)->setText(digest);
         return;
     }
@@ -117,15 +140,23 @@ void CRemoteUpdateDlg::OnBrowseUpgrade() {
 
 void CRemoteUpdateDlg::OnMenuUpgrade() {
     if (selectedRowCount() != 1) return;
-    const QString path =
-        m_chooseFile(this, Translation::text(tandrel::gui_text::kChooseUpgradeFile),
-                     QString::fromUtf8(tandrel::gui_text::kUpgradeFileFilter));
+    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseUpgradeFile),
+                                    Translation::text(tandrel::gui_text::kUpgradeFileFilter));
     if (path.isEmpty()) return;
     edit(ids::kUpgradePath)->setText(QDir::toNativeSeparators(path));
     OnUpgrade();  // whether 升级 is enabled or not
 }
 
 void CRemoteUpdateDlg::OnUpgrade() {
+    // The context menu may start an upgrade while another runs, but never for a device that
+    // is still receiving a file.
+    const std::set<std::string> macs = selectedMacs();
+    for (const std::string& mac : macs) {
+        if (m_upgradingMacs.count(mac)) {
+            m_host.prompter().message(tandrel::gui_text::kDeviceAlreadyUpgrading);
+            return;
+        }
+    }
     if (!m_upgrade) {
         tandrel::UpgradeCallbacks callbacks;
         // Runs on a worker thread: it only posts to the UI thread.
@@ -136,9 +167,14 @@ void CRemoteUpdateDlg::OnUpgrade() {
         m_upgrade =
             std::make_unique<tandrel::UpgradeRunner>(m_host.selectedRows(), std::move(callbacks));
     }
-    if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) ==
+    if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) !=
         tandrel::UpgradeStart::Started)
-        button(ids::kUpgrade)->setEnabled(false);
+        return;
+    // Noted after the start: a start over no rows has finished already, and its notice is
+    // still queued.
+    m_upgradingMacs.insert(macs.begin(), macs.end());
+    button(ids::kUpgrade)->setEnabled(false);
+    emit runStateChanged();
 }
 
 int CRemoteUpdateDlg::runningUpgrades() const {
@@ -150,13 +186,17 @@ int CRemoteUpdateDlg::runJobs() const {
 }
 
 void CRemoteUpdateDlg::onUpgradesFinished() {
+    // A start made after the count reached 0 and before this notice arrived is still running.
+    if (m_upgrade && m_upgrade->runningUpgrades() > 0) return;
+    m_upgradingMacs.clear();
     button(ids::kUpgrade)->setEnabled(true);
+    emit runStateChanged();
     emit upgradesFinished();
 }
 
 void CRemoteUpdateDlg::OnBrowseConfig() {
-    const QString path = m_chooseFile(this, Translation::text(tandrel::gui_text::kChooseConfigFile),
-                                      QString::fromUtf8(tandrel::gui_text::kConfigFileFilter));
+    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseConfigFile),
+                                    Translation::text(tandrel::gui_text::kConfigFileFilter));
     if (!path.isEmpty()) edit(ids::kConfigPath)->setText(QDir::toNativeSeparators(path));
 }
 
@@ -165,7 +205,7 @@ void CRemoteUpdateDlg::OnImportConfig() {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::maintenance_text::kImporting),
-                   [&] { tandrel::runConfigImport(rows, path, jobs); });
+                   [&](std::stop_token stop) { tandrel::runConfigImport(rows, path, jobs, stop); });
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
@@ -174,18 +214,20 @@ void CRemoteUpdateDlg::OnVerifyConfig() {
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(),
                    QString::fromUtf8(tandrel::maintenance_text::kVerifyOperation),
-                   [&] { tandrel::runConfigVerify(rows, path, jobs); });
+                   [&](std::stop_token stop) { tandrel::runConfigVerify(rows, path, jobs, stop); });
 }
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
+    // The question comes first, on its own: the busy indicator opens only after a Yes.
+    if (!tandrel::confirmOneShotCommand(command, rows, prompter)) return;
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
     const int jobs = runJobs();
-    ModalTask::run(m_host.parentWindow(), text, [&] {
-        tandrel::runOneShotCommand(
-            command, rows, prompter, adapter, {}, [] { return std::time(nullptr); }, jobs);
+    ModalTask::run(m_host.parentWindow(), text, [&](std::stop_token stop) {
+        tandrel::serveOneShotCommand(
+            command, rows, adapter, stop, [] { return std::time(nullptr); }, jobs);
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/upgrade_runner.h"
@@ -14,16 +15,15 @@ class RunJobsChoice;
 class CRemoteUpdateDlg : public TabPage {
     Q_OBJECT
   public:
-    // Shows a file-open dialog for an existing file; the chosen path, or empty on cancel.
-    using FileChooser =
-        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
-
     CRemoteUpdateDlg(PageHost& host, QWidget* tabControl);
     ~CRemoteUpdateDlg() override;
 
-    // The one-shot buttons follow the selection; 升级 also needs an upgrade path, 导入 and 校验
-    // a configuration path.
+    // The one-shot buttons follow the selection; 升级 also needs an upgrade path and no upgrade
+    // running, 导入 and 校验 a configuration path.
     void EnableCommands(bool any) override;
+    // An upgrade is running.
+    bool runInProgress() const override;
+    QString quitQuestion() const override;
 
     // The one-shot commands, from their buttons and from the context menu.
     void OnFactoryReset();
@@ -34,8 +34,6 @@ class CRemoteUpdateDlg : public TabPage {
     // Context menu "升级设备": choose a file, then start the upgrade.
     void OnMenuUpgrade();
 
-    // Replaces the file-open dialog, for tests.
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     int runningUpgrades() const;
     // Devices the factory reset and the configuration import and verify serve at once.
     int runJobs() const;
@@ -58,8 +56,12 @@ class CRemoteUpdateDlg : public TabPage {
     void savePaths() const;
     void runOneShot(tandrel::OneShotCommand command);
     void onUpgradesFinished();
+    bool upgrading() const;
+    std::set<std::string> selectedMacs() const;
 
-    FileChooser m_chooseFile;
+    // MAC texts of the devices in the running upgrades, until the last of them has finished: a
+    // device is never sent two files at once.
+    std::set<std::string> m_upgradingMacs;
     RunJobsChoice* m_jobs = nullptr;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;

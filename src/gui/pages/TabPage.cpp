@@ -2,15 +2,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/selected_rows.h"
+#include "gui/templates/gui_texts.h"
+#include "translations/Translation.h"
+
+namespace {
+QString openExistingFile(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+}  // namespace
 
 TabPage::TabPage(int templateId, PageHost& host, QWidget* tabControl)
-    : QWidget(tabControl), m_host(host) {
+    : QWidget(tabControl), m_host(host), m_chooseFile(openExistingFile) {
     DialogBuilder::build(tandrel::res::dialogTemplate(templateId), this);
     // Buttons of a page never react to Enter; the key is swallowed below.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
@@ -46,4 +55,12 @@ void TabPage::keyPressEvent(QKeyEvent* event) {
 
 int TabPage::selectedRowCount() const {
     return m_host.selectedRows().rowCount();
+}
+
+QString TabPage::chooseFile(const QString& title, const QString& filter) {
+    return m_chooseFile(this, title, filter);
+}
+
+QString TabPage::quitQuestion() const {
+    return Translation::text(tandrel::gui_text::kRunQuitQuestion);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "gui/pages/PageHost.h"
 #include "gui/templates/DialogBuilder.h"
@@ -17,10 +18,22 @@ class QPushButton;
 class TabPage : public QWidget {
     Q_OBJECT
   public:
+    // Shows a file-open dialog for an existing file; the chosen path, or empty on cancel.
+    using FileChooser =
+        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+
     TabPage(int templateId, PageHost& host, QWidget* tabControl);
 
     // Enables the page's commands for the selected list's state (any: it has rows).
     virtual void EnableCommands(bool any) = 0;
+    // True while work this page started in the background still serves devices; the page
+    // says so by runStateChanged whenever that may have changed.
+    virtual bool runInProgress() const { return false; }
+    // What a user closing the window is asked while this page's run is in progress.
+    virtual QString quitQuestion() const;
+
+    // For tests: replaces the file-open dialog.
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     template <class T>
     T* control(int id) const {
@@ -32,9 +45,16 @@ class TabPage : public QWidget {
     QCheckBox* checkBox(int id) const;
     QComboBox* comboBox(int id) const;
 
+  signals:
+    void runStateChanged();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     int selectedRowCount() const;
+    QString chooseFile(const QString& title, const QString& filter);
 
     PageHost& m_host;
+
+  private:
+    FileChooser m_chooseFile;
 };

@@ -12,6 +12,14 @@ inline constexpr const char* kApplicationTitle = "Tandrel";
 inline constexpr const char* kYesButton = TANDREL_TEXT("tandrel", "是(&Y)");
 inline constexpr const char* kNoButton = TANDREL_TEXT("tandrel", "否(&N)");
 inline constexpr const char* kOkButton = TANDREL_TEXT("tandrel", "确定");
+// The busy indicator of work over devices: its Cancel, and its text once Cancel was pressed.
+inline constexpr const char* kCancelButton = TANDREL_TEXT("tandrel", "取消");
+inline constexpr const char* kStopping = TANDREL_TEXT("tandrel", "正在停止……");
+// Asked when the window is closed while a page's run still serves devices (default No).
+inline constexpr const char* kRunQuitQuestion =
+    TANDREL_TEXT("tandrel", "设备操作正在进行，确定退出吗？");
+inline constexpr const char* kUpgradeQuitQuestion =
+    TANDREL_TEXT("tandrel", "升级正在进行，确定退出吗？");
 
 // The main window. Its title is kMainTitle followed by the version text.
 inline constexpr const char* kMainTitle = TANDREL_TEXT("tandrel", "搜索工具 ");
@@ -60,14 +68,21 @@ inline constexpr const char* kNewIpPrefix = TANDREL_TEXT("tandrel", "新IP地址
 inline constexpr const char* kConflictQuestion =
     TANDREL_TEXT("tandrel", "新设置的IP地址被占用，是否仍要继续设置？");
 
-// Tabs "设备升级" and "参数设置": file choice and busy indicators.
+// Tabs "设备升级" and "参数设置": file choice and busy indicators. Every filter ends with all
+// files, so a file without an extension can still be chosen.
 inline constexpr const char* kChooseUpgradeFile = TANDREL_TEXT("tandrel", "选择升级文件");
-inline constexpr const char* kUpgradeFileFilter = "Data Files (*.ram *.img *.cfg);;All Files (*.*)";
+inline constexpr const char* kUpgradeFileFilter =
+    TANDREL_TEXT("tandrel", "Data Files (*.ram *.img *.cfg);;所有文件 (*)");
 inline constexpr const char* kChooseConfigFile = TANDREL_TEXT("tandrel", "选择配置文件");
-inline constexpr const char* kConfigFileFilter = "Data Files (*.cfg)";
-inline constexpr const char* kDefaultsFileFilter = "Data Files (*.json)";
+inline constexpr const char* kConfigFileFilter =
+    TANDREL_TEXT("tandrel", "Data Files (*.cfg);;所有文件 (*)");
+inline constexpr const char* kDefaultsFileFilter =
+    TANDREL_TEXT("tandrel", "Data Files (*.json);;所有文件 (*)");
 // Typed as the upgrade path, it turns the next file choice into the file's MD5 digest.
 inline constexpr const char* kDigestRequest = "md5";
+inline constexpr const char* kComputingDigest = TANDREL_TEXT("tandrel", "正在计算MD5……");
+inline constexpr const char* kDeviceAlreadyUpgrading =
+    TANDREL_TEXT("tandrel", "所选设备正在升级，请等升级完成后再试。");
 inline constexpr const char* kVerifyButton =
     TANDREL_TEXT("tandrel", "校验");  // the template's "检验" reads so on screen
 inline constexpr const char* kImportingDefaults = TANDREL_TEXT("tandrel", "默认参数导入……");

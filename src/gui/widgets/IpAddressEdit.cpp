@@ -1,12 +1,34 @@
 #include "gui/widgets/IpAddressEdit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <algorithm>
+#include <memory>
+
+namespace {
+bool isModifierOnly(const QKeyEvent* key) {
+    switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
 
 IpAddressEdit::IpAddressEdit(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
@@ -26,10 +48,16 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QFrame(parent) {
         edit->setValidator(new QIntValidator(0, 255, edit));
         edit->installEventFilter(this);
         edit->setMinimumWidth(10);
+        // The control is one stop of the Tab order, at its first field; a click still reaches
+        // each field.
+        if (i > 0) edit->setFocusPolicy(Qt::ClickFocus);
         m_fields[static_cast<std::size_t>(i)] = edit;
         layout->addWidget(edit, 1);
-        connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            if (text.size() == 3 && i < 3) focusField(i + 1, false);
+        connect(edit, &QLineEdit::textEdited, this, [this, i, edit](const QString& text) {
+            if (text.size() == 3 && i < 3 && edit->cursorPosition() == 3) {
+                focusField(i + 1, false);
+                m_advanced = true;
+            }
         });
         connect(edit, &QLineEdit::textChanged, this,
                 [this, i] { emit fieldChanged(i, fieldValue(i)); });
@@ -63,6 +91,21 @@ QString IpAddressEdit::text() const {
         .arg(fieldValue(3));
 }
 
+std::optional<std::uint32_t> IpAddressEdit::parseDotted(const QString& text) {
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > 3) return std::nullopt;
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        const int octet = part.toInt();
+        if (octet > 255) return std::nullopt;
+        value = value << 8 | static_cast<std::uint32_t>(octet);
+    }
+    return value;
+}
+
 int IpAddressEdit::fieldValue(int index) const {
     bool ok = false;
     const int value = m_fields[static_cast<std::size_t>(index)]->text().toInt(&ok);
@@ -86,37 +129,125 @@ void IpAddressEdit::focusField(int index, bool atEnd) {
 
 bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOf(watched);
-    if (index < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
+    if (index >= 0 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A modifier pressed on its way to the dot keeps the move pending; any other key ends
+        // it (a third digit typed now starts it again).
+        const bool advanced = m_advanced;
+        if (!isModifierOnly(key)) m_advanced = false;
+        if (handleKey(index, key, advanced)) return true;
+    }
+    if (index >= 0 && event->type() == QEvent::ContextMenu) {
+        showContextMenu(index, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// The keys a field handles differently from a plain line edit; true when it was handled.
+bool IpAddressEdit::handleKey(int index, QKeyEvent* key, bool advanced) {
     QLineEdit* edit = m_fields[static_cast<std::size_t>(index)];
+    if (key->matches(QKeySequence::Paste)) {
+        pasteInto(index);
+        return true;
+    }
     switch (key->key()) {
         case Qt::Key_Period:
         case Qt::Key_Comma:
+        case Qt::Key_Space:
+            if (advanced) return true;
             if (index < 3 && !edit->text().isEmpty()) focusField(index + 1, false);
             return true;
         case Qt::Key_Backspace:
             if (index > 0 && edit->cursorPosition() == 0 && !edit->hasSelectedText()) {
                 focusField(index - 1, true);
+                m_fields[static_cast<std::size_t>(index - 1)]->backspace();
                 return true;
             }
-            break;
+            return false;
         case Qt::Key_Left:
-            if (index > 0 && edit->cursorPosition() == 0) {
+            if (index > 0 && edit->cursorPosition() == 0 && !edit->hasSelectedText()) {
                 focusField(index - 1, true);
                 return true;
             }
-            break;
+            return false;
         case Qt::Key_Right:
-            if (index < 3 && edit->cursorPosition() == edit->text().size()) {
-                m_fields[static_cast<std::size_t>(index + 1)]->setFocus();
-                m_fields[static_cast<std::size_t>(index + 1)]->home(false);
+            if (index < 3 && edit->cursorPosition() == edit->text().size() &&
+                !edit->hasSelectedText()) {
+                QLineEdit* next = m_fields[static_cast<std::size_t>(index + 1)];
+                next->setFocus(Qt::OtherFocusReason);
+                next->home(false);
                 return true;
             }
-            break;
+            return false;
+        case Qt::Key_Home:
+            if (key->modifiers() & Qt::ShiftModifier) return false;
+            m_fields[0]->setFocus(Qt::OtherFocusReason);
+            m_fields[0]->home(false);
+            return true;
+        case Qt::Key_End:
+            if (key->modifiers() & Qt::ShiftModifier) return false;
+            focusField(3, true);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            leave(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
         default:
+            return false;
+    }
+}
+
+void IpAddressEdit::pasteInto(int index) {
+    QLineEdit* edit = m_fields[static_cast<std::size_t>(index)];
+    if (edit->isReadOnly()) return;
+    const QString text = QApplication::clipboard()->text();
+    if (const auto address = parseDotted(text)) {
+        setAddress(*address);
+        focusField(3, true);
+        return;
+    }
+    // Anything else pastes into the field as typed text would, digits only.
+    const QString digits = text.trimmed();
+    int position = 0;
+    QString candidate = edit->text();
+    candidate.replace(edit->selectionStart() < 0 ? edit->cursorPosition() : edit->selectionStart(),
+                      edit->selectedText().size(), digits);
+    if (candidate.size() <= 3 &&
+        edit->validator()->validate(candidate, position) == QValidator::Acceptable)
+        edit->insert(digits);
+}
+
+void IpAddressEdit::showContextMenu(int index, const QPoint& globalPos) {
+    QLineEdit* edit = m_fields[static_cast<std::size_t>(index)];
+    const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    // The menu's Paste (known by its shortcut, whatever the language) goes through the same
+    // rule as the keyboard's.
+    const QString pasteKeys =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (!action->text().endsWith(pasteKeys)) continue;
+        action->disconnect();
+        connect(action, &QAction::triggered, this, [this, index] { pasteInto(index); });
+    }
+    menu->exec(globalPos);
+}
+
+void IpAddressEdit::leave(bool forward) {
+    // Walk the window's focus chain from the control's first or last field to the next widget
+    // that takes Tab focus and is not part of this control.
+    QWidget* from = forward ? m_fields[3] : static_cast<QWidget*>(this);
+    QWidget* next = from;
+    for (;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (!next || next == from) return;
+        if (next == this || isAncestorOf(next)) continue;
+        const QWidget* target = next->focusProxy() ? next->focusProxy() : next;
+        if ((target->focusPolicy() & Qt::TabFocus) && target->isVisible() && target->isEnabled() &&
+            !(next->focusProxy() && isAncestorOf(next->focusProxy())))
             break;
     }
-    return QFrame::eventFilter(watched, event);
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void IpAddressEdit::changeEvent(QEvent* event) {

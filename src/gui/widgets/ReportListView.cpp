@@ -219,6 +219,7 @@ void ReportListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && m_checkBoxes && isRowShown(currentRow())) {
         const int row = currentRow();
         setChecked(row, !isChecked(row));
+        emit spaceToggled(row);
         event->accept();
         return;
     }

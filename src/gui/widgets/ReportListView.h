@@ -67,6 +67,8 @@ class ReportListView : public QTableWidget {
   signals:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
+    // The space bar changed the current row's mark.
+    void spaceToggled(int row);
     void contextMenuRequested(const QPoint& globalPos);
 
   protected:

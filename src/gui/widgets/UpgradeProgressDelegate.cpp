@@ -6,20 +6,31 @@
 
 #include "core/maintenance/maintenance_texts.h"
 
+int UpgradeProgressDelegate::barValue(const QModelIndex& index) {
+    const QVariant progress = index.data(kProgressRole);
+    const QVariant sent = index.data(kSentRole);
+    if (index.data(Qt::DisplayRole).toString() !=
+            QString::fromUtf8(tandrel::maintenance_text::kUpgrading) ||
+        (!progress.isValid() && !sent.isValid()))
+        return -1;
+    if (progress.isValid()) return 50 + qBound(0, progress.toInt(), 100) / 2;
+    return qBound(0, sent.toInt(), 100) / 2;
+}
+
 void UpgradeProgressDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
-    const QVariant progress = index.data(kProgressRole);
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (!progress.isValid() || text != QString::fromUtf8(tandrel::maintenance_text::kUpgrading)) {
+    const int value = barValue(index);
+    if (value < 0) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    const QString text = index.data(Qt::DisplayRole).toString();
     QStyleOptionProgressBar bar;
     bar.rect = option.rect.adjusted(1, 1, -1, -1);
     bar.state = option.state | QStyle::State_Horizontal;
     bar.minimum = 0;
     bar.maximum = 100;
-    bar.progress = qBound(0, progress.toInt(), 100);
+    bar.progress = value;
     bar.text = text;
     bar.textVisible = true;
     bar.textAlignment = Qt::AlignCenter;
