@@ -1,5 +1,7 @@
 #include "fleet_file.h"
 
+#include <exception>
+
 #include <arpa/inet.h>
 #include <json/json.h>
 
@@ -132,7 +134,12 @@ bool parseFleetText(const std::string& text, std::vector<Camera>& cameras, std::
     builder["stackLimit"] = 100;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &error)) return false;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &error)) return false;
+    } catch (const std::exception& thrown) {
+        error = thrown.what();  // the reader throws when the nesting limit is exceeded
+        return false;
+    }
     const Json::Value list = root.isObject() ? root["cameras"] : root;
     if (!list.isArray()) {
         error = "expected an array of cameras";

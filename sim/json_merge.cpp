@@ -1,6 +1,7 @@
 #include "json_merge.h"
 
 #include <json/json.h>
+#include <exception>
 
 #include <memory>
 
@@ -14,7 +15,12 @@ bool parseObject(const std::string& text, Json::Value& out) {
     builder["collectComments"] = false;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors) && out.isObject();
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &out, &errors) &&
+               out.isObject();
+    } catch (const std::exception&) {
+        return false;  // the reader throws when the nesting limit is exceeded
+    }
 }
 
 void mergeInto(Json::Value& target, const Json::Value& update) {
