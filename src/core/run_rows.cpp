@@ -12,38 +12,57 @@ int RunRows::rowCount() const {
     return static_cast<int>(m_rows.size());
 }
 
-std::string RunRows::cellText(int row, int column) const {
-    if (!valid(row) || column < 0 || column >= kSelectedListColumns) return {};
-    std::lock_guard lock(m_mutex);
-    return m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+std::optional<FoundDevice> RunRows::device(int row) const {
+    if (!valid(row)) return std::nullopt;
+    return m_rows[static_cast<std::size_t>(row)].device;
 }
 
-void RunRows::setCellText(int row, int column, const std::string& text) {
-    if (!valid(row) || column < 0 || column >= kSelectedListColumns) return;
+UiText RunRows::preview(int row) const {
+    if (!valid(row)) return {};
+    std::lock_guard lock(m_mutex);
+    return m_rows[static_cast<std::size_t>(row)].preview;
+}
+
+RowStatus RunRows::status(int row) const {
+    if (!valid(row)) return {};
+    std::lock_guard lock(m_mutex);
+    return m_rows[static_cast<std::size_t>(row)].status;
+}
+
+void RunRows::setPreview(int row, const UiText& preview) {
+    if (!valid(row)) return;
     {
         std::lock_guard lock(m_mutex);
-        m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+        m_rows[static_cast<std::size_t>(row)].preview = preview;
     }
-    m_live.setDeviceCellText(m_rows[static_cast<std::size_t>(row)].key, column, text);
+    m_live.setDevicePreview(m_rows[static_cast<std::size_t>(row)].device.id, preview);
+}
+
+void RunRows::setStatus(int row, const RowStatus& status) {
+    if (!valid(row)) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows[static_cast<std::size_t>(row)].status = status;
+    }
+    m_live.setDeviceStatus(m_rows[static_cast<std::size_t>(row)].device.id, status);
 }
 
 void RunRows::setProgress(int row, int percent) {
-    if (valid(row)) m_live.setDeviceProgress(m_rows[static_cast<std::size_t>(row)].key, percent);
+    if (!valid(row)) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows[static_cast<std::size_t>(row)].status.progress = percent;
+    }
+    m_live.setDeviceProgress(m_rows[static_cast<std::size_t>(row)].device.id, percent);
 }
 
 void RunRows::setTransferProgress(int row, int percent) {
-    if (valid(row))
-        m_live.setDeviceTransferProgress(m_rows[static_cast<std::size_t>(row)].key, percent);
-}
-
-bool RunRows::findSelectedDevice(int row, DeviceInfo& out) const {
-    if (!valid(row) || !m_rows[static_cast<std::size_t>(row)].record) return false;
-    out = *m_rows[static_cast<std::size_t>(row)].record;
-    return true;
-}
-
-RowKey RunRows::key(int row) const {
-    return valid(row) ? m_rows[static_cast<std::size_t>(row)].key : RowKey{};
+    if (!valid(row)) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows[static_cast<std::size_t>(row)].status.sent = percent;
+    }
+    m_live.setDeviceTransferProgress(m_rows[static_cast<std::size_t>(row)].device.id, percent);
 }
 
 }  // namespace tandrel

@@ -15,10 +15,10 @@ std::vector<std::vector<int>> deviceGroups(const SelectedRows& rows) {
     std::vector<std::vector<int>> groups;
     std::map<std::string, std::size_t> groupOf;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        DeviceInfo record;
-        const std::string target = rows.findSelectedDevice(row, record)
-                                       ? "ip " + record.ip() + ":" + std::to_string(record.port())
-                                       : "mac " + rows.cellText(row, kColumnMac);
+        const std::optional<FoundDevice> device = rows.device(row);
+        const std::string target =
+            device ? device->info.ip() + ":" + std::to_string(device->info.port())
+                   : "row " + std::to_string(row);
         const auto [it, added] = groupOf.try_emplace(target, groups.size());
         if (added) groups.emplace_back();
         groups[it->second].push_back(row);

@@ -1,80 +1,55 @@
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "core/list_columns.h"
-#include "protocol/device_info.h"
+#include "core/found_device.h"
+#include "core/row_status.h"
+#include "core/ui_text.h"
 
 namespace tandrel {
 
-// Columns of the selected list that the operations use.
-inline constexpr int kColumnIp = 2;
-inline constexpr int kColumnMac = 3;
-inline constexpr int kColumnPreview = 6;  // 操作预览
-inline constexpr int kColumnStatus = 7;   // 状态
-
-// Names the device a row showed: its MAC text (column 3) and how many rows above it showed the
-// same text. The rows of the list may be rebuilt (ticks, a new search); the key finds the
-// device's row again, or tells that it is no longer listed.
-struct RowKey {
-    std::string mac;
-    int occurrence = 0;
-    bool operator==(const RowKey&) const = default;
+// One row of the selected list: its own device record, what the current operation is about
+// to do ("操作预览") and what came of it ("状态").
+struct SelectedRow {
+    FoundDevice device;
+    UiText preview;
+    RowStatus status;
 };
 
-// One row as a run found it when it started: its key, its cells and its device record (none
-// when no discovered record has the row's MAC).
-struct StartedRow {
-    RowKey key;
-    SelectedListRow cells;
-    std::optional<DeviceInfo> record;
-};
-
-// The working set as an operation sees it: the selected list's rows with their cells, and the
-// device record behind each row. The GUI's adapter may be called from any thread; its cell
-// writes arrive on the UI thread in the order they were made. Texts are UTF-8.
+// The working set as an operation sees it: the selected list's rows, each tied to its own
+// device record. The GUI's adapter may be called from any thread; its writes arrive on the UI
+// thread in the order they were made.
 class SelectedRows {
   public:
     virtual ~SelectedRows() = default;
     virtual int rowCount() const = 0;
-    virtual std::string cellText(int row, int column) const = 0;
-    virtual void setCellText(int row, int column, const std::string& text) = 0;
-    // The first discovered record whose MAC text equals the row's column 3 exactly.
-    virtual bool findSelectedDevice(int row, DeviceInfo& out) const = 0;
-    // A file transfer's progress in percent for the row, reported in order with its cell
-    // writes; the next write to the row's status cell ends it. A front end with no place to
-    // show progress ignores it.
-    virtual void setProgress(int /*row*/, int /*percent*/) {}
-    // The share of the file sent to the row's device so far, in percent, while the file goes
-    // out and before the device reports progress; reported and ended like the progress.
-    virtual void setTransferProgress(int /*row*/, int /*percent*/) {}
+    // The row's record; nullopt for a row that is not there.
+    virtual std::optional<FoundDevice> device(int row) const = 0;
+    virtual UiText preview(int row) const = 0;
+    virtual RowStatus status(int row) const = 0;
+    virtual void setPreview(int row, const UiText& preview) = 0;
+    virtual void setStatus(int row, const RowStatus& status) = 0;
+    // A file transfer's progress for the row's status, in order with its other writes: the
+    // device's own progress, and the share of the file sent before the device reports. The
+    // next setStatus ends both.
+    virtual void setProgress(int row, int percent);
+    virtual void setTransferProgress(int row, int percent);
 
-    // Every row with its key, cells and record, as one consistent picture of the list.
-    virtual std::vector<StartedRow> startedRows() const;
-    // Writes into the row that shows the keyed device now; dropped when none does.
-    virtual void setDeviceCellText(const RowKey& key, int column, const std::string& text);
-    // Progress for the row that shows the keyed device now; dropped when none does.
-    virtual void setDeviceProgress(const RowKey& key, int percent);
-    virtual void setDeviceTransferProgress(const RowKey& key, int percent);
+    // Every row, as one consistent picture of the list.
+    virtual std::vector<SelectedRow> startedRows() const;
+    // Writes to the row that shows the record `deviceId` now; dropped when none does.
+    virtual void setDevicePreview(std::uint64_t deviceId, const UiText& preview);
+    virtual void setDeviceStatus(std::uint64_t deviceId, const RowStatus& status);
+    virtual void setDeviceProgress(std::uint64_t deviceId, int percent);
+    virtual void setDeviceTransferProgress(std::uint64_t deviceId, int percent);
 
-    // The row that shows the keyed device now; -1 when none does.
-    int rowOfKey(const RowKey& key) const;
+    // The row that shows the record `deviceId` now; -1 when none does.
+    int rowOfDevice(std::uint64_t deviceId) const;
 
-    // Blanks column 7 of every row, and column 6 too when alsoPreview is set.
-    void clearResultColumns(bool alsoPreview) {
-        for (int row = 0; row < rowCount(); ++row) {
-            setCellText(row, kColumnStatus, {});
-            if (alsoPreview) setCellText(row, kColumnPreview, {});
-        }
-    }
+    // Blanks the status of every row, and the preview too when alsoPreview is set.
+    void clearResultColumns(bool alsoPreview);
 };
-
-// The keys of rows that show these MAC texts, top row first.
-std::vector<RowKey> rowKeysOf(const std::vector<std::string>& macs);
-// The index of the key in `macs` (the MAC texts of the rows, top row first); -1 when absent.
-int rowOfKeyIn(const std::vector<std::string>& macs, const RowKey& key);
 
 }  // namespace tandrel

@@ -12,7 +12,7 @@
 // UDP side of the device protocol client. Every operation opens its own socket on port 23452
 // of the adapter (udp_socket.h), broadcasts one datagram to 255.255.255.255:23451, waits for at
 // most one answer and closes the socket on every path. With the adapter "all" each operation
-// goes through the adapter that found its target device (device_adapters.h).
+// goes through the adapter the caller names: the one that found the target device.
 namespace tandrel {
 
 // The JSON exchanges put a 64-byte block between the header and the JSON text: marker 0x555,
@@ -38,8 +38,12 @@ int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordByte
 int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
                       const DeviceRecordBytes& record);
 
-// JSON write 0x4014 / read 0x4015 by MAC text, bound to localAddress(); the device's JSON
-// text, or nullopt on any failure (bind, send, 2.3-s timeout, size or checksum mismatch).
+// JSON write 0x4014 / read 0x4015 by MAC text, bound to the adapter's address (localAddress()
+// without one); the device's JSON text, or nullopt on any failure (bind, send, 2.3-s timeout,
+// size or checksum mismatch).
+std::optional<std::string> NetLib_UdpSetJson(std::string_view adapterAddress, std::string_view json,
+                                             std::string_view mac);
+std::optional<std::string> NetLib_UdpGetJson(std::string_view adapterAddress, std::string_view mac);
 std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac);
 std::optional<std::string> NetLib_UdpGetJson(std::string_view mac);
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "protocol/codes.h"
-#include "protocol/device_adapters.h"
 #include "protocol/device_info.h"
 #include "protocol/netlib_udp.h"
 #include "protocol/packet_header.h"
@@ -72,10 +71,10 @@ std::optional<PacketHeader> receiveSized(const ToolSocket& socket, std::chrono::
 // matches, and return its text (from payload offset 64 to the first NUL, bounded by the text-length
 // field and the datagram). With verifyChecksum the reply's checksum field must match that text's
 // bytes.
-std::optional<std::string> jsonExchange(std::string_view mac,
+std::optional<std::string> jsonExchange(std::string_view adapterAddress,
                                         const std::vector<std::uint8_t>& request,
                                         bool verifyChecksum) {
-    const ToolSocket socket = openToolSocket(adapterForDevice(localAddress(), mac));
+    const ToolSocket socket = openToolSocket(adapterAddress);
     if (!socket) return std::nullopt;
     if (!broadcastDatagram(socket, request.data(), request.size())) return std::nullopt;
     std::vector<std::uint8_t> buffer;
@@ -108,9 +107,8 @@ std::optional<std::string> jsonReplyText(const std::uint8_t* datagram, std::size
 namespace {
 
 // The socket for a request carrying `record`, on the adapter that reaches its device.
-ToolSocket openRecordSocket(std::string_view adapterAddress, const DeviceRecordBytes& record) {
-    return openToolSocket(
-        adapterForDevice(adapterAddress, DeviceInfo(record).rawText(DeviceInfo::kMac)));
+ToolSocket openRecordSocket(std::string_view adapterAddress, const DeviceRecordBytes&) {
+    return openToolSocket(adapterAddress);
 }
 
 }  // namespace
@@ -142,12 +140,23 @@ int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,
     return kNetLibOk;
 }
 
+std::optional<std::string> NetLib_UdpSetJson(std::string_view adapterAddress, std::string_view json,
+                                             std::string_view mac) {
+    return jsonExchange(adapterAddress, jsonDatagram(udp::kSetJson, mac, json, jsonChecksum(json)),
+                        true);
+}
+
+std::optional<std::string> NetLib_UdpGetJson(std::string_view adapterAddress,
+                                             std::string_view mac) {
+    return jsonExchange(adapterAddress, jsonDatagram(udp::kGetJson, mac, {}, 0), false);
+}
+
 std::optional<std::string> NetLib_UdpSetJson(std::string_view json, std::string_view mac) {
-    return jsonExchange(mac, jsonDatagram(udp::kSetJson, mac, json, jsonChecksum(json)), true);
+    return NetLib_UdpSetJson(localAddress(), json, mac);
 }
 
 std::optional<std::string> NetLib_UdpGetJson(std::string_view mac) {
-    return jsonExchange(mac, jsonDatagram(udp::kGetJson, mac, {}, 0), false);
+    return NetLib_UdpGetJson(localAddress(), mac);
 }
 
 }  // namespace tandrel

@@ -60,7 +60,8 @@ ConfigComparison compareConfigBlocks(ConfigBlock file, ConfigBlock device) {
     normaliseConfigBlock(device);
     for (const ConfigPart& part : configParts()) {
         if (!partDiffers(part, file, device)) continue;
-        return {false, std::string(kStatusMismatch) + (part.label ? part.label : "")};
+        return {false, UiText(kJoinPattern, {TextArg::text(kStatusMismatch),
+                                             TextArg(part.label ? part.label : "")})};
     }
     return {true, kStatusConsistent};
 }

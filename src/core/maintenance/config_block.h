@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
 #include <utility>
 #include <vector>
+#include "core/ui_text.h"
 
 // A device's configuration image (parameter type 4115) and the part-by-part comparison that
 // the verification reports.
@@ -32,7 +34,7 @@ void normaliseConfigBlock(ConfigBlock& block);
 
 struct ConfigComparison {
     bool consistent = false;
-    std::string text;  // the row's status text
+    UiText text;  // the row's status text
 };
 
 // Normalises both copies and compares them part by part: "一致", "不匹配(LABEL)" for the first

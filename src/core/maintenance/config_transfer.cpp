@@ -19,23 +19,23 @@ namespace {
 
 // A device's status text and whether it is the outcome the operation asked for.
 struct DeviceResult {
-    std::string text;
+    UiText text;
     bool ok = false;
 };
 
-void writeColumn(SelectedRows& rows, int column, const std::string& text) {
-    for (int row = 0; row < rows.rowCount(); ++row) rows.setCellText(row, column, text);
+void writePreview(SelectedRows& rows, const UiText& text) {
+    for (int row = 0; row < rows.rowCount(); ++row) rows.setPreview(row, text);
 }
 
 // The text that stops the operation for every row before any device is contacted.
-std::optional<std::string> refuseFile(const std::string& path) {
+std::optional<UiText> refuseFile(const std::string& path) {
     if (auto refusal = pagePathRefusal(path)) return refusal;
-    if (!pageFileExists(path)) return std::string(kStatusCannotOpenFile);
+    if (!pageFileExists(path)) return UiText(kStatusCannotOpenFile);
     return std::nullopt;
 }
 
-RowCounts refuseEveryRow(SelectedRows& rows, const std::string& refusal) {
-    writeColumn(rows, kColumnStatus, refusal);
+RowCounts refuseEveryRow(SelectedRows& rows, const UiText& refusal) {
+    for (int row = 0; row < rows.rowCount(); ++row) rows.setStatus(row, RowStatus::failed(refusal));
     return {.failed = rows.rowCount()};
 }
 
@@ -60,20 +60,21 @@ RowCounts forEachDeviceSession(SelectedRows& rows, int jobs, const char* progres
     serveRows(
         rows, jobs,
         [&](int row) {
-            rows.setCellText(row, kColumnStatus, progressText);
-            DeviceInfo device;
-            if (!rows.findSelectedDevice(row, device)) {
+            rows.setStatus(row, RowStatus::busy(progressText));
+            const std::optional<FoundDevice> device = rows.device(row);
+            if (!device) {
                 counts.add(RowOutcome::Skipped);
                 return true;
             }
-            ClientHandlePtr session = loginToDevice(device);
+            ClientHandlePtr session = loginToDevice(device->info);
             if (!session) {
-                rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
+                rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
                 counts.add(RowOutcome::Failed);
                 return true;
             }
             const DeviceResult result = work(session.get());
-            rows.setCellText(row, kColumnStatus, result.text);
+            rows.setStatus(row, result.ok ? RowStatus::succeeded(result.text)
+                                          : RowStatus::failed(result.text));
             counts.add(result.ok ? RowOutcome::Succeeded : RowOutcome::Failed);
             NetLib_Logout(std::move(session));
             return true;
@@ -87,7 +88,7 @@ RowCounts forEachDeviceSession(SelectedRows& rows, int jobs, const char* progres
 RowCounts runConfigImport(SelectedRows& liveRows, const std::string& path, int jobs,
                           std::stop_token stop) {
     RunRows rows(liveRows);
-    writeColumn(rows, kColumnPreview, maintenance_text::kImportOperation);
+    writePreview(rows, maintenance_text::kImportOperation);
     if (const auto refusal = refuseFile(path)) return refuseEveryRow(rows, *refusal);
     return forEachDeviceSession(
         rows, jobs, maintenance_text::kImporting,
@@ -103,10 +104,10 @@ RowCounts runConfigImport(SelectedRows& liveRows, const std::string& path, int j
 RowCounts runConfigVerify(SelectedRows& liveRows, const std::string& path, int jobs,
                           std::stop_token stop) {
     RunRows rows(liveRows);
-    writeColumn(rows, kColumnPreview, maintenance_text::kVerifyOperation);
-    std::optional<std::string> refusal = refuseFile(path);
+    writePreview(rows, maintenance_text::kVerifyOperation);
+    std::optional<UiText> refusal = refuseFile(path);
     const auto bytes = refusal ? std::nullopt : readFileStart(path, kConfigBlockSize);
-    if (!refusal && !bytes) refusal = kStatusCannotOpenFile;
+    if (!refusal && !bytes) refusal = UiText(kStatusCannotOpenFile);
     if (refusal) return refuseEveryRow(rows, *refusal);
     // A shorter file leaves the rest of the block zero.
     ConfigBlock fileBlock{};

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/ui_text.h"
+
 // Fixed texts of the maintenance page: the operation names of column 6 and the outcomes of
 // column 7 that only this page writes (the shared ones are in core/status_texts.h). They are
 // shown exactly as written here.
@@ -29,8 +31,9 @@ inline constexpr const char* kVerifyOperation = TANDREL_TEXT("tandrel", "校验�
 inline constexpr const char* kVerifying = "...";
 
 // "升级失败 Error code: N"
-inline std::string upgradeErrorText(int code) {
-    return std::string(kUpgradeFailed) + " Error code: " + std::to_string(code);
+inline constexpr const char* kUpgradeErrorCode = TANDREL_TEXT("tandrel", "升级失败 Error code: %1");
+inline UiText upgradeErrorText(int code) {
+    return UiText(kUpgradeErrorCode, {std::to_string(code)});
 }
 
 }  // namespace tandrel::maintenance_text

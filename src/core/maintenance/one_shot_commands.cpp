@@ -32,7 +32,7 @@ const std::array<OneShotCommandInfo, 5> kCommands{{
 }};
 
 void writeOperationText(SelectedRows& rows, const char* text) {
-    for (int row = 0; row < rows.rowCount(); ++row) rows.setCellText(row, kColumnPreview, text);
+    for (int row = 0; row < rows.rowCount(); ++row) rows.setPreview(row, text);
 }
 
 RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
@@ -40,16 +40,17 @@ RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
                        std::time_t (*now)()) {
     RowCounts counts;
     for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) {
+        const std::optional<FoundDevice> device = rows.device(row);
+        if (!device) {
             counts.add(RowOutcome::Skipped);
             continue;
         }
-        const DeviceInfo payload =
-            info.command == OneShotCommand::TimeSync ? makeTimeSyncRecord(device, now()) : device;
+        const DeviceInfo payload = info.command == OneShotCommand::TimeSync
+                                       ? makeTimeSyncRecord(device->info, now())
+                                       : device->info;
         // Nothing answers these commands, so every attempt counts as sent.
-        NetLib_UdpCommand(adapterAddress, info.udpCode, payload.bytes());
-        rows.setCellText(row, kColumnStatus, kStatusSuccess);
+        NetLib_UdpCommand(adapterAddressOf(*device, adapterAddress), info.udpCode, payload.bytes());
+        rows.setStatus(row, RowStatus::succeeded(kStatusSuccess));
         counts.add(RowOutcome::Succeeded);
     }
     return counts;
@@ -60,14 +61,14 @@ RowCounts runFactoryReset(SelectedRows& rows, int jobs, const std::stop_token& s
     serveRows(
         rows, jobs,
         [&](int row) {
-            DeviceInfo device;
-            if (!rows.findSelectedDevice(row, device)) {
+            const std::optional<FoundDevice> device = rows.device(row);
+            if (!device) {
                 counts.add(RowOutcome::Skipped);
                 return true;
             }
-            ClientHandlePtr session = loginToDevice(device);
+            ClientHandlePtr session = loginToDevice(device->info);
             if (!session) {
-                rows.setCellText(row, kColumnStatus, kStatusCannotConnect);
+                rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
                 counts.add(RowOutcome::Failed);
                 return false;  // the rows not yet begun are never reached
             }
@@ -75,8 +76,8 @@ RowCounts runFactoryReset(SelectedRows& rows, int jobs, const std::stop_token& s
             // The reset is not acknowledged: release the session (and its receive thread) at
             // once instead of waiting for a device that is about to go away.
             NetLib_Logout(std::move(session));
-            rows.setCellText(row, kColumnStatus,
-                             sent == kNetLibOk ? kStatusSuccess : kStatusFailed);
+            rows.setStatus(row, sent == kNetLibOk ? RowStatus::succeeded(kStatusSuccess)
+                                                  : RowStatus::failed(kStatusFailed));
             counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
             return true;
         },

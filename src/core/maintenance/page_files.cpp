@@ -11,9 +11,9 @@
 
 namespace tandrel {
 
-std::optional<std::string> pagePathRefusal(const std::string& path) {
+std::optional<UiText> pagePathRefusal(const std::string& path) {
     if (utf8ToGbk(path).size() <= kMaxPagePathBytes) return std::nullopt;
-    return std::string(maintenance_text::kPathTooLong);
+    return UiText(maintenance_text::kPathTooLong);
 }
 
 bool pageFileExists(const std::string& path) {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
 #include <vector>
+#include "core/ui_text.h"
 
 // File checks shared by the upgrade and the configuration import and verify. Paths are UTF-8.
 namespace tandrel {
@@ -13,7 +15,7 @@ namespace tandrel {
 inline constexpr std::size_t kMaxPagePathBytes = 259;
 
 // The refusal text for a path that does not fit, or nullopt when it fits.
-std::optional<std::string> pagePathRefusal(const std::string& path);
+std::optional<UiText> pagePathRefusal(const std::string& path);
 
 // True when a regular file exists at the path.
 bool pageFileExists(const std::string& path);

@@ -43,10 +43,10 @@ std::optional<std::uintmax_t> fileSize(const std::string& path) {
 // Whether a configuration file may be sent to this device: the text at 5712 of the file must
 // equal the text the device reports at 416 of its description block. Returns the row's
 // failure text, or nullopt to go ahead.
-std::optional<std::string> refuseConfigBackup(ClientHandle* session, const std::string& path) {
+std::optional<UiText> refuseConfigBackup(ClientHandle* session, const std::string& path) {
     auto bytes = readFileStart(path, kConfigReadLimit + 1);
-    if (!bytes) return std::string(text::kUpgradeFailed);
-    if (bytes->size() > kConfigReadLimit) return std::string(text::kConfigFileTooLarge);
+    if (!bytes) return UiText(text::kUpgradeFailed);
+    if (bytes->size() > kConfigReadLimit) return UiText(text::kConfigFileTooLarge);
     bytes->resize(kConfigReadLimit, 0);
     std::uint8_t description[kDeviceDescriptionSize] = {};
     // An unanswered read leaves the block zero, so only an empty file text would match.
@@ -55,15 +55,15 @@ std::optional<std::string> refuseConfigBackup(ClientHandle* session, const std::
         textAt(description + kDeviceModelTextOffset, kDeviceModelTextWidth);
     const std::string fileText =
         textAt(bytes->data() + kFileModelTextOffset, kConfigReadLimit - kFileModelTextOffset);
-    if (fileText != deviceText) return std::string(text::kUpgradeFailed);
+    if (fileText != deviceText) return UiText(text::kUpgradeFailed);
     return std::nullopt;
 }
 
 // Exactly the complete value counts as success; any other progress value is shown as a code.
-std::string transferOutcome(int result) {
-    if (result == kSendFileComplete) return text::kUpgradeSucceeded;
-    if (result == kNetLibFailed) return text::kUpgradeFailed;
-    return text::upgradeErrorText(result);
+RowStatus transferOutcome(int result) {
+    if (result == kSendFileComplete) return RowStatus::succeeded(text::kUpgradeSucceeded);
+    if (result == kNetLibFailed) return RowStatus::failed(text::kUpgradeFailed);
+    return RowStatus::failed(text::upgradeErrorText(result));
 }
 
 }  // namespace
@@ -154,8 +154,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     auto job = std::make_shared<Job>(m_rows);
     RunRows& rows = job->rows;
     const int rowCount = rows.rowCount();
-    for (int row = 0; row < rowCount; ++row)
-        rows.setCellText(row, kColumnPreview, text::kUpgradeOperation);
+    for (int row = 0; row < rowCount; ++row) rows.setPreview(row, text::kUpgradeOperation);
 
     // The file name rules work on the GBK name, as the devices' naming does.
     std::string base = utf8ToGbk(path);
@@ -165,12 +164,12 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     job->precheck = base.rfind(kPrecheckPrefix, 0) == 0;
     job->configBackup = sendsAsConfigBackup(path);
 
-    std::optional<std::string> refusal = pagePathRefusal(path);
-    if (!refusal && !pageFileExists(path)) refusal = kStatusCannotOpenFile;
+    std::optional<UiText> refusal = pagePathRefusal(path);
+    if (!refusal && !pageFileExists(path)) refusal = UiText(kStatusCannotOpenFile);
     if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
-        refusal = text::kConfigFileTooLarge;
+        refusal = UiText(text::kConfigFileTooLarge);
     if (refusal) {
-        for (int row = 0; row < rowCount; ++row) rows.setCellText(row, kColumnStatus, *refusal);
+        for (int row = 0; row < rowCount; ++row) rows.setStatus(row, RowStatus::failed(*refusal));
         std::lock_guard lock(m_upgradeLock);
         m_rowCounts.failed += rowCount;
         return UpgradeStart::Refused;
@@ -189,7 +188,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
         if (m_runningUpgrades == 0 && m_callbacks.allFinished) m_callbacks.allFinished();
     }
     for (int row = 0; row < rowCount; ++row) {
-        rows.setCellText(row, kColumnStatus, text::kUpgrading);
+        rows.setStatus(row, RowStatus::busy(text::kUpgrading));
         try {
             m_workers.emplace_back([this, row, job] { runWorker(row, *job); });
         } catch (const std::system_error&) {
@@ -219,9 +218,10 @@ void UpgradeRunner::runWorker(int row, Job& job) {
 }
 
 RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
-    DeviceInfo device;
+    const std::optional<FoundDevice> found = job.rows.device(row);
     // The row keeps "正在升级……".
-    if (!job.rows.findSelectedDevice(row, device)) return RowOutcome::Skipped;
+    if (!found) return RowOutcome::Skipped;
+    const DeviceInfo& device = found->info;
     Session session(*this);
     if (!session.open(device)) return reportNoConnection(job, row);
     if (job.precheck) {
@@ -312,13 +312,13 @@ void UpgradeRunner::workerFinished(RowOutcome outcome) {
     }
 }
 
-RowOutcome UpgradeRunner::fail(Job& job, int row, const std::string& text) {
-    writeStatus(job, row, text);
+RowOutcome UpgradeRunner::fail(Job& job, int row, const UiText& text) {
+    writeStatus(job, row, RowStatus::failed(text));
     return RowOutcome::Failed;
 }
 
-void UpgradeRunner::writeStatus(Job& job, int row, const std::string& text) {
-    job.rows.setCellText(row, kColumnStatus, text);
+void UpgradeRunner::writeStatus(Job& job, int row, const RowStatus& status) {
+    job.rows.setStatus(row, status);
 }
 
 }  // namespace tandrel

@@ -89,8 +89,8 @@ class UpgradeRunner {
     bool stopping() const;
     RowOutcome reportNoConnection(Job& job, int row);
     void workerFinished(RowOutcome outcome);
-    static RowOutcome fail(Job& job, int row, const std::string& text);
-    static void writeStatus(Job& job, int row, const std::string& text);
+    static RowOutcome fail(Job& job, int row, const UiText& text);
+    static void writeStatus(Job& job, int row, const RowStatus& status);
 
     SelectedRows& m_rows;
     const UpgradeCallbacks m_callbacks;

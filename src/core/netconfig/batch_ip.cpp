@@ -8,7 +8,6 @@
 #include "core/netconfig/ip_conflict.h"
 #include "core/run_rows.h"
 #include "core/text_helpers.h"
-#include "protocol/device_adapters.h"
 #include "protocol/netlib_udp.h"
 
 namespace tandrel {
@@ -25,9 +24,8 @@ struct RowPlan {
 // The adapter that reaches a row's device: the chosen one, or with the choice "all" the one
 // that found it.
 std::string rowAdapter(const SelectedRows& rows, int row, const std::string& chosen) {
-    DeviceInfo record;
-    if (!rows.findSelectedDevice(row, record)) return chosen;
-    return adapterForDevice(chosen, record.rawText(DeviceInfo::kMac));
+    const std::optional<FoundDevice> device = rows.device(row);
+    return device ? adapterAddressOf(*device, chosen) : chosen;
 }
 
 template <typename Range>
@@ -84,10 +82,10 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
             if (stop.stop_requested()) break;
         }
         if (address > last) {
-            rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            rows.setStatus(row, RowStatus::skipped(kStatusNotSet));
             continue;
         }
-        rows.setCellText(row, kColumnPreview, IpToText(static_cast<std::uint32_t>(address)));
+        rows.setPreview(row, UiText::verbatim(IpToText(static_cast<std::uint32_t>(address))));
         if (!options.sameIp) ++address;
     }
     return true;
@@ -105,12 +103,12 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
     std::vector<RowPlan> plans(static_cast<std::size_t>(rows.rowCount()));
     for (int row = 0; row < rows.rowCount(); ++row) {
         RowPlan& plan = plans[static_cast<std::size_t>(row)];
-        plan.hasRecord = rows.findSelectedDevice(row, plan.record);
-        plan.newIp = rows.cellText(row, kColumnPreview);
-        plan.currentIp = rows.cellText(row, kColumnIp);
-        plan.adapter = plan.hasRecord
-                           ? adapterForDevice(adapterAddress, plan.record.rawText(DeviceInfo::kMac))
-                           : adapterAddress;
+        const std::optional<FoundDevice> device = rows.device(row);
+        plan.hasRecord = device.has_value();
+        if (device) plan.record = device->info;
+        plan.newIp = rows.preview(row).value();
+        plan.currentIp = plan.record.ip();
+        plan.adapter = device ? adapterAddressOf(*device, adapterAddress) : adapterAddress;
     }
     std::vector<std::string> adapters;
     for (const RowPlan& plan : plans) adapters.push_back(plan.adapter);
@@ -126,12 +124,12 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
             continue;
         }
         if (plan.newIp.empty()) {
-            rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            rows.setStatus(row, RowStatus::skipped(kStatusNotSet));
             counts.add(RowOutcome::Skipped);
             continue;
         }
         if (!fillSetIpRequest(plan.record, plan.newIp, settings)) {
-            rows.setCellText(row, kColumnStatus, kStatusFailed);
+            rows.setStatus(row, RowStatus::failed(kStatusFailed));
             counts.add(RowOutcome::Failed);
             continue;
         }
@@ -140,13 +138,13 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
         const bool conflict =
             plan.newIp != plan.currentIp && TextToIp(plan.newIp, address) && probe.inUse(address);
         if (conflict && !resolveIpConflict(choice, prompter, plan.currentIp, plan.newIp)) {
-            rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            rows.setStatus(row, RowStatus::skipped(kStatusNotSet));
             counts.add(RowOutcome::Skipped);
             continue;
         }
-        sender.setNetwork(adapterAddress, plan.record);
-        rows.setCellText(row, kColumnStatus,
-                         conflict ? kStatusSuccessDespiteConflict : kStatusSuccess);
+        sender.setNetwork(plan.adapter, plan.record);
+        rows.setStatus(
+            row, RowStatus::succeeded(conflict ? kStatusSuccessDespiteConflict : kStatusSuccess));
         counts.add(RowOutcome::Succeeded);
     }
     return counts;

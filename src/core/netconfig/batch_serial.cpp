@@ -65,7 +65,7 @@ bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_vi
         texts.push_back(std::move(text));
     }
     for (int row = 0; row < count; ++row)
-        rows.setCellText(row, kColumnPreview, texts[static_cast<std::size_t>(row)]);
+        rows.setPreview(row, UiText::verbatim(texts[static_cast<std::size_t>(row)]));
     return true;
 }
 
@@ -74,7 +74,7 @@ std::optional<RowCounts> applySerialNumbers(SelectedRows& liveRows, Prompter& pr
                                             std::stop_token stop) {
     RunRows rows(liveRows);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const std::string text = rows.cellText(row, kColumnPreview);
+        const std::string text = rows.preview(row).value();
         if (!serialFits(text)) {
             prompter.message(serialTooLongMessage(text));
             return std::nullopt;
@@ -83,21 +83,22 @@ std::optional<RowCounts> applySerialNumbers(SelectedRows& liveRows, Prompter& pr
     rows.clearResultColumns(false);
     RowCounts counts;
     for (int row = 0; row < rows.rowCount() && !stop.stop_requested(); ++row) {
-        DeviceInfo record;
-        if (!rows.findSelectedDevice(row, record)) {
+        const std::optional<FoundDevice> device = rows.device(row);
+        if (!device) {
             counts.add(RowOutcome::Skipped);
             continue;
         }
-        const std::string text = rows.cellText(row, kColumnPreview);
+        const std::string text = rows.preview(row).value();
         // An empty text would erase the device's serial number.
         if (text.empty()) {
-            rows.setCellText(row, kColumnStatus, kStatusNotSet);
+            rows.setStatus(row, RowStatus::skipped(kStatusNotSet));
             counts.add(RowOutcome::Skipped);
             continue;
         }
+        DeviceInfo record = device->info;
         record.setText(DeviceInfo::kSerial, text);
-        sender.command(adapterAddress, udp::kSetSerial, record);
-        rows.setCellText(row, kColumnStatus, kStatusSuccess);
+        sender.command(adapterAddressOf(*device, adapterAddress), udp::kSetSerial, record);
+        rows.setStatus(row, RowStatus::succeeded(kStatusSuccess));
         counts.add(RowOutcome::Succeeded);
     }
     return counts;

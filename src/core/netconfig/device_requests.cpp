@@ -42,9 +42,8 @@ bool serialFits(std::string_view utf8) {
     return utf8ToGbk(utf8).size() <= kMaxSerialBytes;
 }
 
-std::string serialTooLongMessage(std::string_view utf8) {
-    return formatText(composed::kSerialTooLong,
-                      {std::string(utf8), std::to_string(kMaxSerialBytes)});
+UiText serialTooLongMessage(std::string_view utf8) {
+    return UiText(composed::kSerialTooLong, {std::string(utf8), std::to_string(kMaxSerialBytes)});
 }
 
 RecordSender& networkRecordSender() {

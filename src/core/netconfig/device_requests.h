@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/status_texts.h"
+#include "core/ui_text.h"
 #include "protocol/device_info.h"
 
 namespace tandrel {
@@ -37,7 +38,7 @@ bool fillSetIpRequest(DeviceInfo& record, const std::string& newIp,
 // Serial numbers live in a 64-byte field with its NUL: at most 63 GBK bytes.
 inline constexpr std::size_t kMaxSerialBytes = DeviceInfo::kSerial.width - 1;
 bool serialFits(std::string_view utf8);
-std::string serialTooLongMessage(std::string_view utf8);
+UiText serialTooLongMessage(std::string_view utf8);
 // An empty serial text is never sent: the device would be left without a serial number.
 inline constexpr const char* kEmptySerialMessage =
     TANDREL_TEXT("tandrel", "SN号不能为空，未发送任何设置");

@@ -14,26 +14,24 @@ bool isContiguousMask(std::uint32_t mask) {
     return mask != 0 && (hostBits & (hostBits + 1)) == 0;
 }
 
-std::optional<std::string> networkSettingsRefusal(const NetworkSettings& settings,
-                                                  std::uint32_t newAddress) {
+std::optional<UiText> networkSettingsRefusal(const NetworkSettings& settings,
+                                             std::uint32_t newAddress) {
     if (settings.dhcp) return std::nullopt;
     const std::string mask = IpToText(settings.netmask);
-    if (!isContiguousMask(settings.netmask))
-        return formatText(composed::kMaskNotContiguous, {mask});
+    if (!isContiguousMask(settings.netmask)) return UiText(composed::kMaskNotContiguous, {mask});
     if ((settings.gateway & settings.netmask) != (newAddress & settings.netmask)) {
-        return formatText(composed::kGatewayOutsideSubnet,
-                          {IpToText(settings.gateway), IpToText(newAddress), mask});
+        return UiText(composed::kGatewayOutsideSubnet,
+                      {IpToText(settings.gateway), IpToText(newAddress), mask});
     }
     return std::nullopt;
 }
 
-std::optional<std::string> ipApplyRefusal(const SelectedRows& rows,
-                                          const NetworkSettings& settings) {
+std::optional<UiText> ipApplyRefusal(const SelectedRows& rows, const NetworkSettings& settings) {
     if (settings.dhcp) return std::nullopt;
     if (!isContiguousMask(settings.netmask)) return networkSettingsRefusal(settings, 0);
     for (int row = 0; row < rows.rowCount(); ++row) {
         std::uint32_t address = 0;
-        if (!TextToIp(rows.cellText(row, kColumnPreview), address)) continue;
+        if (!TextToIp(rows.preview(row).value(), address)) continue;
         if (auto refusal = networkSettingsRefusal(settings, address)) return refusal;
     }
     return std::nullopt;

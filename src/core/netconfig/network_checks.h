@@ -17,13 +17,12 @@ bool isContiguousMask(std::uint32_t mask);
 
 // Why a device must not get `newAddress` with these settings, as the message to show; nullopt
 // when they fit together. With DHCP the device picks its own settings, so nothing is checked.
-std::optional<std::string> networkSettingsRefusal(const NetworkSettings& settings,
-                                                  std::uint32_t newAddress);
+std::optional<UiText> networkSettingsRefusal(const NetworkSettings& settings,
+                                             std::uint32_t newAddress);
 
-// The same check for every row's previewed address (column 6) of a batch apply: the first
-// refusal, or nullopt when every row may be sent. Rows whose column 6 holds no address are
-// left to the apply.
-std::optional<std::string> ipApplyRefusal(const SelectedRows& rows,
-                                          const NetworkSettings& settings);
+// The same check for every row's previewed address of a batch apply: the first refusal, or
+// nullopt when every row may be sent. Rows whose preview holds no address are left to the
+// apply.
+std::optional<UiText> ipApplyRefusal(const SelectedRows& rows, const NetworkSettings& settings);
 
 }  // namespace tandrel

@@ -2,7 +2,6 @@
 
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
-#include "protocol/device_adapters.h"
 
 namespace tandrel {
 SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
@@ -11,27 +10,30 @@ SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Pr
                                      const std::string& adapterAddress) {
     if (!isAcceptableNewIp(newIp)) return SingleIpResult::BadAddress;
     if (rows.rowCount() != 1) return SingleIpResult::NotOneRow;
-    rows.setCellText(0, kColumnPreview, IpToText(newIp));
+    const std::string newText = IpToText(newIp);
+    rows.setPreview(0, UiText::verbatim(newText));
 
     rows.clearResultColumns(false);
     probe.clearCache();
-    DeviceInfo record;
-    if (!rows.findSelectedDevice(0, record)) return SingleIpResult::NoRecord;
-    const std::string newText = rows.cellText(0, kColumnPreview);
-    const std::string currentText = rows.cellText(0, kColumnIp);
+    const std::optional<FoundDevice> device = rows.device(0);
+    if (!device) return SingleIpResult::NoRecord;
+    DeviceInfo record = device->info;
+    const std::string currentText = record.ip();
     if (!fillSetIpRequest(record, newText, settings)) return SingleIpResult::NoRecord;
 
-    probe.useAdapter(adapterForDevice(adapterAddress, record.rawText(DeviceInfo::kMac)));
+    const std::string adapter = adapterAddressOf(*device, adapterAddress);
+    probe.useAdapter(adapter);
     const bool conflict = newText != currentText && probe.inUse(newIp);
     if (conflict) {
         bool remember = false;  // the remember box has no meaning for a single device
         if (!prompter.askIpConflict(currentText, newText, remember)) {
-            rows.setCellText(0, kColumnStatus, kStatusNotSet);
+            rows.setStatus(0, RowStatus::skipped(kStatusNotSet));
             return SingleIpResult::Declined;
         }
     }
-    sender.setNetwork(adapterAddress, record);
-    rows.setCellText(0, kColumnStatus, conflict ? kStatusSuccessDespiteConflict : kStatusSuccess);
+    sender.setNetwork(adapter, record);
+    rows.setStatus(0,
+                   RowStatus::succeeded(conflict ? kStatusSuccessDespiteConflict : kStatusSuccess));
     return SingleIpResult::Sent;
 }
 
@@ -47,15 +49,16 @@ SingleSerialResult confirmSingleSerialChange(SelectedRows& rows, Prompter& promp
         return SingleSerialResult::TooLong;
     }
     rows.clearResultColumns(false);
-    DeviceInfo record;
-    if (rows.rowCount() < 1 || !rows.findSelectedDevice(0, record)) {
-        if (rows.rowCount() > 0) rows.setCellText(0, kColumnStatus, kStatusFailed);
+    const std::optional<FoundDevice> device = rows.rowCount() > 0 ? rows.device(0) : std::nullopt;
+    if (!device) {
+        if (rows.rowCount() > 0) rows.setStatus(0, RowStatus::failed(kStatusFailed));
         return SingleSerialResult::NoRecord;
     }
-    rows.setCellText(0, kColumnPreview, newSerial);
+    rows.setPreview(0, UiText::verbatim(newSerial));
+    DeviceInfo record = device->info;
     record.setText(DeviceInfo::kSerial, newSerial);
-    sender.command(adapterAddress, udp::kSetSerial, record);
-    rows.setCellText(0, kColumnStatus, kStatusSuccess);
+    sender.command(adapterAddressOf(*device, adapterAddress), udp::kSetSerial, record);
+    rows.setStatus(0, RowStatus::succeeded(kStatusSuccess));
     return SingleSerialResult::Sent;
 }
 

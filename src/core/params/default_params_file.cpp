@@ -24,8 +24,8 @@ long fileSize(std::FILE* file) {
 
 }  // namespace
 
-std::string defaultsTooLargeText(std::size_t maxText) {
-    return formatText(composed::kDefaultsTooLarge, {std::to_string(maxText)});
+UiText defaultsTooLargeText(std::size_t maxText) {
+    return UiText(composed::kDefaultsTooLarge, {std::to_string(maxText)});
 }
 
 std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string& path,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_text.h"
+
 #include <cstddef>
 #include <string>
 #include <variant>
@@ -15,7 +17,7 @@ inline constexpr std::size_t kMaxImportText = 65507 - 16 - 64;
 inline constexpr std::size_t kMaxVerifyText = 16u << 20;
 
 struct DefaultsFileError {
-    std::string rowText;    // what every row's status column shows
+    UiText rowText;         // what every row's status shows
     bool tooLarge = false;  // the text is longer than the reader's maxText
 };
 
@@ -25,6 +27,6 @@ std::variant<std::string, DefaultsFileError> readDefaultsFile(const std::string&
                                                               std::size_t maxText);
 
 // The per-row text for a text longer than maxText.
-std::string defaultsTooLargeText(std::size_t maxText);
+UiText defaultsTooLargeText(std::size_t maxText);
 
 }  // namespace tandrel

@@ -68,9 +68,9 @@ std::string displayable(const std::string& text) {
     return isValidUtf8(text) ? text : gbkToUtf8(text);
 }
 
-// One device's answer for the file's text, by the device's MAC text.
-using DeviceExchange =
-    std::function<std::optional<std::string>(const std::string& fileText, const std::string& mac)>;
+// One device's answer for the file's text, through the adapter that reaches the device.
+using DeviceExchange = std::function<std::optional<std::string>(
+    const std::string& adapter, const std::string& fileText, const std::string& mac)>;
 
 DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, Prompter& prompter,
                               const RunTexts& texts, DeviceExchange exchange,
@@ -78,18 +78,19 @@ DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, P
     RunRows rows(liveRows);
     DefaultsRunResult result;
     result.rows = rows.rowCount();
-    for (int row = 0; row < result.rows; ++row) rows.setCellText(row, kColumnStatus, {});
-    for (int row = 0; row < result.rows; ++row)
-        rows.setCellText(row, kColumnPreview, texts.preview);
+    for (int row = 0; row < result.rows; ++row) rows.setStatus(row, {});
+    for (int row = 0; row < result.rows; ++row) rows.setPreview(row, texts.preview);
 
     const auto file = readDefaultsFile(path, texts.maxText);
     std::string fileText;
     if (const auto* error = std::get_if<DefaultsFileError>(&file)) {
         if (error->tooLarge && texts.tooLargeIsNoAnswer) {
-            exchange = [](const std::string&, const std::string&) { return std::nullopt; };
+            exchange = [](const std::string&, const std::string&, const std::string&) {
+                return std::nullopt;
+            };
         } else {
             for (int row = 0; row < result.rows; ++row)
-                rows.setCellText(row, kColumnStatus, error->rowText);
+                rows.setStatus(row, RowStatus::failed(error->rowText));
             result.failed = result.rows;
             return result;
         }
@@ -99,22 +100,26 @@ DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, P
 
     bool anyDeviceFailed = false;
     for (int row = 0; row < result.rows && !stop.stop_requested(); ++row) {
-        DeviceInfo device;
-        if (!rows.findSelectedDevice(row, device)) {
-            rows.setCellText(row, kColumnStatus, kNoRecordText);
+        const std::optional<FoundDevice> device = rows.device(row);
+        if (!device) {
+            rows.setStatus(row, RowStatus::failed(kNoRecordText));
             ++result.failed;
             continue;
         }
         const std::optional<std::string> answer =
-            exchange(fileText, device.rawText(DeviceInfo::kMac));
+            exchange(adapterAddressOf(*device, localAddress()), fileText,
+                     device->info.rawText(DeviceInfo::kMac));
         std::string compareMessage;
         if (!answer) {
-            rows.setCellText(row, kColumnStatus, texts.noAnswer);
+            rows.setStatus(row, RowStatus::failed(texts.noAnswer));
         } else if (CompareDefaults(fileText, *answer, compareMessage)) {
-            rows.setCellText(row, kColumnStatus, texts.match);
+            rows.setStatus(row, RowStatus::succeeded(texts.match));
             continue;
         } else {
-            rows.setCellText(row, kColumnStatus, texts.mismatch + displayable(compareMessage));
+            // The detail names members and values of the file and the device, shown as they are.
+            rows.setStatus(row, RowStatus::failed(
+                                    UiText(kJoinPattern, {TextArg::text(texts.mismatch),
+                                                          TextArg(displayable(compareMessage))})));
         }
         anyDeviceFailed = true;
         ++result.failed;
@@ -129,27 +134,37 @@ DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Pr
                                  const JsonSetExchange& exchange, std::stop_token stop) {
     return runDefaults(
         rows, path, prompter, kImportTexts,
-        [&](const std::string& fileText, const std::string& mac) {
-            return exchange(fileText, mac);
+        [&](const std::string& adapter, const std::string& fileText, const std::string& mac) {
+            return exchange(adapter, fileText, mac);
         },
         std::move(stop));
 }
 
 DefaultsRunResult importDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
                                  std::stop_token stop) {
-    return importDefaults(rows, path, prompter, NetLib_UdpSetJson, std::move(stop));
+    const JsonSetExchange exchange = [](std::string_view adapter, std::string_view json,
+                                        std::string_view mac) {
+        return NetLib_UdpSetJson(adapter, json, mac);
+    };
+    return importDefaults(rows, path, prompter, exchange, std::move(stop));
 }
 
 DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
                                  const JsonGetExchange& exchange, std::stop_token stop) {
     return runDefaults(
         rows, path, prompter, kVerifyTexts,
-        [&](const std::string&, const std::string& mac) { return exchange(mac); }, std::move(stop));
+        [&](const std::string& adapter, const std::string&, const std::string& mac) {
+            return exchange(adapter, mac);
+        },
+        std::move(stop));
 }
 
 DefaultsRunResult verifyDefaults(SelectedRows& rows, const std::string& path, Prompter& prompter,
                                  std::stop_token stop) {
-    return verifyDefaults(rows, path, prompter, NetLib_UdpGetJson, std::move(stop));
+    const JsonGetExchange exchange = [](std::string_view adapter, std::string_view mac) {
+        return NetLib_UdpGetJson(adapter, mac);
+    };
+    return verifyDefaults(rows, path, prompter, exchange, std::move(stop));
 }
 
 }  // namespace tandrel

@@ -12,10 +12,12 @@
 // Import and verify of the default-parameter file over the working set.
 namespace tandrel {
 
-// The JSON exchanges by MAC text; the tool uses NetLib_UdpSetJson and NetLib_UdpGetJson.
-using JsonSetExchange =
-    std::function<std::optional<std::string>(std::string_view json, std::string_view mac)>;
-using JsonGetExchange = std::function<std::optional<std::string>(std::string_view mac)>;
+// The JSON exchanges by MAC text, through the adapter that reaches the device; the tool uses
+// NetLib_UdpSetJson and NetLib_UdpGetJson.
+using JsonSetExchange = std::function<std::optional<std::string>(
+    std::string_view adapter, std::string_view json, std::string_view mac)>;
+using JsonGetExchange =
+    std::function<std::optional<std::string>(std::string_view adapter, std::string_view mac)>;
 
 struct DefaultsRunResult {
     int rows = 0;

@@ -86,7 +86,8 @@ ParamOutcome queryParameter(const ParamEntry& entry, const DeviceInfo& device,
     }
     const std::optional<std::string_view> text = queryTextFor(entry, readParamField(entry, record));
     if (!text) return failed(kStatusUnknownCause);
-    return {std::string(*text), true};
+    // The value's name is one of the parameter table's own texts.
+    return {UiText(kVerbatimPattern, {TextArg::text(*text)}), true};
 }
 
 }  // namespace tandrel

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/ui_text.h"
+
 #include "core/params/param_table.h"
 #include "protocol/device_info.h"
 #include "protocol/netlib_result.h"
@@ -38,7 +40,7 @@ class ParamConnector {
 ParamConnector& netLibConnector();
 
 struct ParamOutcome {
-    std::string text;  // the status column text
+    UiText text;  // the row's status text
     bool ok = false;
 };
 

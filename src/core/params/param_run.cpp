@@ -1,7 +1,6 @@
 #include "core/params/param_run.h"
 
 #include "core/composed_texts.h"
-#include "core/text_format.h"
 
 #include "core/translatable.h"
 
@@ -26,24 +25,25 @@ ParamRunResult runOverRows(SelectedRows& liveRows, int entryIndex, bool isSet,
     RunRows rows(liveRows);
     ParamRunResult result;
     result.rows = rows.rowCount();
-    const std::string preview = paramRunPreview(isSet, entry);
-    for (int row = 0; row < result.rows; ++row) rows.setCellText(row, kColumnPreview, preview);
+    const UiText preview = paramRunPreview(isSet, entry);
+    for (int row = 0; row < result.rows; ++row) rows.setPreview(row, preview);
 
-    const std::string busy =
-        isSet ? TANDREL_TEXT("tandrel", "设置中……") : TANDREL_TEXT("tandrel", "查询中……");
+    const RowStatus busy = RowStatus::busy(isSet ? TANDREL_TEXT("tandrel", "设置中……")
+                                                 : TANDREL_TEXT("tandrel", "查询中……"));
     std::atomic<int> failed{0};
     serveRows(
         rows, jobs,
         [&](int row) {
-            rows.setCellText(row, kColumnStatus, busy);
-            DeviceInfo device;
-            if (!rows.findSelectedDevice(row, device)) {
-                rows.setCellText(row, kColumnStatus, kStatusFailed);
+            rows.setStatus(row, busy);
+            const std::optional<FoundDevice> device = rows.device(row);
+            if (!device) {
+                rows.setStatus(row, RowStatus::failed(kStatusFailed));
                 ++failed;
                 return true;
             }
-            const ParamOutcome outcome = operation(entry, device);
-            rows.setCellText(row, kColumnStatus, outcome.text);
+            const ParamOutcome outcome = operation(entry, device->info);
+            rows.setStatus(row, outcome.ok ? RowStatus::succeeded(outcome.text)
+                                           : RowStatus::failed(outcome.text));
             if (!outcome.ok) ++failed;
             return true;
         },
@@ -54,9 +54,9 @@ ParamRunResult runOverRows(SelectedRows& liveRows, int entryIndex, bool isSet,
 
 }  // namespace
 
-std::string paramRunPreview(bool isSet, const ParamEntry& entry) {
-    return formatText(isSet ? composed::kParamSetPreview : composed::kParamQueryPreview,
-                      {std::string(entry.name)});
+UiText paramRunPreview(bool isSet, const ParamEntry& entry) {
+    return UiText(isSet ? composed::kParamSetPreview : composed::kParamQueryPreview,
+                  {TextArg::text(entry.name)});
 }
 
 ParamRunResult runParamSet(SelectedRows& rows, int entryIndex, const ValueChoice& valueChoice,

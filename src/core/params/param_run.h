@@ -31,6 +31,6 @@ ParamRunResult runParamQuery(SelectedRows& rows, int entryIndex, ParamConnector&
                              std::stop_token stop = {}, int jobs = 1);
 
 // The column 6 text of a run: the verb, a space and the quoted parameter name.
-std::string paramRunPreview(bool isSet, const ParamEntry& entry);
+UiText paramRunPreview(bool isSet, const ParamEntry& entry);
 
 }  // namespace tandrel

@@ -3,6 +3,7 @@
 #include "core/translatable.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tandrel {
@@ -13,6 +14,8 @@ struct Adapter {
     std::string address;      // its first IPv4 address, dotted
     bool up = true;           // administratively up
     bool loopback = false;
+
+    bool operator==(const Adapter&) const = default;
 };
 
 // Every interface with an IPv4 address, in the system's order, loopback interfaces last; so
@@ -26,6 +29,10 @@ std::vector<Adapter> adaptersForSearchAll(const std::vector<Adapter>& adapters);
 
 // How the adapter box and the device list's 网卡 column name an adapter: "eth0 (10.20.0.5)".
 std::string adapterLabel(const Adapter& adapter);
+
+// The adapter choice that searches every adapter at once; each device is then reached through
+// the adapter that found it (FoundDevice::adapter).
+inline constexpr std::string_view kAllAdapters = "all";
 
 // The adapter box's first entry, which searches every adapter at once.
 inline constexpr const char* kAllAdaptersText = TANDREL_TEXT("tandrel", "全部网卡");

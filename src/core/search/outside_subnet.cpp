@@ -36,25 +36,28 @@ std::vector<DeviceRoute> devicesOutsideSubnets(const std::vector<DeviceRoute>& d
     return outside;
 }
 
-std::string outsideSubnetStatusText(const std::vector<DeviceRoute>& outside,
-                                    const std::vector<net::InterfaceAddress>& local) {
+UiText outsideSubnetStatusText(const std::vector<DeviceRoute>& outside,
+                               const std::vector<net::InterfaceAddress>& local) {
     if (outside.empty()) return {};
     std::vector<std::string> adapters;
     for (const DeviceRoute& device : outside)
         if (std::find(adapters.begin(), adapters.end(), device.adapterAddress) == adapters.end())
             adapters.push_back(device.adapterAddress);
-    std::string text = "状态：";
-    for (std::size_t i = 0; i < adapters.size(); ++i) {
-        if (i > 0) text += "；";
+    // The addresses per adapter; the adapter is named in the text itself when there is one.
+    std::string groups;
+    for (const std::string& adapter : adapters) {
         std::string devices;
         for (const DeviceRoute& device : outside) {
-            if (device.adapterAddress != adapters[i]) continue;
-            if (!devices.empty()) devices += "、";
+            if (device.adapterAddress != adapter) continue;
+            if (!devices.empty()) devices += ", ";
             devices += device.ip;
         }
-        text += devices + "不在网卡" + adapterText(adapters[i], local) + "的网段内";
+        if (adapters.size() == 1)
+            return UiText(kOutsideSubnetOneAdapter, {devices, adapterText(adapter, local)});
+        if (!groups.empty()) groups += "; ";
+        groups += devices + " (" + adapterText(adapter, local) + ")";
     }
-    return text + "，TCP连接可能失败，请先在网络配置页修改其IP地址";
+    return UiText(kOutsideSubnetAdapters, {groups});
 }
 
 std::vector<std::string> outsideSubnetWarnings(const std::vector<DeviceRoute>& outside,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/translatable.h"
+#include "core/ui_text.h"
+
 #include <string>
 #include <vector>
 
@@ -23,9 +26,14 @@ struct DeviceRoute {
 std::vector<DeviceRoute> devicesOutsideSubnets(const std::vector<DeviceRoute>& devices,
                                                const std::vector<net::InterfaceAddress>& local);
 
+inline constexpr const char* kOutsideSubnetOneAdapter = TANDREL_TEXT(
+    "tandrel", "状态：%1不在网卡%2的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址");
+inline constexpr const char* kOutsideSubnetAdapters = TANDREL_TEXT(
+    "tandrel", "状态：%1不在所用网卡的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址");
+
 // The status line (GUI) naming the devices per adapter; empty for no device.
-std::string outsideSubnetStatusText(const std::vector<DeviceRoute>& outside,
-                                    const std::vector<net::InterfaceAddress>& local);
+UiText outsideSubnetStatusText(const std::vector<DeviceRoute>& outside,
+                               const std::vector<net::InterfaceAddress>& local);
 
 // One standard-error line per device (CLI), without the line break.
 std::vector<std::string> outsideSubnetWarnings(const std::vector<DeviceRoute>& outside,
