@@ -5,10 +5,8 @@
 
 #include "core/translatable.h"
 
-// Every pattern (see text_format.h) of a text that the core or a front end builds around a
-// changing part and writes into a list, hands to the prompter or reports as an error. A front
-// end that shows such a text in another language finds its pattern here, translates the
-// pattern and puts the parts back. A new pattern goes here and into composedTextPatterns().
+// Patterns (see ui_text.h) of texts that the core or a front end builds around a changing part
+// and reports as a UiText: a front end translates the pattern and puts the parts back.
 namespace tandrel {
 
 namespace composed {
@@ -30,7 +28,5 @@ inline constexpr const char* kUnknownParamValue =
     TANDREL_TEXT("tandrel", "参数“%1”没有设置值：%2，可用的值：%3");
 inline constexpr const char* kCannotOpenFile = TANDREL_TEXT("tandrel", "无法打开文件：%1");
 }  // namespace composed
-
-const std::vector<std::string_view>& composedTextPatterns();
 
 }  // namespace tandrel

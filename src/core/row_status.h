@@ -30,9 +30,7 @@ struct RowStatus {
         return {StatusKind::Succeeded, std::move(text), {}, {}};
     }
     static RowStatus failed(UiText text) { return {StatusKind::Failed, std::move(text), {}, {}}; }
-    static RowStatus skipped(UiText text) {
-        return {StatusKind::Skipped, std::move(text), {}, {}};
-    }
+    static RowStatus skipped(UiText text) { return {StatusKind::Skipped, std::move(text), {}, {}}; }
     static RowStatus cancelled(UiText text) {
         return {StatusKind::Cancelled, std::move(text), {}, {}};
     }

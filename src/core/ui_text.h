@@ -19,7 +19,7 @@ struct TextArg {
     bool translatable = false;
 
     TextArg() = default;
-    TextArg(std::string text) : value(std::move(text)) {}  // NOLINT: a value converts implicitly
+    TextArg(std::string text) : value(std::move(text)) {}   // NOLINT: a value converts implicitly
     TextArg(const char* text) : value(text ? text : "") {}  // NOLINT
     // A marked text of the tool's own, translated where it is shown.
     static TextArg text(std::string_view id) {

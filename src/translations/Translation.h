@@ -5,6 +5,7 @@
 
 #include "core/translatable.h"
 #include "core/ui_language.h"
+#include "core/ui_text.h"
 
 class QTranslator;
 
@@ -16,10 +17,11 @@ class QTranslator;
 //  - Write it in Chinese, marked TANDREL_TEXT("tandrel", "...") where it is defined (a constant
 //    in gui_texts.h or with the operation in src/core, a template's control text), and show it
 //    through Translation::text(source). Qt class code may use tr() instead.
-//  - A text with a changing part is a pattern with %1, %2, ... (formatText / QString::arg),
-//    never glued together, so the translation can place the parts.
-//  - Texts written into the lists are translated by the list itself when shown; the CLI's
-//    columns are its output contract and stay as they are.
+//  - A text with a changing part is a pattern with %1, %2, ... reported as a UiText (the
+//    pattern and its parts), never glued together, so the translation can place the parts;
+//    render() shows it. Nothing here reads a finished sentence back.
+//  - The lists show the rows' statuses and previews through render(); the CLI's columns are
+//    its output contract and print the source texts.
 //  - Build the tandrel_lupdate target and give each new message of tandrel_en.ts its English.
 class Translation {
   public:
@@ -33,4 +35,8 @@ class Translation {
     static QString text(const char* source);  // context "tandrel"
     static QString text(const char* context, const std::string& source);
     static std::string utf8(const char* context, const std::string& source);
+    // A text value (see core/ui_text.h): its pattern in the chosen language with the parts put
+    // in, each translated part looked up itself.
+    static QString render(const tandrel::UiText& text);
+    static std::string renderUtf8(const tandrel::UiText& text);
 };
