@@ -39,10 +39,11 @@ std::string separated(const TextTable& table, char separator, const char* lineEn
     return out;
 }
 
-Json::Value jsonArray(const std::vector<std::string>& cells) {
-    Json::Value array(Json::arrayValue);
-    for (const auto& cell : cells) array.append(cell);
-    return array;
+std::string jsonString(const std::string& text) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, Json::Value(text));
 }
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
@@ -70,14 +71,24 @@ std::string tableToTsv(const TextTable& table) {
 }
 
 std::string tableToJson(const TextTable& table) {
-    Json::Value document(Json::objectValue);
-    document["columns"] = jsonArray(table.headers);
-    document["rows"] = Json::Value(Json::arrayValue);
-    for (const auto& row : table.rows) document["rows"].append(jsonArray(row));
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    return Json::writeString(writer, document) + '\n';
+    std::vector<std::string> keys;
+    for (const std::string& header : table.headers) keys.push_back(jsonString(header));
+    std::string out = "[";
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        out += row > 0 ? ",{" : "{";
+        const auto& cells = table.rows[row];
+        for (std::size_t c = 0; c < keys.size(); ++c) {
+            if (c > 0) out += ',';
+            out += keys[c] + ':' + jsonString(c < cells.size() ? cells[c] : std::string());
+        }
+        if (row < table.ok.size()) {
+            const std::optional<bool>& ok = table.ok[row];
+            out += std::string(keys.empty() ? "" : ",") + "\"ok\":" +
+                   (ok ? (*ok ? "true" : "false") : "null");
+        }
+        out += '}';
+    }
+    return out + "]\n";
 }
 
 std::string tableAs(TableFormat format, const TextTable& table) {

@@ -12,6 +12,9 @@ namespace tandrel {
 struct TextTable {
     std::vector<std::string> headers;
     std::vector<std::vector<std::string>> rows;
+    // One outcome per row for the JSON form ("ok": true, false or null); empty for a list
+    // without outcomes.
+    std::vector<std::optional<bool>> ok;
 };
 
 enum class TableFormat { Csv, Json };
@@ -24,7 +27,9 @@ std::optional<TableFormat> tableFormatForFile(const std::string& path);
 // cell holding a comma, a quote, CR or LF is quoted with its quotes doubled.
 std::string tableToCsv(const TextTable& table);
 
-// {"columns": [...], "rows": [[...], ...]} on one line, ending in a newline.
+// [{"header": "cell", ..., "ok": ...}, ...]: one object per row, keyed by the headers (the
+// columns' stable keys, for a program), in column order, with "ok" when the table has
+// outcomes; one line, ending in a newline.
 std::string tableToJson(const TextTable& table);
 
 // Tab-separated text for the clipboard: no byte-order mark, LF line ends, quoted like CSV

@@ -35,4 +35,10 @@ std::string adapterLabel(const Adapter& adapter) {
     return adapter.description + " (" + adapter.address + ")";
 }
 
+Adapter adapterWithAddress(const std::string& address) {
+    for (const Adapter& adapter : listAdapters())
+        if (adapter.address == address) return adapter;
+    return Adapter{{}, address};
+}
+
 }  // namespace tandrel

@@ -27,6 +27,10 @@ std::vector<Adapter> listAdapters();
 // namespace).
 std::vector<Adapter> adaptersForSearchAll(const std::vector<Adapter>& adapters);
 
+// The listed adapter with this address (its interface name filled in), or one with the
+// address alone when none is listed.
+Adapter adapterWithAddress(const std::string& address);
+
 // How the adapter box and the device list's 网卡 column name an adapter: "eth0 (10.20.0.5)".
 std::string adapterLabel(const Adapter& adapter);
 

@@ -2,215 +2,129 @@
 
 #include <QThread>
 
-#include "gui/widgets/ReportListView.h"
-#include "gui/widgets/UpgradeProgressDelegate.h"
+#include "gui/models/SelectedListModel.h"
 
-QtSelectedRows::QtSelectedRows(ReportListView* list, QObject* parent)
-    : QObject(parent), m_list(list) {}
+QtSelectedRows::QtSelectedRows(SelectedListModel* model, QObject* parent)
+    : QObject(parent), m_model(model) {}
 
 int QtSelectedRows::rowCount() const {
     std::lock_guard lock(m_mutex);
-    return static_cast<int>(m_cells.size());
+    return static_cast<int>(m_rows.size());
 }
 
-std::string QtSelectedRows::cellText(int row, int column) const {
+std::optional<tandrel::FoundDevice> QtSelectedRows::device(int row) const {
     std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= static_cast<int>(m_cells.size()) || column < 0 || column >= kColumns)
-        return {};
-    return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return std::nullopt;
+    return m_rows[static_cast<std::size_t>(row)].device;
 }
 
-void QtSelectedRows::setCellText(int row, int column, const std::string& text) {
-    unsigned generation = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        if (row < 0 || row >= static_cast<int>(m_cells.size()) || column < 0 || column >= kColumns)
-            return;
-        m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-        generation = m_generation;
-    }
-    post(generation, [this, row, column, value = QString::fromStdString(text)] {
-        applyCell(row, column, value);
-    });
+tandrel::UiText QtSelectedRows::preview(int row) const {
+    std::lock_guard lock(m_mutex);
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return {};
+    return m_rows[static_cast<std::size_t>(row)].preview;
+}
+
+tandrel::RowStatus QtSelectedRows::status(int row) const {
+    std::lock_guard lock(m_mutex);
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return {};
+    return m_rows[static_cast<std::size_t>(row)].status;
+}
+
+std::vector<tandrel::SelectedRow> QtSelectedRows::startedRows() const {
+    std::lock_guard lock(m_mutex);
+    return m_rows;
+}
+
+void QtSelectedRows::setPreview(int row, const tandrel::UiText& preview) {
+    changeRow(row, [preview](tandrel::SelectedRow& r) { r.preview = preview; });
+}
+
+void QtSelectedRows::setStatus(int row, const tandrel::RowStatus& status) {
+    changeRow(row, [status](tandrel::SelectedRow& r) { r.status = status; });
 }
 
 void QtSelectedRows::setProgress(int row, int percent) {
-    unsigned generation = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        if (row < 0 || row >= static_cast<int>(m_cells.size())) return;
-        generation = m_generation;
-    }
-    post(generation, [this, row, percent] { applyProgress(row, percent); });
+    changeRow(row, [percent](tandrel::SelectedRow& r) { r.status.progress = percent; });
 }
 
 void QtSelectedRows::setTransferProgress(int row, int percent) {
+    changeRow(row, [percent](tandrel::SelectedRow& r) { r.status.sent = percent; });
+}
+
+void QtSelectedRows::setDevicePreview(std::uint64_t deviceId, const tandrel::UiText& preview) {
+    changeDeviceRow(deviceId, [preview](tandrel::SelectedRow& r) { r.preview = preview; });
+}
+
+void QtSelectedRows::setDeviceStatus(std::uint64_t deviceId, const tandrel::RowStatus& status) {
+    changeDeviceRow(deviceId, [status](tandrel::SelectedRow& r) { r.status = status; });
+}
+
+void QtSelectedRows::setDeviceProgress(std::uint64_t deviceId, int percent) {
+    changeDeviceRow(deviceId, [percent](tandrel::SelectedRow& r) { r.status.progress = percent; });
+}
+
+void QtSelectedRows::setDeviceTransferProgress(std::uint64_t deviceId, int percent) {
+    changeDeviceRow(deviceId, [percent](tandrel::SelectedRow& r) { r.status.sent = percent; });
+}
+
+void QtSelectedRows::changeRow(int row, const RowChange& change) {
     unsigned generation = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (row < 0 || row >= static_cast<int>(m_cells.size())) return;
+        if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+        change(m_rows[static_cast<std::size_t>(row)]);
         generation = m_generation;
     }
-    post(generation, [this, row, percent] { applyTransfer(row, percent); });
-}
-
-void QtSelectedRows::post(unsigned generation, std::function<void()> apply) {
-    auto guarded = [this, generation, apply = std::move(apply)] {
+    auto apply = [this, row, generation] {
         {
             std::lock_guard lock(m_mutex);
             if (generation != m_generation) return;
         }
-        if (m_list) apply();
+        applyToModel(row);
     };
-    if (QThread::currentThread() == thread())
-        guarded();
-    else
-        QMetaObject::invokeMethod(this, std::move(guarded), Qt::QueuedConnection);
-}
-
-void QtSelectedRows::applyCell(int row, int column, const QString& text) {
-    m_list->setCellText(row, column, text);
-    QTableWidgetItem* cell = m_list->item(row, column);
-    // A new status ends the progress shown with the old one.
-    if (!cell) return;
-    for (int role : {UpgradeProgressDelegate::kProgressRole, UpgradeProgressDelegate::kSentRole})
-        if (cell->data(role).isValid()) cell->setData(role, QVariant());
-}
-
-void QtSelectedRows::applyProgress(int row, int percent) {
-    if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
-        cell->setData(UpgradeProgressDelegate::kProgressRole, percent);
-}
-
-void QtSelectedRows::applyTransfer(int row, int percent) {
-    if (QTableWidgetItem* cell = m_list->item(row, tandrel::kColumnStatus))
-        cell->setData(UpgradeProgressDelegate::kSentRole, percent);
-}
-
-bool QtSelectedRows::findSelectedDevice(int row, tandrel::DeviceInfo& out) const {
-    std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= static_cast<int>(m_cells.size())) return false;
-    return findRecordLocked(m_cells[static_cast<std::size_t>(row)][tandrel::kColumnMac], out);
-}
-
-void QtSelectedRows::setRows(const std::vector<Row>& rows) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_cells = rows;
-        ++m_generation;
-    }
-    if (!m_list) return;
-    m_list->setUpdatesEnabled(false);
-    m_list->removeAllRows();
-    for (const Row& row : rows) {
-        QStringList texts;
-        for (const std::string& cell : row) texts << QString::fromStdString(cell);
-        m_list->appendRow(texts);
-    }
-    m_list->setUpdatesEnabled(true);
-}
-
-void QtSelectedRows::appendRecord(const tandrel::DeviceInfo& record) {
-    std::lock_guard lock(m_mutex);
-    m_records.push_back(record);
-}
-
-void QtSelectedRows::clearRecords() {
-    std::lock_guard lock(m_mutex);
-    m_records.clear();
-}
-
-int QtSelectedRows::recordCount() const {
-    std::lock_guard lock(m_mutex);
-    return static_cast<int>(m_records.size());
-}
-
-bool QtSelectedRows::record(int index, tandrel::DeviceInfo& out) const {
-    std::lock_guard lock(m_mutex);
-    if (index < 0 || index >= static_cast<int>(m_records.size())) return false;
-    out = m_records[static_cast<std::size_t>(index)];
-    return true;
-}
-bool QtSelectedRows::findRecordLocked(const std::string& mac, tandrel::DeviceInfo& out) const {
-    for (const tandrel::DeviceInfo& record : m_records) {
-        if (record.mac() == mac) {
-            out = record;
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<tandrel::StartedRow> QtSelectedRows::startedRows() const {
-    std::lock_guard lock(m_mutex);
-    std::vector<std::string> macs;
-    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
-    const std::vector<tandrel::RowKey> keys = tandrel::rowKeysOf(macs);
-    std::vector<tandrel::StartedRow> rows(m_cells.size());
-    for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        rows[i].key = keys[i];
-        std::copy(m_cells[i].begin(), m_cells[i].end(), rows[i].cells.begin());
-        tandrel::DeviceInfo record;
-        if (findRecordLocked(macs[i], record)) rows[i].record = record;
-    }
-    return rows;
-}
-
-int QtSelectedRows::rowOfKeyLocked(const tandrel::RowKey& key) const {
-    std::vector<std::string> macs;
-    for (const Row& row : m_cells) macs.push_back(row[tandrel::kColumnMac]);
-    return tandrel::rowOfKeyIn(macs, key);
-}
-
-void QtSelectedRows::postUi(std::function<void()> apply) {
     if (QThread::currentThread() == thread())
         apply();
     else
         QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
 }
 
-// Resolved on the UI thread when the write is applied, so the mirror and the widget take it
-// together and in order, on the row that shows the device at that moment.
-void QtSelectedRows::setDeviceCellText(const tandrel::RowKey& key, int column,
-                                       const std::string& text) {
-    if (column < 0 || column >= kColumns) return;
-    postUi([this, key, column, text] { applyDeviceCell(key, column, text); });
+void QtSelectedRows::changeDeviceRow(std::uint64_t deviceId, RowChange change) {
+    auto apply = [this, deviceId, change = std::move(change)] {
+        int row = -1;
+        {
+            std::lock_guard lock(m_mutex);
+            for (std::size_t i = 0; i < m_rows.size(); ++i)
+                if (m_rows[i].device.id == deviceId) row = static_cast<int>(i);
+            if (row < 0) return;
+            change(m_rows[static_cast<std::size_t>(row)]);
+        }
+        applyToModel(row);
+    };
+    if (QThread::currentThread() == thread())
+        apply();
+    else
+        QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
 }
 
-void QtSelectedRows::setDeviceProgress(const tandrel::RowKey& key, int percent) {
-    postUi([this, key, percent] { applyDeviceProgress(key, percent); });
-}
-
-void QtSelectedRows::applyDeviceCell(const tandrel::RowKey& key, int column,
-                                     const std::string& text) {
-    int row = -1;
+// The model takes the row as the mirror holds it now: later writes already in the mirror show
+// a moment early, never out of order.
+void QtSelectedRows::applyToModel(int row) {
+    if (!m_model) return;
+    tandrel::SelectedRow current;
     {
         std::lock_guard lock(m_mutex);
-        row = rowOfKeyLocked(key);
-        if (row < 0) return;
-        m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+        if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+        current = m_rows[static_cast<std::size_t>(row)];
     }
-    if (m_list) applyCell(row, column, QString::fromStdString(text));
+    m_model->setPreview(row, current.preview);
+    m_model->setStatus(row, current.status);
 }
 
-void QtSelectedRows::setDeviceTransferProgress(const tandrel::RowKey& key, int percent) {
-    postUi([this, key, percent] { applyDeviceTransfer(key, percent); });
-}
-
-void QtSelectedRows::applyDeviceTransfer(const tandrel::RowKey& key, int percent) {
-    int row = -1;
+void QtSelectedRows::setRows(std::vector<tandrel::SelectedRow> rows) {
     {
         std::lock_guard lock(m_mutex);
-        row = rowOfKeyLocked(key);
+        m_rows = rows;
+        ++m_generation;
     }
-    if (row >= 0 && m_list) applyTransfer(row, percent);
-}
-
-void QtSelectedRows::applyDeviceProgress(const tandrel::RowKey& key, int percent) {
-    int row = -1;
-    {
-        std::lock_guard lock(m_mutex);
-        row = rowOfKeyLocked(key);
-    }
-    if (row >= 0 && m_list) applyProgress(row, percent);
+    if (m_model) m_model->setRows(std::move(rows));
 }

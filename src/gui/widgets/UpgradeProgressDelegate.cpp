@@ -4,13 +4,15 @@
 #include <QPainter>
 #include <QStyleOptionProgressBar>
 
-#include "core/maintenance/maintenance_texts.h"
+#include "core/row_status.h"
+#include "gui/models/ListRoles.h"
 
 int UpgradeProgressDelegate::barValue(const QModelIndex& index) {
     const QVariant progress = index.data(kProgressRole);
     const QVariant sent = index.data(kSentRole);
-    if (index.data(Qt::DisplayRole).toString() !=
-            QString::fromUtf8(tandrel::maintenance_text::kUpgrading) ||
+    // A bar only while the row's work is under way; its text is whatever the language shows.
+    if (index.data(list_roles::kStatusKindRole).toInt() !=
+            static_cast<int>(tandrel::StatusKind::Busy) ||
         (!progress.isValid() && !sent.isValid()))
         return -1;
     if (progress.isValid()) return 50 + qBound(0, progress.toInt(), 100) / 2;

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "gui/models/ListRoles.h"
+
 #include <QStyledItemDelegate>
 
 // Paints the status cell of a row whose upgrade is running as a progress bar behind the
-// unchanged status text. The bar's first half is the transfer (the percent of the file sent,
+// unchanged status text while the row's status is busy. The bar's first half is the transfer (the percent of the file sent,
 // in the cell's kSentRole), its second half the device's own progress (kProgressRole), so a
-// long transfer moves the bar before the device reports anything. A cell with neither, or with
-// any other text, is painted as usual.
+// long transfer moves the bar before the device reports anything. A cell with neither, or of
+// any other kind, is painted as usual.
 class UpgradeProgressDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
-    static constexpr int kProgressRole = Qt::UserRole + 70;
-    static constexpr int kSentRole = Qt::UserRole + 71;
+    static constexpr int kProgressRole = list_roles::kProgressRole;
+    static constexpr int kSentRole = list_roles::kSentRole;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "protocol/device_info.h"
+#include "core/found_device.h"
 
 // One device search at a time on a thread of its own, on one adapter or, for the address
 // "all", on every adapter that is up. Every new record and the end of the search are handed to
@@ -25,10 +25,8 @@ class DeviceSearch : public QObject {
     bool start(const std::string& bindAddress);
 
   signals:
-    // With the adapter that heard the record: its address and its name as the adapter box
-    // shows it.
-    void deviceFound(const tandrel::DeviceInfo& record, const QString& adapterAddress,
-                     const QString& adapterLabel);
+    // A new record, with the adapter that heard it.
+    void deviceFound(const tandrel::FoundDevice& device);
     // bindFailed: no adapter could be bound ("socket bind error"). skipped: adapters of a
     // search over all of them that could not be bound and were left out.
     void finished(bool bindFailed, const QStringList& skipped);

@@ -1,8 +1,7 @@
-#include "gui/app/DeviceSearch.h"
+#include "gui/bridge/DeviceSearch.h"
 
 #include "core/search/adapter_list.h"
 #include "core/search/search_loop.h"
-#include "protocol/device_adapters.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ tandrel::SearchResult searchOn(const std::string& bindAddress,
     if (bindAddress == tandrel::kAllAdapters)
         return tandrel::runSearchAll(tandrel::adaptersForSearchAll(tandrel::listAdapters()),
                                      handOver, stop);
-    const tandrel::Adapter adapter{{}, bindAddress};
+    const tandrel::Adapter adapter = tandrel::adapterWithAddress(bindAddress);
     return tandrel::runSearch(
         bindAddress,
         [&](const tandrel::DeviceInfo& record, int index) { handOver(record, index, adapter); },
@@ -36,11 +35,9 @@ bool DeviceSearch::start(const std::string& bindAddress) {
     m_thread = std::thread([this, bindAddress, stop = m_stop] {
         const tandrel::FoundDeviceCallback handOver = [this](const tandrel::DeviceInfo& record, int,
                                                              const tandrel::Adapter& adapter) {
-            const QString address = QString::fromStdString(adapter.address);
-            const QString label = QString::fromStdString(tandrel::adapterLabel(adapter));
+            const tandrel::FoundDevice device = tandrel::makeFoundDevice(record, adapter);
             QMetaObject::invokeMethod(
-                this, [this, record, address, label] { emit deviceFound(record, address, label); },
-                Qt::QueuedConnection);
+                this, [this, device] { emit deviceFound(device); }, Qt::QueuedConnection);
         };
         const tandrel::SearchResult result = searchOn(bindAddress, handOver, stop.get());
         const bool bindFailed = result.status == tandrel::SearchStatus::BindError;
