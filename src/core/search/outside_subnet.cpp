@@ -71,4 +71,13 @@ std::vector<std::string> outsideSubnetWarnings(const std::vector<DeviceRoute>& o
     return lines;
 }
 
+std::vector<DeviceRoute> routesOf(const std::vector<FoundDevice>& devices,
+                                  const std::string& chosen) {
+    std::vector<DeviceRoute> routes;
+    routes.reserve(devices.size());
+    for (const FoundDevice& device : devices)
+        routes.push_back({device.info.ip(), device.info.mac(), adapterAddressOf(device, chosen)});
+    return routes;
+}
+
 }  // namespace tandrel

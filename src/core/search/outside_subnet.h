@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/found_device.h"
 #include "protocol/net/interfaces.h"
 
 // Devices whose address lies outside the subnet of every local adapter. The UDP requests reach
@@ -23,6 +24,11 @@ struct DeviceRoute {
 
 // The devices whose address is in no subnet of the `local` addresses that are up, in their
 // order. Devices without a valid address are left out.
+// Each record's address and MAC with the adapter that heard it (`chosen` for a record that
+// names none).
+std::vector<DeviceRoute> routesOf(const std::vector<FoundDevice>& devices,
+                                  const std::string& chosen);
+
 std::vector<DeviceRoute> devicesOutsideSubnets(const std::vector<DeviceRoute>& devices,
                                                const std::vector<net::InterfaceAddress>& local);
 

@@ -23,11 +23,13 @@
 #include "core/search/search_loop.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/BrowserLauncher.h"
-#include "gui/app/DeviceSearch.h"
 #include "gui/app/ListExporter.h"
+#include "gui/bridge/DeviceSearch.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
 #include "gui/dialogs/CAboutDlg.h"
+#include "gui/models/DeviceListModel.h"
+#include "gui/models/SelectedListModel.h"
 #include "gui/pages/CNetConfigDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
@@ -37,7 +39,6 @@
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
-#include "protocol/device_adapters.h"
 #include "protocol/net/interfaces.h"
 #include "protocol/netlib_udp.h"
 #include "translations/Translation.h"
@@ -62,34 +63,12 @@ constexpr int kMinimumHeight = 723;
 // bottom.
 constexpr int kPageLeft = 4, kPageTop = 24, kPageRight = 6, kPageBottom = 5;
 
-// Column widths are a share of the list's client width: W * factor / 1081.
-constexpr std::array<int, tandrel::kDeviceListColumns> kDeviceFactors{60, 130, 120, 140, 70,
-                                                                      70, 160, 90,  120, 100};
-constexpr std::array<int, tandrel::kSelectedListColumns> kSelectedFactors{60,  130, 120, 140,
-                                                                          160, 90,  180, 180};
-constexpr int kAdapterColumnFactor = 120;
-
-// Columns of the device list that the filter looks into: model, IP, MAC, version and SN.
-const QList<int> kFilterColumns{1, 2, 3, 6, 8};
-
-using SortKind = ReportListView::SortKind;
-const QList<SortKind> kDeviceSortKinds{
-    SortKind::Number, SortKind::Text, SortKind::Address, SortKind::Text, SortKind::Number,
-    SortKind::Number, SortKind::Text, SortKind::Text,    SortKind::Text, SortKind::Text};
-
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 const QString kJsonFilter = QStringLiteral("JSON (*.json)");
 
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& filters,
                        QString& chosenFilter) {
     return QFileDialog::getSaveFileName(parent, title, QString(), filters, &chosenFilter);
-}
-
-template <std::size_t N>
-QStringList toQt(const std::array<std::string, N>& texts) {
-    QStringList list;
-    for (const std::string& text : texts) list << QString::fromStdString(text);
-    return list;
 }
 
 }  // namespace
@@ -143,14 +122,17 @@ void CTandrelDlg::createControls() {
     // Enter presses no button of the main window.
     m_searchButton->setAutoDefault(false);
     m_exportButton->setAutoDefault(false);
-    m_deviceList->setFilterColumns(kFilterColumns);
-    m_deviceList->setSortKinds(kDeviceSortKinds);
+    m_devices = new DeviceListModel(this);
+    m_selected = new SelectedListModel(this);
+    m_deviceList->setListModel(m_devices);
+    m_deviceList->setSortable(true);
+    m_selectedList->setListModel(m_selected);
     createFilter();
     createExportMenu();
     createLayout();
 
     m_search = new DeviceSearch(this);
-    m_rows = new QtSelectedRows(m_selectedList, this);
+    m_rows = new QtSelectedRows(m_selected, this);
     m_prompter = new QtPrompter(this);
 
     connect(m_searchButton, &QPushButton::clicked, this, &CTandrelDlg::StartSearch);
@@ -158,10 +140,7 @@ void CTandrelDlg::createControls() {
     connect(m_adapterCombo, &QComboBox::currentIndexChanged, this, &CTandrelDlg::onAdapterChanged);
     connect(m_deviceList, &ReportListView::rowClicked, this, &CTandrelDlg::onDeviceClicked);
     // A mark changed with the space bar counts like one changed with the mouse.
-    connect(m_deviceList, &ReportListView::spaceToggled, this, [this] {
-        rebuildSelectedList();
-        enableForSelection();
-    });
+    connect(m_deviceList, &ReportListView::spaceToggled, this, &CTandrelDlg::onDeviceClicked);
     connect(m_deviceList, &ReportListView::rowDoubleClicked, this,
             &CTandrelDlg::onDeviceDoubleClicked);
     connect(m_deviceList, &ReportListView::contextMenuRequested, this,
@@ -262,25 +241,18 @@ void CTandrelDlg::createColumns() {
     // Both lists take their widths from the device list's client width, once.
     m_listWidth = m_deviceList->width() - 2 * m_deviceList->frameWidth();
     setDeviceColumns(false);
-    m_selectedList->setColumns(toQt(tandrel::selectedListHeaders()));
-    for (int c = 0; c < tandrel::kSelectedListColumns; ++c)
-        m_selectedList->setColumnWidth(
-            c, m_listWidth * kSelectedFactors[static_cast<std::size_t>(c)] / 1081);
+    m_selectedList->applyColumnWidths(m_listWidth);
     // A running upgrade's progress shows in the status cell.
-    m_selectedList->setItemDelegateForColumn(tandrel::kColumnStatus,
-                                             new UpgradeProgressDelegate(m_selectedList));
+    const auto& columns = m_selected->columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].source == tandrel::CellSource::Status)
+            m_selectedList->setItemDelegateForColumn(static_cast<int>(c),
+                                                     new UpgradeProgressDelegate(m_selectedList));
 }
 
 void CTandrelDlg::setDeviceColumns(bool withAdapter) {
-    QStringList headers = toQt(tandrel::deviceListHeaders());
-    if (withAdapter) headers << QString::fromUtf8(tandrel::kAdapterColumnHeader);
-    m_deviceList->setColumns(headers);
-    for (int c = 0; c < tandrel::kDeviceListColumns; ++c)
-        m_deviceList->setColumnWidth(
-            c, m_listWidth * kDeviceFactors[static_cast<std::size_t>(c)] / 1081);
-    if (withAdapter)
-        m_deviceList->setColumnWidth(tandrel::kDeviceListColumns,
-                                     m_listWidth * kAdapterColumnFactor / 1081);
+    m_devices->setAdapterColumn(withAdapter);
+    m_deviceList->applyColumnWidths(m_listWidth);
 }
 
 void CTandrelDlg::createPages() {
@@ -446,9 +418,8 @@ bool CTandrelDlg::isSearching() const {
 
 void CTandrelDlg::StartSearch() {
     if (m_search->isRunning() || runInProgress()) return;
-    m_deviceList->removeAllRows();
+    m_devices->clear();
     setSelectedRows({});
-    m_rows->clearRecords();
     m_selectAll->setChecked(false);
     EnableTabCommands(false);
     m_searchDone = false;
@@ -457,26 +428,16 @@ void CTandrelDlg::StartSearch() {
     m_searchButton->setEnabled(false);
     m_searchAdapter = GetLocalAdapterIp();
     setDeviceColumns(m_searchAdapter == tandrel::kAllAdapters);
-    tandrel::clearDeviceAdapters();
     m_search->start(m_searchAdapter);
 }
 
-void CTandrelDlg::onDeviceFound(const tandrel::DeviceInfo& record, const QString& adapterAddress,
-                                const QString& adapterLabel) {
-    const int index = m_rows->recordCount();
-    m_rows->appendRecord(record);
-    QStringList texts = toQt(tandrel::deviceListRow(record, index));
-    if (m_searchAdapter == tandrel::kAllAdapters) {
-        texts << adapterLabel;
-        tandrel::rememberDeviceAdapter(record.rawText(tandrel::DeviceInfo::kMac),
-                                       adapterAddress.toStdString());
-    }
-    m_deviceList->appendRow(texts);
+void CTandrelDlg::onDeviceFound(const tandrel::FoundDevice& device) {
+    m_devices->append(device);
 }
 
 void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAdapters) {
     if (bindFailed) {
-        m_prompter->message(tandrel::kSearchBindErrorText);
+        m_prompter->message(tandrel::UiText(tandrel::kSearchBindErrorText));
     } else {
         m_searchDone = true;
         m_skippedAdapters = skippedAdapters;
@@ -491,24 +452,19 @@ void CTandrelDlg::setSearchStatus(const QString& text) {
     m_status->setText(m_subnetHint.isEmpty() ? m_searchStatus : m_subnetHint);
 }
 
-void CTandrelDlg::showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices,
+void CTandrelDlg::showSubnetHint(const std::vector<tandrel::FoundDevice>& devices,
                                  bool keepWhenNone) {
-    std::vector<tandrel::DeviceRoute> routes;
-    for (const tandrel::DeviceInfo& device : devices)
-        routes.push_back({device.ip(), device.mac(),
-                          tandrel::adapterForDevice(m_searchAdapter,
-                                                    device.rawText(tandrel::DeviceInfo::kMac))});
     const auto local = tandrel::net::interfaceAddresses();
-    const std::string hint =
-        tandrel::outsideSubnetStatusText(tandrel::devicesOutsideSubnets(routes, local), local);
+    const tandrel::UiText hint = tandrel::outsideSubnetStatusText(
+        tandrel::devicesOutsideSubnets(tandrel::routesOf(devices, m_searchAdapter), local), local);
     if (hint.empty() && keepWhenNone) return;
-    m_subnetHint = QString::fromStdString(hint);
+    m_subnetHint = hint.empty() ? QString() : Translation::render(hint);
     setSearchStatus(m_searchStatus);
 }
 
 void CTandrelDlg::showDeviceCount() {
     if (!m_searchDone) return;
-    QString text = Translation::text(tandrel::gui_text::kStatusFound).arg(m_deviceList->rowCount());
+    QString text = Translation::text(tandrel::gui_text::kStatusFound).arg(m_devices->rowCount());
     if (!m_deviceList->filterText().isEmpty())
         text +=
             Translation::text(tandrel::gui_text::kStatusShown).arg(m_deviceList->shownRowCount());
@@ -519,60 +475,58 @@ void CTandrelDlg::showDeviceCount() {
     setSearchStatus(text);
 }
 
-void CTandrelDlg::setSelectedRows(const std::vector<tandrel::SelectedListRow>& rows) {
-    m_rows->setRows(rows);
+void CTandrelDlg::setSelectedRows(std::vector<tandrel::SelectedRow> rows) {
+    const auto count = rows.size();
+    m_rows->setRows(std::move(rows));
     m_selectedCaption->setText(Translation::text(tandrel::gui_text::kSelectedCaption) +
-                               QString::number(rows.size()));
+                               QString::number(count));
 }
 
 void CTandrelDlg::rebuildSelectedList() {
-    std::vector<QtSelectedRows::Row> rows;
-    std::vector<tandrel::DeviceInfo> records;
-    for (int i = 0; i < m_deviceList->rowCount(); ++i) {
-        tandrel::DeviceInfo record;
-        if (m_deviceList->isChecked(i) && m_rows->record(i, record)) {
-            rows.push_back(tandrel::selectedListRow(record, static_cast<int>(rows.size())));
-            records.push_back(record);
-        }
+    // The selected list follows the device list's order on screen (sort and filter included;
+    // ticked rows the filter hides come last), which is the order the work is done in.
+    std::vector<tandrel::SelectedRow> rows;
+    std::vector<tandrel::FoundDevice> devices;
+    for (const int row : m_deviceList->allRows()) {
+        if (!m_devices->isChecked(row)) continue;
+        rows.push_back({m_devices->device(row), {}, {}});
+        devices.push_back(m_devices->device(row));
     }
-    setSelectedRows(rows);
-    showSubnetHint(records, false);
+    setSelectedRows(std::move(rows));
+    showSubnetHint(devices, false);
 }
 
 void CTandrelDlg::onDeviceClicked(int row) {
-    // A click on the check box or anywhere else on the row reverses the row's mark; either way
-    // the selected list then follows the marks.
-    m_deviceList->setChecked(row, !m_deviceList->isChecked(row));
+    // A click on the check box or anywhere else on the row (or the space bar) reverses the
+    // row's mark; either way the selected list then follows the marks.
+    if (row < 0 || row >= m_devices->rowCount()) return;
+    m_devices->setChecked(row, !m_devices->isChecked(row));
     rebuildSelectedList();
     enableForSelection();
 }
 
 void CTandrelDlg::onSelectAll(bool checked) {
     // Only the rows the filter shows; a hidden row keeps its mark either way.
-    for (int i = 0; i < m_deviceList->rowCount(); ++i)
-        if (m_deviceList->isRowShown(i)) m_deviceList->setChecked(i, checked);
+    for (const int row : m_deviceList->shownRows()) m_devices->setChecked(row, checked);
     rebuildSelectedList();
     enableForSelection();
 }
 
 void CTandrelDlg::onDeviceDoubleClicked(int row) {
-    tandrel::DeviceInfo record;
-    if (row < 0 || !m_rows->record(row, record)) return;
-    showSubnetHint({record}, true);  // the browser will not reach it either
-    BrowserLauncher::open(m_deviceList->cellText(row, 2).toStdString(),
-                          m_deviceList->cellText(row, 4).toStdString(),
-                          record.altServicePort() != 0);
+    if (row < 0 || row >= m_devices->rowCount()) return;
+    const tandrel::FoundDevice& device = m_devices->device(row);
+    showSubnetHint({device}, true);  // the browser will not reach it either
+    BrowserLauncher::open(device.info.ip(), std::to_string(device.info.httpPort()),
+                          device.info.altServicePort() != 0);
 }
 
 void CTandrelDlg::FocusMenuDevice(int tab) {
     const int mark = m_deviceList->selectionMark();
-    if (mark < 0 || mark >= m_deviceList->rowCount()) return;
-    for (int i = 0; i < m_deviceList->rowCount(); ++i) m_deviceList->setChecked(i, i == mark);
-    tandrel::DeviceInfo record;
-    const bool found = m_rows->record(mark, record);
-    setSelectedRows(found ? std::vector{tandrel::selectedListRow(record, 0)}
-                          : std::vector<QtSelectedRows::Row>{});
-    showSubnetHint(found ? std::vector{record} : std::vector<tandrel::DeviceInfo>{}, false);
+    if (mark < 0 || mark >= m_devices->rowCount()) return;
+    for (int i = 0; i < m_devices->rowCount(); ++i) m_devices->setChecked(i, i == mark);
+    const tandrel::FoundDevice& device = m_devices->device(mark);
+    setSelectedRows({tandrel::SelectedRow{device, {}, {}}});
+    showSubnetHint({device}, false);
     {
         const QSignalBlocker blocker(m_tabs);
         m_tabs->setCurrentIndex(tab);
@@ -645,6 +599,6 @@ void CTandrelDlg::onExportChosen(ExportedList list) {
 bool CTandrelDlg::exportList(ExportedList list, const QString& path) {
     const ReportListView& shown = list == ExportedList::Devices ? *m_deviceList : *m_selectedList;
     const QString error = ListExporter::write(shown, path);
-    if (!error.isEmpty()) m_prompter->message(error.toStdString());
+    if (!error.isEmpty()) m_prompter->message(tandrel::UiText::verbatim(error.toStdString()));
     return error.isEmpty();
 }

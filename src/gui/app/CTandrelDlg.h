@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/list_columns.h"
+#include "core/found_device.h"
+#include "core/selected_rows.h"
 #include "gui/app/MainWindowLayout.h"
 #include "gui/pages/PageHost.h"
-#include "protocol/device_info.h"
 
 class CNetConfigDlg;
 class CParamSettingDlg;
 class CRemoteUpdateDlg;
+class DeviceListModel;
 class DeviceSearch;
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,7 @@ class QPushButton;
 class QtPrompter;
 class QtSelectedRows;
 class ReportListView;
+class SelectedListModel;
 class TabControl;
 class TabPage;
 
@@ -116,8 +118,7 @@ class CTandrelDlg : public QDialog, public PageHost {
 
     void onTabChanged();
     void onAdapterChanged(int index);
-    void onDeviceFound(const tandrel::DeviceInfo& record, const QString& adapterAddress,
-                       const QString& adapterLabel);
+    void onDeviceFound(const tandrel::FoundDevice& device);
     void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters);
     void onDeviceClicked(int row);
     void onDeviceDoubleClicked(int row);
@@ -126,15 +127,14 @@ class CTandrelDlg : public QDialog, public PageHost {
     // Rebuilds the selected list from the device list's check marks.
     void rebuildSelectedList();
     // Replaces the selected list's rows and shows their count.
-    void setSelectedRows(const std::vector<tandrel::SelectedListRow>& rows);
+    void setSelectedRows(std::vector<tandrel::SelectedRow> rows);
     void enableForSelection();
-    // The device list's columns: 0 to 9, and 网卡 after them while the search covers every
-    // adapter.
+    // The device list's columns, with 网卡 while the search covers every adapter.
     void setDeviceColumns(bool withAdapter);
     // The status line shows the search's state, or instead the devices of `devices` that lie
     // outside every adapter's subnet, which a TCP session will likely not reach.
     void setSearchStatus(const QString& text);
-    void showSubnetHint(const std::vector<tandrel::DeviceInfo>& devices, bool keepWhenNone);
+    void showSubnetHint(const std::vector<tandrel::FoundDevice>& devices, bool keepWhenNone);
     // After a search: how many devices it found, and how many the filter shows.
     void showDeviceCount();
     void onExportChosen(ExportedList list);
@@ -143,6 +143,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     // children, deleted after every member below.
     ReportListView* m_deviceList = nullptr;
     ReportListView* m_selectedList = nullptr;
+    DeviceListModel* m_devices = nullptr;     // the records of the last search and their ticks
+    SelectedListModel* m_selected = nullptr;  // the working set's rows
     QCheckBox* m_selectAll = nullptr;
     QPushButton* m_searchButton = nullptr;
     QComboBox* m_adapterCombo = nullptr;
@@ -152,7 +154,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     QPushButton* m_exportButton = nullptr;
     TabControl* m_tabs = nullptr;
     DeviceSearch* m_search = nullptr;
-    QtSelectedRows* m_rows = nullptr;  // the selected list's cells and the device records
+    QtSelectedRows* m_rows = nullptr;  // the selected list as the operations see it
     QtPrompter* m_prompter = nullptr;
     QString m_versionText;
     QStringList m_adapterAddresses;

@@ -12,7 +12,9 @@ QString ListExporter::write(const ReportListView& list, const QString& path) {
         return QCoreApplication::translate("ListExporter",
                                            "无法识别的文件类型，请使用 .csv 或 .json：%1")
             .arg(path);
-    const std::string text = tandrel::tableAs(*format, list.table(list.allRows()));
+    // A spreadsheet shows the headers as on screen; a program reads the stable keys.
+    const bool keys = *format == tandrel::TableFormat::Json;
+    const std::string text = tandrel::tableAs(*format, list.table(list.allRows(), keys));
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) &&
                          file.write(text.data(), static_cast<qint64>(text.size())) ==

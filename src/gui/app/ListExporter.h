@@ -4,8 +4,9 @@
 
 class ReportListView;
 
-// Writes every row of a list (in the order they were added, whatever the view's filter and
-// sort) with its header to a file, as CSV or JSON by the file's extension. The file is
+// Writes every row of a list in the order on screen (rows the filter hides last) to a file: CSV
+// with the shown headers, or JSON keyed by the columns' stable keys (with each row's "ok" for
+// the selected list), by the file's extension. The file is
 // replaced only once the whole text is written, so a failed export leaves an existing file
 // as it was.
 class ListExporter {

@@ -45,10 +45,10 @@ bool QtPrompter::askYesNo(QWidget* parent, const QString& text, bool exclamation
     return box.exec() == QMessageBox::Yes;
 }
 
-bool QtPrompter::confirm(const std::string& text, bool exclamation) {
+bool QtPrompter::confirm(const tandrel::UiText& text, bool exclamation) {
     bool yes = false;
     onUiThread([&] {
-        yes = askYesNo(m_window, Translation::text(tandrel::kTextContext, text), exclamation);
+        yes = askYesNo(m_window, Translation::render(text), exclamation);
     });
     return yes;
 }
@@ -62,10 +62,10 @@ bool QtPrompter::askIpConflict(const std::string& oldIp, const std::string& newI
     return yes;
 }
 
-void QtPrompter::message(const std::string& text) {
+void QtPrompter::message(const tandrel::UiText& text) {
     onUiThread([&] {
-        QMessageBox box(QMessageBox::NoIcon, appTitle(),
-                        Translation::text(tandrel::kTextContext, text), QMessageBox::Ok, m_window);
+        QMessageBox box(QMessageBox::NoIcon, appTitle(), Translation::render(text),
+                        QMessageBox::Ok, m_window);
         nameButtons(box);
         box.exec();
     });

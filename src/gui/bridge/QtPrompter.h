@@ -19,9 +19,9 @@ class QtPrompter : public QObject, public tandrel::Prompter {
     static bool askYesNo(QWidget* parent, const QString& text, bool exclamation,
                          bool defaultNo = false);
 
-    bool confirm(const std::string& text, bool exclamation) override;
+    bool confirm(const tandrel::UiText& text, bool exclamation) override;
     bool askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) override;
-    void message(const std::string& text) override;
+    void message(const tandrel::UiText& text) override;
 
   private:
     void onUiThread(const std::function<void()>& ask);

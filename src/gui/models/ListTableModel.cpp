@@ -48,6 +48,7 @@ tandrel::TextTable ListTableModel::table(const QList<int>& rows, bool keys) cons
         auto& cells = table.rows.emplace_back();
         for (int c = 0; c < columnCount(); ++c)
             cells.push_back(index(row, c).data(Qt::DisplayRole).toString().toStdString());
+        if (keys && hasOutcomes()) table.ok.push_back(rowOk(row));
     }
     return table;
 }

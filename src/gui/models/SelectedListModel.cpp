@@ -71,3 +71,10 @@ QVariant SelectedListModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags SelectedListModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
+
+std::optional<bool> SelectedListModel::rowOk(int row) const {
+    // A row that has not run (or is still running) has no outcome yet.
+    const tandrel::StatusKind kind = m_rows[static_cast<std::size_t>(row)].status.kind;
+    if (kind == tandrel::StatusKind::None || kind == tandrel::StatusKind::Busy) return std::nullopt;
+    return tandrel::okOf(kind);
+}

@@ -25,6 +25,10 @@ class SelectedListModel : public ListTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  protected:
+    bool hasOutcomes() const override { return true; }
+    std::optional<bool> rowOk(int row) const override;
+
   private:
     void changed(int row, tandrel::CellSource source);
 

@@ -126,16 +126,18 @@ void CNetConfigDlg::OnApplySerial() {
 
 void CNetConfigDlg::OnMenuSetIp() {
     if (selectedRowCount() != 1) return;
+    const auto device = m_host.selectedRows().device(0);
+    if (!device) return;
     std::uint32_t current = 0;
-    tandrel::TextToIp(m_host.selectedRows().cellText(0, tandrel::kColumnIp), current);
+    tandrel::TextToIp(device->info.ip(), current);
     CRClickSetIPDlg dialog(m_host, current);
     dialog.exec();
 }
 
 void CNetConfigDlg::OnMenuSetSerial() {
     if (selectedRowCount() != 1) return;
-    tandrel::DeviceInfo record;
-    if (!m_host.selectedRows().findSelectedDevice(0, record)) return;
-    CRClickSetSN dialog(m_host, QString::fromStdString(record.serial()));
+    const auto device = m_host.selectedRows().device(0);
+    if (!device) return;
+    CRClickSetSN dialog(m_host, QString::fromStdString(device->info.serial()));
     dialog.exec();
 }

@@ -1,3 +1,4 @@
+#include "gui/bridge/UiThread.h"
 #include "gui/pages/CParamSettingDlg.h"
 
 #include <QComboBox>
@@ -126,13 +127,10 @@ void CParamSettingDlg::postRun(tandrel::ParamRunQueue::Job job) {
     m_runs->post([this, job = std::move(job)](std::stop_token stop) {
         job(stop);
         // Dropped when the page is gone; it joins this worker before that.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                --m_pendingRuns;
-                emit runStateChanged();
-            },
-            Qt::QueuedConnection);
+        ui_thread::post(this, [this] {
+            --m_pendingRuns;
+            emit runStateChanged();
+        });
     });
 }
 

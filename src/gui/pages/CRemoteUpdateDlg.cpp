@@ -1,3 +1,4 @@
+#include "gui/bridge/UiThread.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ void CRemoteUpdateDlg::OnConfigPathChanged() {
 }
 
 bool CRemoteUpdateDlg::upgrading() const {
-    return !m_upgradingMacs.empty();
+    return !m_upgradingAddresses.empty();
 }
 
 bool CRemoteUpdateDlg::runInProgress() const {
@@ -117,12 +118,12 @@ QString CRemoteUpdateDlg::quitQuestion() const {
     return Translation::text(tandrel::gui_text::kUpgradeQuitQuestion);
 }
 
-std::set<std::string> CRemoteUpdateDlg::selectedMacs() const {
-    std::set<std::string> macs;
+std::set<std::string> CRemoteUpdateDlg::selectedAddresses() const {
+    std::set<std::string> addresses;
     const tandrel::SelectedRows& rows = m_host.selectedRows();
     for (int row = 0; row < rows.rowCount(); ++row)
-        macs.insert(rows.cellText(row, tandrel::kColumnMac));
-    return macs;
+        if (const auto device = rows.device(row)) addresses.insert(device->info.ip());
+    return addresses;
 }
 
 void CRemoteUpdateDlg::OnBrowseUpgrade() {
@@ -148,11 +149,11 @@ void CRemoteUpdateDlg::OnMenuUpgrade() {
 }
 
 void CRemoteUpdateDlg::OnUpgrade() {
-    // The context menu may start an upgrade while another runs, but never for a device that
-    // is still receiving a file.
-    const std::set<std::string> macs = selectedMacs();
-    for (const std::string& mac : macs) {
-        if (m_upgradingMacs.count(mac)) {
+    // The context menu may start an upgrade while another runs, but never a second transfer to
+    // an address that is still receiving a file.
+    const std::set<std::string> addresses = selectedAddresses();
+    for (const std::string& address : addresses) {
+        if (m_upgradingAddresses.count(address)) {
             m_host.prompter().message(tandrel::gui_text::kDeviceAlreadyUpgrading);
             return;
         }
@@ -161,8 +162,7 @@ void CRemoteUpdateDlg::OnUpgrade() {
         tandrel::UpgradeCallbacks callbacks;
         // Runs on a worker thread: it only posts to the UI thread.
         callbacks.allFinished = [this] {
-            QMetaObject::invokeMethod(this, &CRemoteUpdateDlg::onUpgradesFinished,
-                                      Qt::QueuedConnection);
+            ui_thread::post(this, [this] { onUpgradesFinished(); });
         };
         m_upgrade =
             std::make_unique<tandrel::UpgradeRunner>(m_host.selectedRows(), std::move(callbacks));
@@ -172,7 +172,7 @@ void CRemoteUpdateDlg::OnUpgrade() {
         return;
     // Noted after the start: a start over no rows has finished already, and its notice is
     // still queued.
-    m_upgradingMacs.insert(macs.begin(), macs.end());
+    m_upgradingAddresses.insert(addresses.begin(), addresses.end());
     button(ids::kUpgrade)->setEnabled(false);
     emit runStateChanged();
 }
@@ -188,7 +188,7 @@ int CRemoteUpdateDlg::runJobs() const {
 void CRemoteUpdateDlg::onUpgradesFinished() {
     // A start made after the count reached 0 and before this notice arrived is still running.
     if (m_upgrade && m_upgrade->runningUpgrades() > 0) return;
-    m_upgradingMacs.clear();
+    m_upgradingAddresses.clear();
     button(ids::kUpgrade)->setEnabled(true);
     emit runStateChanged();
     emit upgradesFinished();

@@ -57,11 +57,11 @@ class CRemoteUpdateDlg : public TabPage {
     void runOneShot(tandrel::OneShotCommand command);
     void onUpgradesFinished();
     bool upgrading() const;
-    std::set<std::string> selectedMacs() const;
+    std::set<std::string> selectedAddresses() const;
 
     // MAC texts of the devices in the running upgrades, until the last of them has finished: a
     // device is never sent two files at once.
-    std::set<std::string> m_upgradingMacs;
+    std::set<std::string> m_upgradingAddresses;
     RunJobsChoice* m_jobs = nullptr;
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
