@@ -674,5 +674,17 @@ The new IP address is in use. Set it anyway?</translation>
         <source>所选设备正在升级，请等升级完成后再试。</source>
         <translation>The selected device is being upgraded. Try again when the upgrade has finished.</translation>
     </message>
+    <message>
+        <source>升级失败 Error code: %1</source>
+        <translation>Upgrade failed Error code: %1</translation>
+    </message>
+    <message>
+        <source>状态：%1不在网卡%2的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址</source>
+        <translation>Status: %1 not in the subnet of adapter %2; TCP connections may fail. Change the IP address on the network page first</translation>
+    </message>
+    <message>
+        <source>状态：%1不在所用网卡的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址</source>
+        <translation>Status: %1 not in the subnet of the adapter used; TCP connections may fail. Change the IP address on the network page first</translation>
+    </message>
 </context>
 </TS>

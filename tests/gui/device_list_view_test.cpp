@@ -64,17 +64,29 @@ QList<int> range(int from, int to, int step = 1) {
     return values;
 }
 
-Lines jsonLines(const QByteArray& text) {
+Json::Value parseJson(const QByteArray& text) {
     Json::Value doc;
     std::istringstream in(text.toStdString());
     if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr)) return {};
-    Lines lines(1);
-    for (const auto& header : doc["columns"]) lines[0].push_back(header.asString());
-    for (const auto& row : doc["rows"]) {
+    return doc;
+}
+
+// A JSON export as lines: the keys, then each object's values under them.
+Lines jsonLines(const QByteArray& text, const std::vector<std::string>& keys) {
+    const Json::Value doc = parseJson(text);
+    if (!doc.isArray()) return {};
+    Lines lines{keys};
+    for (const auto& object : doc) {
         auto& cells = lines.emplace_back();
-        for (const auto& cell : row) cells.push_back(cell.asString());
+        for (const std::string& key : keys) cells.push_back(object[key].asString());
     }
     return lines;
+}
+
+std::vector<std::string> keysOf(const std::vector<tandrel::ListColumn>& columns) {
+    std::vector<std::string> keys;
+    for (const auto& column : columns) keys.emplace_back(column.key);
+    return keys;
 }
 
 QByteArray readAll(const QString& path) {
@@ -112,8 +124,8 @@ class DeviceListViewTest : public QObject {
 
     void clickRow(int row) {
         QVERIFY2(devices()->isRowShown(row), qPrintable(QString::number(row)));
-        devices()->scrollTo(devices()->model()->index(row, 2));
-        const QPoint point = devices()->visualRect(devices()->model()->index(row, 2)).center();
+        devices()->scrollTo(devices()->viewIndex(row, 2));
+        const QPoint point = devices()->visualRect(devices()->viewIndex(row, 2)).center();
         QTest::mouseClick(devices()->viewport(), Qt::LeftButton, {}, point);
     }
     void clickHeader(int column) {
@@ -216,8 +228,8 @@ class DeviceListViewTest : public QObject {
         resetView();
     }
 
-    // The selected list holds the checked devices in discovery order, whatever the view shows;
-    // 全选 acts on the shown rows only.
+    // The selected list holds the checked devices in the order on screen (ticked rows the
+    // filter hides last); 全选 acts on the shown rows only.
     void filterAndSortKeepTheSelectionRule_data() {
         QTest::addColumn<QList<int>>("checkFirst");  // rows clicked before filter and sort
         QTest::addColumn<QString>("text");
@@ -225,21 +237,27 @@ class DeviceListViewTest : public QObject {
         QTest::addColumn<int>("sortClicks");
         QTest::addColumn<QList<int>>("clickShown");  // positions in the shown rows
         QTest::addColumn<int>("selectAllTo");        // -1: left alone
-        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<QList<int>>("expected");      // checked rows
+        QTest::addColumn<QList<int>>("selectedOrder");  // the selected list's records
 
         QTest::newRow("filter, then select all")
-            << QList<int>{} << "IPC-B2" << -1 << 0 << QList<int>{} << 1 << QList<int>{1, 7, 10};
+            << QList<int>{} << "IPC-B2" << -1 << 0 << QList<int>{} << 1 << QList<int>{1, 7, 10}
+            << QList<int>{1, 7, 10};
         QTest::newRow("hidden checked device stays selected")
-            << QList<int>{0} << "IPC-B2" << -1 << 0 << QList<int>{} << 1 << QList<int>{0, 1, 7, 10};
+            << QList<int>{0} << "IPC-B2" << -1 << 0 << QList<int>{} << 1 << QList<int>{0, 1, 7, 10}
+            << QList<int>{1, 7, 10, 0};
         QTest::newRow("unchecking all spares the hidden marks")
-            << QList<int>{0, 1} << "IPC-B2" << -1 << 0 << QList<int>{} << 0 << QList<int>{0};
+            << QList<int>{0, 1} << "IPC-B2" << -1 << 0 << QList<int>{} << 0 << QList<int>{0}
+            << QList<int>{0};
         QTest::newRow("sort by IP descending, then check")
-            << QList<int>{} << "" << 2 << 2 << QList<int>{0, 2} << -1 << QList<int>{9, 11};
+            << QList<int>{} << "" << 2 << 2 << QList<int>{0, 2} << -1 << QList<int>{9, 11}
+            << QList<int>{11, 9};
         QTest::newRow("filter and sort by port, then check")
             << QList<int>{3} << "SN0000" << 4 << 1 << QList<int>{0, 1, 4} << -1
-            << QList<int>{1, 3, 4, 11};
+            << QList<int>{1, 3, 4, 11} << QList<int>{1, 4, 11, 3};
         QTest::newRow("sort, then select all on a filter")
-            << QList<int>{} << "V5" << 8 << 2 << QList<int>{} << 1 << range(0, 5);
+            << QList<int>{} << "V5" << 8 << 2 << QList<int>{} << 1 << range(0, 5)
+            << range(5, 0, -1);
     }
 
     void filterAndSortKeepTheSelectionRule() {
@@ -250,6 +268,7 @@ class DeviceListViewTest : public QObject {
         QFETCH(QList<int>, clickShown);
         QFETCH(int, selectAllTo);
         QFETCH(QList<int>, expected);
+        QFETCH(QList<int>, selectedOrder);
 
         for (int row : checkFirst) clickRow(row);
         filter()->setText(text);
@@ -261,12 +280,12 @@ class DeviceListViewTest : public QObject {
         QCOMPARE(checkedRows(), expected);
         QCOMPARE(selected()->rowCount(), expected.size());
         QCOMPARE(selectedCaption()->text(), QString("已选择：%1").arg(expected.size()));
-        for (int i = 0; i < expected.size(); ++i) {
+        for (int i = 0; i < selectedOrder.size(); ++i) {
             QCOMPARE(selected()->cellText(i, 0), QString("%1").arg(i + 1, 3, 10, QChar('0')));
-            QCOMPARE(selected()->cellText(i, 3).toStdString(), mac(expected[i]));
-            tandrel::DeviceInfo found;
-            QVERIFY(m_window->selectedRows().findSelectedDevice(i, found));
-            QCOMPARE(found.mac(), mac(expected[i]));
+            QCOMPARE(selected()->cellText(i, 3).toStdString(), mac(selectedOrder[i]));
+            const auto found = m_window->selectedRows().device(i);
+            QVERIFY(found);
+            QCOMPARE(found->info.mac(), mac(selectedOrder[i]));
         }
         verifyRowsKeepTheirRecords();
         resetView();
@@ -337,8 +356,10 @@ class DeviceListViewTest : public QObject {
         resetView();
     }
 
-    // Export writes every row in discovery order, whatever the view's filter and sort, and the
-    // file reads back equal to the list; a cell with a comma, a quote and a line break survives.
+    // Export writes every row in the order on screen (rows the filter hides last), and the
+    // file reads back equal to the list: CSV under the shown headers, JSON under the columns'
+    // stable keys with each selected row's outcome; a cell with a comma, a quote and a line
+    // break survives.
     void exportReadsBackEqual_data() {
         QTest::addColumn<int>("list");
         QTest::addColumn<QString>("name");
@@ -354,43 +375,53 @@ class DeviceListViewTest : public QObject {
         QFETCH(int, list);
         QFETCH(QString, name);
         const auto which = static_cast<CTandrelDlg::ExportedList>(list);
+        const bool deviceList = which == CTandrelDlg::ExportedList::Devices;
+        const bool json = name.endsWith("json", Qt::CaseInsensitive);
         clickRow(kAwkwardCamera);
         clickRow(9);
         tandrel::SelectedRows& rows = m_window->selectedRows();
-        rows.setCellText(0, tandrel::kColumnPreview, "192.168.1.20");
-        rows.setCellText(0, tandrel::kColumnStatus, "失败,\"原因\"\n未知");
-        rows.setCellText(1, tandrel::kColumnStatus, "成功");
+        rows.setPreview(0, tandrel::UiText::verbatim("192.168.1.20"));
+        rows.setStatus(0, tandrel::RowStatus::failed(tandrel::UiText::verbatim("失败,\"原因\"\n未知")));
+        rows.setStatus(1, tandrel::RowStatus::succeeded(tandrel::UiText::verbatim("成功")));
         filter()->setText("IPC");
         clickHeader(2);
         clickHeader(2);
 
-        Lines expected;
-        if (which == CTandrelDlg::ExportedList::Devices) {
-            const auto& headers = tandrel::deviceListHeaders();
-            expected.emplace_back(headers.begin(), headers.end());
-            for (int i = 0; i < kCameras; ++i) {
-                const auto row = tandrel::deviceListRow(record(i), i);
-                expected.emplace_back(row.begin(), row.end());
-            }
-        } else {
-            const auto& headers = tandrel::selectedListHeaders();
-            expected.emplace_back(headers.begin(), headers.end());
-            auto first = tandrel::selectedListRow(record(kAwkwardCamera), 0);
-            first[6] = "192.168.1.20";
-            first[7] = "失败,\"原因\"\n未知";
-            auto second = tandrel::selectedListRow(record(9), 1);
-            second[7] = "成功";
-            expected.emplace_back(first.begin(), first.end());
-            expected.emplace_back(second.begin(), second.end());
+        // Records in screen order: IP descending among the shown rows, then the hidden ones.
+        const QList<int> order = deviceList ? QList<int>{10, 9, 7, 6, 3, 1, 0, 2, 4, 5, 8, 11}
+                                            : QList<int>{kAwkwardCamera, 9};
+        const auto& columns =
+            deviceList ? tandrel::deviceListColumns(false) : tandrel::selectedListColumns();
+        const tandrel::TextRenderer render = [](const tandrel::UiText& t) {
+            return tandrel::sourceText(t);
+        };
+        Lines expected{json ? keysOf(columns) : tandrel::columnHeaders(columns, render)};
+        const tandrel::UiText previews[] = {tandrel::UiText::verbatim("192.168.1.20"), {}};
+        const tandrel::RowStatus statuses[] = {
+            tandrel::RowStatus::failed(tandrel::UiText::verbatim("失败,\"原因\"\n未知")),
+            tandrel::RowStatus::succeeded(tandrel::UiText::verbatim("成功"))};
+        for (int i = 0; i < order.size(); ++i) {
+            const tandrel::FoundDevice device{record(order[i]), {}, 0};
+            const tandrel::ListRow row{deviceList ? order[i] : i, &device,
+                                       deviceList ? nullptr : &previews[i],
+                                       deviceList ? nullptr : &statuses[i]};
+            auto& cells = expected.emplace_back();
+            for (const auto& column : columns) cells.push_back(tandrel::cellText(column, row, render));
         }
-        QCOMPARE(shownLines(which == CTandrelDlg::ExportedList::Devices ? devices() : selected()),
-                 expected);
+        if (deviceList) QCOMPARE(devices()->allRows(), order);
 
         const QString path = m_dir.filePath(name);
         QVERIFY(m_window->exportList(which, path));
         const QByteArray text = readAll(path);
-        if (name.endsWith("json", Qt::CaseInsensitive)) {
-            QCOMPARE(jsonLines(text), expected);
+        if (json) {
+            QCOMPARE(jsonLines(text, expected[0]), expected);
+            const Json::Value doc = parseJson(text);
+            if (!deviceList) {
+                QCOMPARE(doc[0]["ok"].asBool(), false);
+                QCOMPARE(doc[1]["ok"].asBool(), true);
+            } else {
+                QVERIFY(!doc[0].isMember("ok"));
+            }
         } else {
             QVERIFY(text.startsWith("\xEF\xBB\xBF"));
             QCOMPARE(readSeparated(text.toStdString()), expected);
@@ -465,9 +496,15 @@ class DeviceListViewTest : public QObject {
         QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
         if (!written.isEmpty()) {
             const QByteArray text = readAll(dir.filePath(written));
-            const Lines lines =
-                written.endsWith(".json") ? jsonLines(text) : readSeparated(text.toStdString());
-            QCOMPARE(lines, shownLines(devices()));
+            if (written.endsWith(".json")) {
+                const Lines shown = shownLines(devices());
+                Lines lines = jsonLines(text, keysOf(tandrel::deviceListColumns(false)));
+                QVERIFY(!lines.empty());
+                lines[0] = shown[0];  // keys in the file, headers on screen
+                QCOMPARE(lines, shown);
+            } else {
+                QCOMPARE(readSeparated(text.toStdString()), shownLines(devices()));
+            }
         }
         m_window->setSaveFileChooser({});
     }

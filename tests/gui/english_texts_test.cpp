@@ -15,10 +15,13 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
 
+#include "core/status_texts.h"
+#include "core/maintenance/maintenance_texts.h"
 #include "fleet.h"
 #include "gui/app/CTandrelApp.h"
 #include "gui/app/CTandrelDlg.h"
@@ -74,10 +77,13 @@ QStringList shownTexts(const QWidget* root) {
             for (int i = 0; i < combo->count(); ++i) note(combo, "item", combo->itemText(i));
         if (auto* bar = qobject_cast<const QTabBar*>(widget))
             for (int i = 0; i < bar->count(); ++i) note(bar, "tab", bar->tabText(i));
-        if (auto* list = qobject_cast<const QTableWidget*>(widget)) {
-            for (int c = 0; c < list->columnCount(); ++c)
-                if (const QTableWidgetItem* header = list->horizontalHeaderItem(c))
-                    note(list, "header", header->text());
+        if (auto* list = qobject_cast<const QTableView*>(widget)) {
+            const QAbstractItemModel* model = list->model();
+            for (int c = 0; model && c < model->columnCount(); ++c) {
+                note(list, "header", model->headerData(c, Qt::Horizontal).toString());
+                for (int r = 0; r < model->rowCount(); ++r)
+                    note(list, "cell", model->index(r, c).data().toString());
+            }
         }
         for (const QAction* action : widget->actions()) note(widget, "action", action->text());
         if (auto* menu = qobject_cast<const QMenu*>(widget))
@@ -180,6 +186,33 @@ class EnglishTextsTest : public QObject {
               window.page(CTandrelDlg::kParamSettingTab)})
             chinese << chineseTexts(page);
         chinese.removeDuplicates();
+        QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join('\n')));
+    }
+
+    // A row of every status kind, with the composite texts (a code, a detail after a pattern),
+    // as the selected list shows them in English.
+    void everyStatusKindShowsEnglish() {
+        using tandrel::RowStatus;
+        using tandrel::TextArg;
+        using tandrel::UiText;
+        TestPageHost host;
+        host.select(std::vector<tandrel::DeviceInfo>(7));
+        tandrel::SelectedRows& rows = host.selectedRows();
+        const RowStatus statuses[] = {
+            RowStatus::busy(tandrel::maintenance_text::kUpgrading),
+            RowStatus::succeeded(tandrel::kStatusSuccess),
+            RowStatus::failed(tandrel::maintenance_text::upgradeErrorText(101)),
+            RowStatus::failed(UiText(tandrel::kJoinPattern,
+                                     {TextArg::text(tandrel::kStatusMismatch), "(MAIN)"})),
+            RowStatus::skipped(tandrel::kStatusUnknownCause),
+            RowStatus::cancelled(tandrel::maintenance_text::kImportFailed),
+            RowStatus::unverified(tandrel::maintenance_text::kImportSucceeded)};
+        for (int row = 0; row < 7; ++row) {
+            rows.setPreview(row, tandrel::maintenance_text::kUpgradeOperation);
+            rows.setStatus(row, statuses[row]);
+        }
+        QCOMPARE(host.shownText(2, "status"), QString("Upgrade failed Error code: 101"));
+        const QStringList chinese = chineseTexts(host.window());
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join('\n')));
     }
 

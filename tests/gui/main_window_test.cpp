@@ -191,7 +191,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(devices()->columnWidth(c), width * deviceFactors[c] / 1081);
         for (int c = 0; c < 8; ++c)
             QCOMPARE(selected()->columnWidth(c), width * selectedFactors[c] / 1081);
-        QCOMPARE(selected()->horizontalHeaderItem(6)->text(), QString("操作预览"));
+        QCOMPARE(selected()->model()->headerData(6, Qt::Horizontal).toString(), QString("操作预览"));
     }
 
     void contextMenuGrayedBeforeAnySelectionAndOnlyFromTheMouse() {
@@ -269,7 +269,7 @@ class MainWindowTest : public QObject {
         const auto tick = [&](int row) {
             if (way == "space") {
                 devices()->setFocus();
-                devices()->setCurrentCell(row, 2);
+                devices()->setCurrentIndex(devices()->viewIndex(row, 2));
                 QTest::keyClick(devices(), Qt::Key_Space);
             } else {
                 clickRow(row, way == "box");
@@ -329,9 +329,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(column(selected(), 0), QStringList({"001"}));
         QCOMPARE(selected()->cellText(0, 3), devices()->cellText(1, 3));
         QCOMPARE(tabs()->currentIndex(), int(CTandrelDlg::kRemoteUpdateTab));
-        tandrel::DeviceInfo record;
-        QVERIFY(m_window->selectedRows().findSelectedDevice(0, record));
-        QCOMPARE(QString::fromStdString(record.mac()), devices()->cellText(1, 3));
+        const auto device = m_window->selectedRows().device(0);
+        QVERIFY(device);
+        QCOMPARE(QString::fromStdString(device->info.mac()), devices()->cellText(1, 3));
 
         // The menu is live once a row holds the mark.
         const auto menu = m_window->createDeviceMenu();
@@ -406,8 +406,8 @@ class MainWindowTest : public QObject {
         clickRow(4);
         tandrel::SelectedRows& rows = m_window->selectedRows();
         for (int row = 0; row < 2; ++row) {
-            rows.setCellText(row, 6, "预览");
-            rows.setCellText(row, 7, "成功");
+            rows.setPreview(row, tandrel::UiText::verbatim("预览"));
+            rows.setStatus(row, tandrel::RowStatus::succeeded(tandrel::UiText::verbatim("成功")));
         }
         QCOMPARE(selected()->cellText(1, 7), QString("成功"));
         QTabBar* bar = tabs()->tabBar();
@@ -417,7 +417,7 @@ class MainWindowTest : public QObject {
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(selected()->cellText(row, 6), QString());
             QCOMPARE(selected()->cellText(row, 7), QString());
-            QCOMPARE(rows.cellText(row, 7), std::string());
+            QVERIFY(rows.status(row).text.empty());
         }
         QVERIFY(control<QWidget>(param_ids::kSet)->isEnabled());
         QVERIFY(control<QWidget>(param_ids::kSet)->isVisible());
@@ -588,7 +588,7 @@ class MainWindowTest : public QObject {
         auto* adapters = window->findChild<QComboBox*>("1001");
         QCOMPARE(adapters->itemText(0), QString("全部网卡"));
         QVERIFY(adapters->currentText().contains("127.0.0.1"));
-        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->columnCount(), 10);
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->model()->columnCount(), 10);
 
         adapters->setCurrentIndex(0);
         QCOMPARE(tandrel::localAddress(), std::string("all"));
@@ -596,8 +596,8 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window->findChild<QPushButton*>("1003"), Qt::LeftButton);
         QVERIFY(finished.wait(kSearchTimeoutMs));
         const ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);
-        QCOMPARE(list->columnCount(), 11);
-        QCOMPARE(list->horizontalHeaderItem(10)->text(), QString("网卡"));
+        QCOMPARE(list->model()->columnCount(), 11);
+        QCOMPARE(list->model()->headerData(10, Qt::Horizontal).toString(), QString("网卡"));
         QCOMPARE(list->rowCount(), kCameras);
         QCOMPARE(column(list, 10), QStringList(kCameras, "lo (127.0.0.1)"));
         QCOMPARE(column(list, 2),
@@ -607,7 +607,7 @@ class MainWindowTest : public QObject {
         QSignalSpy nextFinished(next.get(), &CTandrelDlg::searchFinished);
         QVERIFY(nextFinished.wait(kSearchTimeoutMs));
         QCOMPARE(next->findChild<QComboBox*>("1001")->currentIndex(), 0);
-        QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->columnCount(), 11);
+        QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->model()->columnCount(), 11);
         QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->rowCount(), kCameras);
     }
 

@@ -100,10 +100,10 @@ class NetConfigPageTest : public QObject {
   private:
     CNetConfigDlg* page() const { return m_page.get(); }
     // The column as the selected list shows it.
-    QStringList column(int column) const {
+    QStringList column(std::string_view key) const {
         QStringList texts;
         for (int row = 0; row < m_host.list()->rowCount(); ++row)
-            texts << m_host.shownText(row, column);
+            texts << m_host.shownText(row, key);
         return texts;
     }
     // Selects the cameras as the main window would, and tells the page so.
@@ -159,18 +159,18 @@ class NetConfigPageTest : public QObject {
         page()->button(net_ids::kPreviewIp)->click();
         QCOMPARE(page()->label(net_ids::kIpError)->text(), QStringLiteral("IP地址不正确"));
         QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
-        QCOMPARE(column(6), QStringList({"", ""}));
+        QCOMPARE(column("preview"), QStringList({"", ""}));
 
         // Editing a field only clears the line; nothing is previewed.
         page()->ipControl(net_ids::kStartIp)->field(3)->setText("7");
         QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
-        QCOMPARE(column(6), QStringList({"", ""}));
+        QCOMPARE(column("preview"), QStringList({"", ""}));
         QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
 
         // Nothing answers in 192.168.1.0/24 here.
         page()->ipControl(net_ids::kStartIp)->setAddress(ip(192, 168, 1, 254));
         page()->button(net_ids::kPreviewIp)->click();
-        QCOMPARE(column(6), QStringList({"192.168.1.254", "192.168.1.255"}));
+        QCOMPARE(column("preview"), QStringList({"192.168.1.254", "192.168.1.255"}));
         QVERIFY(page()->button(net_ids::kApplyIp)->isEnabled());
         QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
     }
@@ -182,7 +182,7 @@ class NetConfigPageTest : public QObject {
         page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 1));
         page()->ipControl(net_ids::kGateway)->setAddress(ip(127, 0, 0, 254));
         page()->button(net_ids::kPreviewIp)->click();
-        QCOMPARE(column(6), QStringList({"127.0.0.1", "127.0.0.2"}));
+        QCOMPARE(column("preview"), QStringList({"127.0.0.1", "127.0.0.2"}));
         m_fleet.udp()->clearLog();
 
         {
@@ -190,7 +190,7 @@ class NetConfigPageTest : public QObject {
             page()->button(net_ids::kApplyIp)->click();
             QCOMPARE(answerer.prompts(), 1);
         }
-        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+        QCOMPARE(column("status"), QStringList({"未设置", "未设置"}));
         for (const auto& entry : m_fleet.udp()->log())
             QVERIFY(entry.cmd() != tandrel::udp::kSetNetwork);
 
@@ -198,17 +198,17 @@ class NetConfigPageTest : public QObject {
         ConflictAnswerer again(false);
         page()->button(net_ids::kApplyIp)->click();
         QCOMPARE(again.prompts(), 2);
-        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+        QCOMPARE(column("status"), QStringList({"未设置", "未设置"}));
     }
 
     void serialPreviewAndApply() {
         page()->edit(net_ids::kStartSerial)->setText("SN0098");
         page()->button(net_ids::kPreviewSerial)->click();
-        QCOMPARE(column(6), QStringList({"SN0098", "SN0099"}));
+        QCOMPARE(column("preview"), QStringList({"SN0098", "SN0099"}));
         QVERIFY(page()->button(net_ids::kApplySerial)->isEnabled());
         QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
         page()->button(net_ids::kApplySerial)->click();
-        QCOMPARE(column(7), QStringList({"成功", "成功"}));
+        QCOMPARE(column("status"), QStringList({"成功", "成功"}));
         QTRY_COMPARE(serialOf(1), QStringLiteral("SN0099"));
     }
 
@@ -234,7 +234,7 @@ class NetConfigPageTest : public QObject {
                 QVERIFY2(answerer.texts[0].contains("127.0.1.1"), qPrintable(answerer.texts[0]));
                 QVERIFY(dialog->isVisible());
             }
-            QCOMPARE(column(7), QStringList({""}));
+            QCOMPARE(column("status"), QStringList({""}));
             dialog->ipControl(set_ip_ids::kGateway)->setAddress(ip(192, 168, 7, 1));
             findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
         });
@@ -243,9 +243,9 @@ class NetConfigPageTest : public QObject {
         QCOMPARE(newAddress, QStringLiteral("127.0.1.30"));
         QCOMPARE(mask, QStringLiteral("255.255.255.0"));
         QCOMPARE(gateway, QStringLiteral("127.0.1.1"));
-        QCOMPARE(column(6), QStringList({"192.168.7.30"}));
+        QCOMPARE(column("preview"), QStringList({"192.168.7.30"}));
         QCOMPARE(m_fleet.udp()->log(1).size(), std::size_t(1));  // the one accepted send
-        QCOMPARE(column(7), QStringList({"成功"}));
+        QCOMPARE(column("status"), QStringList({"成功"}));
         QTRY_COMPARE(addressOf(1), QStringLiteral("192.168.7.30"));
     }
 
@@ -261,8 +261,8 @@ class NetConfigPageTest : public QObject {
         page()->OnMenuSetSerial();
         QVERIFY(drive.seen());
         QCOMPARE(shown, serial);
-        QCOMPARE(column(6), QStringList({"CAM-A"}));
-        QCOMPARE(column(7), QStringList({"成功"}));
+        QCOMPARE(column("preview"), QStringList({"CAM-A"}));
+        QCOMPARE(column("status"), QStringList({"成功"}));
         QTRY_COMPARE(serialOf(0), QStringLiteral("CAM-A"));
     }
 
@@ -277,12 +277,12 @@ class NetConfigPageTest : public QObject {
         page()->ipControl(net_ids::kGateway)->setAddress(ip(127, 0, 0, 253));
         const auto sent = tandrel::IpProbesSent();
         page()->button(net_ids::kPreviewIp)->click();
-        QCOMPARE(column(6), QStringList({"", ""}));
-        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+        QCOMPARE(column("preview"), QStringList({"", ""}));
+        QCOMPARE(column("status"), QStringList({"未设置", "未设置"}));
         QCOMPARE(tandrel::IpProbesSent() - sent, std::uint64_t(4));  // .252 to .255, no further
         m_fleet.udp()->clearLog();
         page()->button(net_ids::kApplyIp)->click();
-        QCOMPARE(column(7), QStringList({"未设置", "未设置"}));
+        QCOMPARE(column("status"), QStringList({"未设置", "未设置"}));
         for (const auto& entry : m_fleet.udp()->log())
             QVERIFY(entry.cmd() != tandrel::udp::kSetNetwork);
         page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 0));
@@ -310,7 +310,7 @@ class NetConfigPageTest : public QObject {
         page()->button(net_ids::kPreviewIp)->click();
         QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(60));
         QCOMPARE(cancelText, QStringLiteral("取消"));
-        QCOMPARE(column(6), QStringList({"", ""}));
+        QCOMPARE(column("preview"), QStringList({"", ""}));
         page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 0));
     }
 
@@ -336,7 +336,7 @@ class NetConfigPageTest : public QObject {
         page()->ipControl(net_ids::kMask)->setAddress(mask);
         page()->ipControl(net_ids::kGateway)->setAddress(gateway);
         page()->button(net_ids::kPreviewIp)->click();
-        QCOMPARE(column(6), QStringList({"192.168.9.30", "192.168.9.31"}));
+        QCOMPARE(column("preview"), QStringList({"192.168.9.30", "192.168.9.31"}));
         m_fleet.udp()->clearLog();
         {
             ModalAnswerer answerer;
@@ -344,7 +344,7 @@ class NetConfigPageTest : public QObject {
             QCOMPARE(answerer.texts.size(), 1);
             QVERIFY2(answerer.texts[0].contains(named), qPrintable(answerer.texts[0]));
         }
-        QCOMPARE(column(7), QStringList({"", ""}));
+        QCOMPARE(column("status"), QStringList({"", ""}));
         QTest::qWait(50);
         QVERIFY(m_fleet.udp()->log().empty());
         page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 0));
@@ -363,7 +363,7 @@ class NetConfigPageTest : public QObject {
             page()->button(net_ids::kPreviewSerial)->click();
             QCOMPARE(answerer.texts.size(), 1);
         }
-        QCOMPARE(column(6), QStringList({"", ""}));
+        QCOMPARE(column("preview"), QStringList({"", ""}));
         QVERIFY(!page()->button(net_ids::kApplySerial)->isEnabled());
 
         select({0});

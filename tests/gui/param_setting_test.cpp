@@ -48,8 +48,8 @@ class ParamSettingTest : public QObject {
         m_page->EnableCommands(false);
     }
     CParamSettingDlg* page() const { return m_page.get(); }
-    QString status(int row) const { return m_host.shownText(row, 7); }
-    QString preview(int row) const { return m_host.shownText(row, 6); }
+    QString status(int row) const { return m_host.shownText(row, "status"); }
+    QString preview(int row) const { return m_host.shownText(row, "preview"); }
 
     QTemporaryDir m_settingsDir;
     std::unique_ptr<tandrel::sim::Fleet> m_fleet;

@@ -13,6 +13,7 @@
 #include "gui/bridge/ModalTask.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
+#include "gui/models/SelectedListModel.h"
 #include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
@@ -25,16 +26,22 @@ namespace conflict_ids = tandrel::res::ip_conflict_ids;
 
 namespace {
 
-tandrel::DeviceInfo recordWith(const std::string& mac, const std::string& ip) {
+using tandrel::RowStatus;
+using tandrel::UiText;
+
+tandrel::FoundDevice deviceWith(const std::string& mac, const std::string& ip) {
     tandrel::DeviceInfo record;
     record.setText(tandrel::DeviceInfo::kMac, mac);
     record.setText(tandrel::DeviceInfo::kIp, ip);
-    return record;
+    return tandrel::makeFoundDevice(record, {});
 }
 
-QtSelectedRows::Row rowFor(const std::string& number, const std::string& mac) {
-    return {number, "M", "1.2.3.4", mac, "V1", "2024", "", ""};
+tandrel::SelectedRow rowFor(const tandrel::FoundDevice& device) {
+    return {device, {}, {}};
 }
+
+constexpr int kPreviewColumn = 6;
+constexpr int kStatusColumn = 7;
 
 }  // namespace
 
@@ -42,10 +49,17 @@ class QtAdaptersTest : public QObject {
     Q_OBJECT
 
   private:
-    ReportListView* makeList() {
-        auto* list = new ReportListView(&m_window);
-        list->setColumns({"0", "1", "2", "3", "4", "5", "6", "7"});
-        return list;
+    // A selected list over its model, as the main window has it.
+    struct List {
+        SelectedListModel* model;
+        ReportListView* view;
+    };
+    List makeList() {
+        auto* model = new SelectedListModel(&m_window);
+        auto* view = new ReportListView(&m_window);
+        view->setListModel(model);
+        view->setItemDelegateForColumn(kStatusColumn, new UpgradeProgressDelegate(view));
+        return {model, view};
     }
 
     QWidget m_window;
@@ -54,105 +68,107 @@ class QtAdaptersTest : public QObject {
     void initTestCase() { CTandrelApp::configure(); }
 
     void workerWritesReachTheListInOrder() {
-        ReportListView* list = makeList();
-        QtSelectedRows rows(list, nullptr);
-        rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
+        const List list = makeList();
+        QtSelectedRows rows(list.model, nullptr);
+        rows.setRows({rowFor(deviceWith("aa", "10.0.0.1")), rowFor(deviceWith("bb", "10.0.0.2"))});
         QStringList seen;
-        connect(list, &QTableWidget::itemChanged, this, [&](QTableWidgetItem* item) {
-            if (item->row() == 0 && item->column() == 7) seen << item->text();
-        });
+        connect(list.model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex& from, const QModelIndex&) {
+                    if (from.row() == 0 && from.column() == kStatusColumn)
+                        seen << from.data().toString();
+                });
 
         std::atomic<bool> readsOwnWrites{true};
         std::thread worker([&] {
             for (int i = 1; i <= 200; ++i) {
-                const std::string text = std::to_string(i);
-                rows.setCellText(0, 7, text);
-                rows.setCellText(1, 6, text);
-                if (rows.cellText(0, 7) != text) readsOwnWrites = false;
+                const UiText text = UiText::verbatim(std::to_string(i));
+                rows.setStatus(0, RowStatus::busy(text));
+                rows.setPreview(1, text);
+                if (!(rows.status(0).text == text)) readsOwnWrites = false;
             }
-            rows.setCellText(5, 7, "no such row");  // ignored
+            rows.setStatus(5, RowStatus::failed(UiText::verbatim("no such row")));  // ignored
         });
         worker.join();
         QVERIFY(readsOwnWrites);
-        QTRY_COMPARE(list->cellText(0, 7), QString("200"));
-        QCOMPARE(list->cellText(1, 6), QString("200"));
-        QCOMPARE(seen.size(), 200);
-        for (int i = 0; i < seen.size(); ++i) QCOMPARE(seen[i], QString::number(i + 1));
-        QCOMPARE(list->rowCount(), 2);
+        QTRY_COMPARE(list.view->cellText(0, kStatusColumn), QString("200"));
+        QCOMPARE(list.view->cellText(1, kPreviewColumn), QString("200"));
+        // The model may skip a value the worker has already overwritten, never go back.
+        QVERIFY(!seen.isEmpty());
+        for (int i = 1; i < seen.size(); ++i) QVERIFY(seen[i].toInt() >= seen[i - 1].toInt());
+        QCOMPARE(list.view->rowCount(), 2);
     }
 
     void writesAimedAtAnOlderListAreDropped() {
-        ReportListView* list = makeList();
-        QtSelectedRows rows(list, nullptr);
-        rows.setRows({rowFor("001", "aa")});
-        std::thread worker([&] { rows.setCellText(0, 7, "stale"); });
+        const List list = makeList();
+        QtSelectedRows rows(list.model, nullptr);
+        rows.setRows({rowFor(deviceWith("aa", "10.0.0.1"))});
+        std::thread worker(
+            [&] { rows.setStatus(0, RowStatus::failed(UiText::verbatim("stale"))); });
         worker.join();
-        rows.setRows({rowFor("001", "bb")});  // rebuilt before the write arrived
+        rows.setRows({rowFor(deviceWith("bb", "10.0.0.2"))});  // rebuilt before the write arrived
         QTest::qWait(50);
-        QCOMPARE(list->cellText(0, 7), QString());
-        QCOMPARE(rows.cellText(0, 7), std::string());
+        QCOMPARE(list.view->cellText(0, kStatusColumn), QString());
+        QVERIFY(rows.status(0).text.empty());
     }
 
-    // Progress from a worker arrives in order with the status texts: the next status text ends
-    // it, and a rebuild of the list drops what was still on its way.
+    // Progress from a worker arrives in order with the statuses: the next status ends it, and a
+    // rebuild of the list drops what was still on its way.
     void progressTravelsWithTheStatusWrites() {
-        ReportListView* list = makeList();
-        QtSelectedRows rows(list, nullptr);
-        rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
-        const auto progress = [list](int row) {
-            return list->item(row, 7)->data(UpgradeProgressDelegate::kProgressRole);
+        const List list = makeList();
+        QtSelectedRows rows(list.model, nullptr);
+        rows.setRows({rowFor(deviceWith("aa", "10.0.0.1")), rowFor(deviceWith("bb", "10.0.0.2"))});
+        const auto progress = [&](int row) {
+            return list.model->index(row, kStatusColumn)
+                .data(UpgradeProgressDelegate::kProgressRole);
         };
         std::thread worker([&] {
-            rows.setCellText(0, 7, "正在升级……");
+            rows.setStatus(0, RowStatus::busy(UiText::verbatim("busy")));
             rows.setProgress(0, 40);
-            rows.setCellText(0, 7, "升级成功");
-            rows.setCellText(1, 7, "正在升级……");
+            rows.setStatus(0, RowStatus::succeeded(UiText::verbatim("done")));
+            rows.setStatus(1, RowStatus::busy(UiText::verbatim("busy")));
             rows.setProgress(1, 60);
             rows.setProgress(9, 60);  // no such row
         });
         worker.join();
         QTRY_COMPARE(progress(1).toInt(), 60);
-        QCOMPARE(list->cellText(0, 7), QString("升级成功"));
+        QCOMPARE(list.view->cellText(0, kStatusColumn), QString("done"));
         QVERIFY(!progress(0).isValid());
 
         std::thread late([&] { rows.setProgress(0, 70); });
         late.join();
-        rows.setRows({rowFor("001", "aa")});
+        rows.setRows({rowFor(deviceWith("aa", "10.0.0.1"))});
         QTest::qWait(50);
         QVERIFY(!progress(0).isValid());
     }
 
-    void findSelectedDeviceTakesTheFirstRecordWithTheRowsMac() {
-        QtSelectedRows rows(makeList(), nullptr);
-        rows.appendRecord(recordWith("00:12:31:00:00:01", "10.0.0.1"));
-        rows.appendRecord(recordWith("00:12:31:00:00:02", "10.0.0.2"));
-        rows.appendRecord(recordWith("00:12:31:00:00:02", "10.0.0.3"));
-        rows.setRows({rowFor("001", "00:12:31:00:00:02"), rowFor("002", "00:12:31:00:00:0")});
-
-        tandrel::DeviceInfo found;
-        QVERIFY(rows.findSelectedDevice(0, found));
-        QCOMPARE(found.ip(), std::string("10.0.0.2"));
-        const tandrel::DeviceInfo before = found;
-        QVERIFY(!rows.findSelectedDevice(1, found));  // a prefix is no match
-        QVERIFY(!rows.findSelectedDevice(2, found));
-        QVERIFY(found == before);
+    // Two records with one MAC stay two rows, each reading back its own record.
+    void eachRowKeepsItsOwnRecord() {
+        const List list = makeList();
+        QtSelectedRows rows(list.model, nullptr);
+        const auto first = deviceWith("00:12:31:00:00:02", "10.0.0.2");
+        const auto second = deviceWith("00:12:31:00:00:02", "10.0.0.3");
+        rows.setRows({rowFor(first), rowFor(second)});
+        QCOMPARE(rows.device(0)->info.ip(), std::string("10.0.0.2"));
+        QCOMPARE(rows.device(1)->info.ip(), std::string("10.0.0.3"));
+        QVERIFY(!rows.device(2));
+        QCOMPARE(rows.rowOfDevice(second.id), 1);
     }
 
     // The status cell's bar: the file going out fills its first half, the device's own
-    // progress the second; the next status text ends both. Reports from a worker arrive in
-    // order, and reports keyed by device follow it to its row.
+    // progress the second; the next status ends both. Reports from a worker arrive in order,
+    // and reports keyed by record follow it to its row. The bar follows the kind, whatever the
+    // text says, so it shows in every language.
     void upgradeBarShowsTheTransferFirst() {
-        ReportListView* list = makeList();
-        list->setItemDelegateForColumn(7, new UpgradeProgressDelegate(list));
-        QtSelectedRows rows(list, nullptr);
-        rows.appendRecord(recordWith("aa", "1.2.3.4"));
-        rows.appendRecord(recordWith("bb", "1.2.3.5"));
-        rows.setRows({rowFor("001", "aa"), rowFor("002", "bb")});
+        const List list = makeList();
+        QtSelectedRows rows(list.model, nullptr);
+        const auto aa = deviceWith("aa", "1.2.3.4");
+        const auto bb = deviceWith("bb", "1.2.3.5");
+        rows.setRows({rowFor(aa), rowFor(bb)});
         const auto bar = [&](int row) {
-            return UpgradeProgressDelegate::barValue(list->model()->index(row, 7));
+            return UpgradeProgressDelegate::barValue(list.model->index(row, kStatusColumn));
         };
         std::thread worker([&] {
-            rows.setCellText(0, 7, "正在升级……");
+            rows.setStatus(0, RowStatus::busy(UiText::verbatim("Upgrading...")));
             for (int percent = 0; percent <= 100; percent += 10)
                 rows.setTransferProgress(0, percent);
         });
@@ -163,13 +179,13 @@ class QtAdaptersTest : public QObject {
         QTRY_COMPARE(bar(0), 70);
         rows.setProgress(0, 100);
         QTRY_COMPARE(bar(0), 100);
-        rows.setCellText(0, 7, "升级成功");
+        rows.setStatus(0, RowStatus::succeeded(UiText::verbatim("done")));
         QTRY_COMPARE(bar(0), -1);
 
-        // Keyed by device: the row of "bb" is now the first one.
-        rows.setRows({rowFor("001", "bb"), rowFor("002", "aa")});
-        rows.setCellText(0, 7, "正在升级……");
-        std::thread keyed([&] { rows.setDeviceTransferProgress({"bb", 0}, 24); });
+        // Keyed by record: the row of "bb" is now the first one.
+        rows.setRows({rowFor(bb), rowFor(aa)});
+        rows.setStatus(0, RowStatus::busy(UiText::verbatim("busy")));
+        std::thread keyed([&] { rows.setDeviceTransferProgress(bb.id, 24); });
         keyed.join();
         QTRY_COMPARE(bar(0), 12);
         QCOMPARE(bar(1), -1);
@@ -197,10 +213,10 @@ class QtAdaptersTest : public QObject {
         };
         ModalAnswerer answerer(answerBox, ModalAnswerer::closeMenu, answerConflict);
         ModalTask::runToEnd(&m_window, "处理中", [&] {
-            yes = prompter.confirm("重启？", false);
-            no = prompter.confirm("恢复出厂？", true);
+            yes = prompter.confirm(UiText::verbatim("重启？"), false);
+            no = prompter.confirm(UiText::verbatim("恢复出厂？"), true);
             conflict = prompter.askIpConflict("10.0.0.1", "10.0.0.9", remember);
-            prompter.message("完成");
+            prompter.message(UiText::verbatim("完成"));
         });
         QVERIFY(yes);
         QVERIFY(!no);
@@ -216,7 +232,7 @@ class QtAdaptersTest : public QObject {
     void promptOnTheUiThreadAsksDirectly() {
         QtPrompter prompter(&m_window);
         ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
-        QVERIFY(prompter.confirm("继续？", false));
+        QVERIFY(prompter.confirm(UiText::verbatim("继续？"), false));
         QCOMPARE(answerer.texts, QStringList({"继续？"}));
     }
 
@@ -245,7 +261,7 @@ class QtAdaptersTest : public QObject {
         // The prompter's confirmation is the same box.
         buttons.clear();
         QtPrompter prompter(&m_window);
-        QVERIFY(!prompter.confirm("重启？", false));
+        QVERIFY(!prompter.confirm(UiText::verbatim("重启？"), false));
         buttons.sort();
         QCOMPARE(buttons, QStringList({"否(&N)", "是(&Y)"}));
     }

@@ -61,7 +61,7 @@ class RemoteUpdatePageTest : public QObject {
 
   private:
     CRemoteUpdateDlg* page() { return m_page.get(); }
-    QString shown(int row, int column) const { return m_host.shownText(row, column); }
+    QString shown(int row, std::string_view key) const { return m_host.shownText(row, key); }
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = m_settingsDir.filePath(name);
         QFile file(path);
@@ -111,8 +111,8 @@ void RemoteUpdatePageTest::rebootAsksFirstAndReachesTheSelectedDeviceOnly() {
     YesAnswerer answerer;
     page()->button(update_ids::kReboot)->click();
     QCOMPARE(answerer.texts, QStringList{QStringLiteral("您确定要把选中的设备重新启动吗？")});
-    QCOMPARE(shown(0, 6), QStringLiteral("重启设备"));
-    QTRY_COMPARE(shown(0, 7), QStringLiteral("成功"));
+    QCOMPARE(shown(0, "preview"), QStringLiteral("重启设备"));
+    QTRY_COMPARE(shown(0, "status"), QStringLiteral("成功"));
     QTRY_COMPARE(m_fleet.udp()->log(1).size(), std::size_t(1));
     QCOMPARE(m_fleet.udp()->log(1).front().cmd(), 0x4002u);
     QVERIFY(m_fleet.udp()->log(0).empty());
@@ -146,24 +146,24 @@ void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
     page()->OnMenuUpgrade();
     QCOMPARE(page()->edit(update_ids::kUpgradePath)->text(), firmware);
     QVERIFY(!page()->button(update_ids::kUpgrade)->isEnabled());
-    QCOMPARE(shown(0, 7), QStringLiteral("正在升级……"));
+    QCOMPARE(shown(0, "status"), QStringLiteral("正在升级……"));
     const auto progress = [this] {
-        return m_host.list()->item(0, 7)->data(UpgradeProgressDelegate::kProgressRole);
+        return m_host.list()->model()->index(0, TestPageHost::columnOf("status")).data(UpgradeProgressDelegate::kProgressRole);
     };
     const auto sent = [this] {
-        return m_host.list()->item(0, 7)->data(UpgradeProgressDelegate::kSentRole);
+        return m_host.list()->model()->index(0, TestPageHost::columnOf("status")).data(UpgradeProgressDelegate::kSentRole);
     };
     const auto bar = [this] {
-        return UpgradeProgressDelegate::barValue(m_host.list()->model()->index(0, 7));
+        return UpgradeProgressDelegate::barValue(m_host.list()->model()->index(0, TestPageHost::columnOf("status")));
     };
     // The whole file went out before the device's first report: the bar's first half is full.
     QTRY_COMPARE_WITH_TIMEOUT(sent().toInt(), 100, 10000);
     QVERIFY(bar() >= 50);
     QTRY_VERIFY_WITH_TIMEOUT(progress().toInt() >= 30, 10000);
     QVERIFY(bar() >= 65);
-    QCOMPARE(shown(0, 7), QStringLiteral("正在升级……"));
+    QCOMPARE(shown(0, "status"), QStringLiteral("正在升级……"));
     QVERIFY(finished.wait(20000));
-    QCOMPARE(shown(0, 7), QStringLiteral("升级成功"));
+    QCOMPARE(shown(0, "status"), QStringLiteral("升级成功"));
     QVERIFY(!progress().isValid());
     QVERIFY(!sent().isValid());
     QVERIFY(page()->button(update_ids::kUpgrade)->isEnabled());
@@ -181,8 +181,8 @@ void RemoteUpdatePageTest::verifyButtonComparesTheConfiguration() {
     selectCamera(0);
     QVERIFY(page()->button(update_ids::kVerifyConfig)->isEnabled());
     page()->button(update_ids::kVerifyConfig)->click();
-    QCOMPARE(shown(0, 6), QStringLiteral("校验参数"));
-    QTRY_COMPARE(shown(0, 7), QStringLiteral("不匹配(NETWORK)"));
+    QCOMPARE(shown(0, "preview"), QStringLiteral("校验参数"));
+    QTRY_COMPARE(shown(0, "status"), QStringLiteral("不匹配(NETWORK)"));
 }
 
 // The question of a one-shot command comes up on its own, in the tool's language; the busy
@@ -231,14 +231,14 @@ void RemoteUpdatePageTest::oneShotAsksBeforeAnyBusyBox() {
     QVERIFY(!busyWithQuestion);
     buttonTexts.sort();
     QCOMPARE(buttonTexts, QStringList({"否(&N)", "是(&Y)"}));
-    QCOMPARE(shown(0, 6), operation);
+    QCOMPARE(shown(0, "preview"), operation);
     if (yes) {
-        QTRY_COMPARE(shown(0, 7), QStringLiteral("成功"));
+        QTRY_COMPARE(shown(0, "status"), QStringLiteral("成功"));
         QTRY_COMPARE(m_fleet.udp()->log(0).size(), std::size_t(1));
     } else {
         QTest::qWait(100);
         QVERIFY(!busyEver);
-        QCOMPARE(shown(0, 7), QString());
+        QCOMPARE(shown(0, "status"), QString());
         QVERIFY(m_fleet.udp()->log(0).empty());
         QCOMPARE(m_fleet.tcp(0)->log().logins, loginsBefore);
     }

@@ -75,7 +75,7 @@ class RunSelectionTest : public QObject {
     void toggle(int camera) {
         const int row = deviceRow(camera);
         QVERIFY(row >= 0);
-        const QPoint point = devices()->visualRect(devices()->model()->index(row, 2)).center();
+        const QPoint point = devices()->visualRect(devices()->viewIndex(row, 2)).center();
         QTest::mouseClick(devices()->viewport(), Qt::LeftButton, {}, point);
     }
     void selectWorkedCameras() {
@@ -84,8 +84,9 @@ class RunSelectionTest : public QObject {
     }
     bool showsProgress(int camera) {
         const int row = selectedRow(camera);
-        QTableWidgetItem* cell = row < 0 ? nullptr : selected()->item(row, 7);
-        return cell && cell->data(UpgradeProgressDelegate::kProgressRole).toInt() > 0;
+        return row >= 0 && selected()->viewIndex(row, 7)
+                                   .data(UpgradeProgressDelegate::kProgressRole)
+                                   .toInt() > 0;
     }
     std::vector<tandrel::sim::TcpCameraLog> logs() {
         std::vector<tandrel::sim::TcpCameraLog> all;

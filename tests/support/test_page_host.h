@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QStringList>
 #include <QWidget>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/list_columns.h"
+#include "core/search/adapter_list.h"
 #include "fleet.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
+#include "gui/models/SelectedListModel.h"
 #include "gui/pages/PageHost.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
@@ -22,25 +24,21 @@ class TestPageHost : public PageHost {
     explicit TestPageHost(std::string adapter = "127.0.0.1")
         : m_adapter(std::move(adapter)),
           m_list(new ReportListView(&m_window)),
-          m_rows(m_list, nullptr),
+          m_model(new SelectedListModel(&m_window)),
+          m_rows(m_model, nullptr),
           m_prompter(&m_window) {
-        QStringList headers;
-        for (const std::string& header : tandrel::selectedListHeaders())
-            headers << QString::fromStdString(header);
-        m_list->setColumns(headers);
-        m_list->setItemDelegateForColumn(tandrel::kColumnStatus,
-                                         new UpgradeProgressDelegate(m_list));
+        m_list->setListModel(m_model);
+        m_list->setItemDelegateForColumn(columnOf("status"), new UpgradeProgressDelegate(m_list));
     }
 
-    // The discovered devices, and the selected list: one row per device, in this order.
+    // The discovered devices, and the selected list: one row per device, in this order, each
+    // heard on the host's adapter.
     void select(const std::vector<tandrel::DeviceInfo>& devices) {
-        m_rows.clearRecords();
-        std::vector<QtSelectedRows::Row> rows;
-        for (const tandrel::DeviceInfo& device : devices) {
-            m_rows.appendRecord(device);
-            rows.push_back(tandrel::selectedListRow(device, static_cast<int>(rows.size())));
-        }
-        m_rows.setRows(rows);
+        std::vector<tandrel::SelectedRow> rows;
+        for (const tandrel::DeviceInfo& device : devices)
+            rows.push_back(
+                {tandrel::makeFoundDevice(device, tandrel::adapterWithAddress(m_adapter)), {}, {}});
+        m_rows.setRows(std::move(rows));
     }
 
     // These cameras of the fleet, in this order, with their records as they are now.
@@ -53,7 +51,16 @@ class TestPageHost : public PageHost {
 
     // What the selected list widget shows.
     ReportListView* list() const { return m_list; }
-    QString shownText(int row, int column) const { return m_list->cellText(row, column); }
+    QString shownText(int row, std::string_view key) const {
+        return m_list->cellText(row, columnOf(key));
+    }
+    // The selected list's column with this key.
+    static int columnOf(std::string_view key) {
+        const auto& columns = tandrel::selectedListColumns();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].key == key) return static_cast<int>(c);
+        return -1;
+    }
     QWidget* window() { return &m_window; }
 
     tandrel::SelectedRows& selectedRows() override { return m_rows; }
@@ -65,6 +72,7 @@ class TestPageHost : public PageHost {
     std::string m_adapter;
     QWidget m_window;
     ReportListView* m_list;
+    SelectedListModel* m_model;
     QtSelectedRows m_rows;
     QtPrompter m_prompter;
 };

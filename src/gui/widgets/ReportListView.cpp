@@ -40,6 +40,7 @@ void ReportListView::setListModel(ListTableModel* model) {
 }
 
 void ReportListView::setSortable(bool on) {
+    horizontalHeader()->setSectionsClickable(on);
     setSortingEnabled(on);
     if (on) {
         // No sort until the first header click: rows stay in the model's order.
@@ -56,6 +57,11 @@ void ReportListView::applyColumnWidths(int listWidth) {
 
 int ReportListView::rowCount() const {
     return m_model ? m_model->rowCount() : 0;
+}
+
+QModelIndex ReportListView::viewIndex(int row, int column) const {
+    if (!m_model) return {};
+    return m_proxy->mapFromSource(m_model->index(row, column));
 }
 
 QString ReportListView::cellText(int row, int column) const {

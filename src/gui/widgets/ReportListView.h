@@ -29,6 +29,8 @@ class ReportListView : public QTableView {
     void applyColumnWidths(int listWidth);
 
     int rowCount() const;
+    // The view's index of a model cell; invalid while the filter hides the row.
+    QModelIndex viewIndex(int row, int column) const;
     QString cellText(int row, int column) const;
     bool isChecked(int row) const;
 
