@@ -7,6 +7,11 @@
 // maintenance/maintenance_texts.h, the network page's in netconfig/device_requests.h).
 namespace tandrel {
 
+// A question of the tool's own (%1) with the number of devices it is about (%2), and with how
+// many of them the window's filter hides (%3).
+inline constexpr const char* kQuestionCount = TANDREL_TEXT("tandrel", "%1\n共 %2 台设备。");
+inline constexpr const char* kQuestionCountHidden =
+    TANDREL_TEXT("tandrel", "%1\n共 %2 台设备，其中 %3 台被筛选隐藏。");
 inline constexpr const char* kStatusSuccess = TANDREL_TEXT("tandrel", "成功");
 inline constexpr const char* kStatusFailed = TANDREL_TEXT("tandrel", "失败");
 inline constexpr const char* kStatusCannotConnect =

@@ -21,6 +21,7 @@ inline constexpr const char* kUpgradeOperation = TANDREL_TEXT("tandrel", "设备
 inline constexpr const char* kUpgrading = TANDREL_TEXT("tandrel", "正在升级……");
 inline constexpr const char* kUpgradeSucceeded = TANDREL_TEXT("tandrel", "升级成功");
 inline constexpr const char* kUpgradeFailed = TANDREL_TEXT("tandrel", "升级失败");
+inline constexpr const char* kUpgradeCancelled = TANDREL_TEXT("tandrel", "已取消");
 
 inline constexpr const char* kImportOperation = TANDREL_TEXT("tandrel", "导入配置文件");
 inline constexpr const char* kImporting = TANDREL_TEXT("tandrel", "正在导入……");

@@ -107,10 +107,15 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now) {
     return record;
 }
 
-bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter) {
+bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
+                           int hiddenRows) {
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
-    return prompter.confirm(info.confirmation, info.exclamation);
+    std::vector<TextArg> args{TextArg::text(info.confirmation), std::to_string(rows.rowCount())};
+    if (hiddenRows > 0) args.emplace_back(std::to_string(hiddenRows));
+    return prompter.confirm(
+        UiText(hiddenRows > 0 ? kQuestionCountHidden : kQuestionCount, std::move(args)),
+        info.exclamation);
 }
 
 RowCounts serveOneShotCommand(OneShotCommand command, SelectedRows& liveRows,

@@ -35,7 +35,8 @@ DeviceInfo makeTimeSyncRecord(const DeviceInfo& device, std::time_t now);
 
 // The first half of a command: column 6 gets the operation text and the user is asked; true
 // for Yes. A front end that waits for the devices behind a busy indicator asks this first.
-bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter);
+bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter& prompter,
+                           int hiddenRows = 0);
 
 // The second half, after a Yes: the rows are taken now and served as below.
 RowCounts serveOneShotCommand(

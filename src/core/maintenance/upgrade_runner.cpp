@@ -80,8 +80,9 @@ bool sendsAsConfigBackup(const std::string& path) {
 // own copy, so neither a later start nor a change of the working set reaches workers still
 // running.
 struct UpgradeRunner::Job {
-    explicit Job(SelectedRows& live) : rows(live) {}
+    Job(SelectedRows& live, unsigned generation) : rows(live), cancelGeneration(generation) {}
     RunRows rows;
+    unsigned cancelGeneration;  // a cancel() after the start bumps the runner's past it
     std::string path;
     bool precheck = false;
     bool configBackup = false;
@@ -97,16 +98,17 @@ class UpgradeRunner::Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Logs in unless the runner is stopping; false when no session is open afterwards.
-    bool open(const DeviceInfo& device) {
+    // Logs in unless the runner is stopping or the job is cancelled; false when no session is
+    // open afterwards.
+    bool open(const DeviceInfo& device, const Job& job) {
         close();
-        if (m_runner.stopping()) return false;
+        if (m_runner.stopping() || m_runner.cancelled(job)) return false;
         ClientHandlePtr handle = loginToDevice(device);
         if (!handle) return false;
         setProgressTiming(*handle, m_runner.m_options.progress);
         {
             std::lock_guard lock(m_runner.m_upgradeLock);
-            if (!m_runner.m_stopping) {
+            if (!m_runner.m_stopping && m_runner.m_cancelGeneration == job.cancelGeneration) {
                 m_runner.m_sessions.push_back(handle.get());
                 m_handle = std::move(handle);
                 return true;
@@ -121,6 +123,7 @@ class UpgradeRunner::Session {
         {
             std::lock_guard lock(m_runner.m_upgradeLock);
             std::erase(m_runner.m_sessions, m_handle.get());
+            std::erase(m_runner.m_flashing, m_handle.get());
         }
         NetLib_Logout(std::move(m_handle));
     }
@@ -150,8 +153,35 @@ void UpgradeRunner::stop() {
     m_idle.notify_all();
 }
 
+void UpgradeRunner::cancel() {
+    {
+        std::lock_guard lock(m_upgradeLock);
+        ++m_cancelGeneration;
+        for (ClientHandle* session : m_sessions)
+            if (std::find(m_flashing.begin(), m_flashing.end(), session) == m_flashing.end())
+                session->abandon();
+    }
+    m_idle.notify_all();
+}
+
+bool UpgradeRunner::cancelled(const Job& job) const {
+    std::lock_guard lock(m_upgradeLock);
+    return m_cancelGeneration != job.cancelGeneration;
+}
+
+void UpgradeRunner::markFlashing(ClientHandle* session) {
+    std::lock_guard lock(m_upgradeLock);
+    if (std::find(m_flashing.begin(), m_flashing.end(), session) == m_flashing.end())
+        m_flashing.push_back(session);
+}
+
 UpgradeStart UpgradeRunner::start(const std::string& path) {
-    auto job = std::make_shared<Job>(m_rows);
+    unsigned generation = 0;
+    {
+        std::lock_guard lock(m_upgradeLock);
+        generation = m_cancelGeneration;
+    }
+    auto job = std::make_shared<Job>(m_rows, generation);
     RunRows& rows = job->rows;
     const int rowCount = rows.rowCount();
     for (int row = 0; row < rowCount; ++row) rows.setPreview(row, text::kUpgradeOperation);
@@ -223,9 +253,10 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     if (!found) return RowOutcome::Skipped;
     const DeviceInfo& device = found->info;
     Session session(*this);
-    if (!session.open(device)) return reportNoConnection(job, row);
+    if (!session.open(device, job)) return reportNoConnection(job, row);
     if (job.precheck) {
         if (stopping()) return RowOutcome::Skipped;
+        if (cancelled(job)) return reportCancelled(job, row);
         const int code = TelnetPrecheck(device.ip(), m_options.telnet);
         if (code != kTelnetUpgradeFlagFound) return fail(job, row, text::upgradeErrorText(code));
     }
@@ -233,8 +264,9 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
         session.get()->setProgressCallback(
             [&job, row](int percent, const char*) { job.rows.setProgress(row, percent); });
         // The row hears of the transfer once per percent, so a large file does not flood it.
-        session.get()->setSentCallback(
-            [this, &job, row, shown = -1](std::uint64_t sent, std::uint64_t total) mutable {
+        session.get()->setSentCallback([this, &job, row, handle = session.get(), shown = -1](
+                                           std::uint64_t sent, std::uint64_t total) mutable {
+                if (sent >= total) markFlashing(handle);
                 if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
                 const int percent =
                     total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
@@ -262,13 +294,15 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
         // plain firmware.
         session.close();
         pauseBeforeRetry();
-        if (!session.open(device)) return reportNoConnection(job, row);
+        if (!session.open(device, job)) return reportNoConnection(job, row);
         prepare(std::nullopt);
         result = NetLib_SendFile(session.get(), job.path);
     }
     // A transfer given up by stop() did not fail on the device's side: the row keeps
     // "正在升级……".
     if (result != kSendFileComplete && stopping()) return RowOutcome::Skipped;
+    // A transfer the user cancelled: the device has no new firmware and is not restarted.
+    if (result != kSendFileComplete && cancelled(job)) return reportCancelled(job, row);
     writeStatus(job, row, transferOutcome(result));
     if (result != kSendFileComplete) return RowOutcome::Failed;
     // A device that took the whole file is restarted even while the runner stops, and even
@@ -289,7 +323,9 @@ void UpgradeRunner::restartDevice(const DeviceInfo& device) {
 void UpgradeRunner::pauseBeforeRetry() {
     if (m_options.pause) return m_options.pause(m_options.retryPause);
     std::unique_lock lock(m_upgradeLock);
-    m_idle.wait_for(lock, m_options.retryPause, [this] { return m_stopping; });
+    const unsigned generation = m_cancelGeneration;
+    m_idle.wait_for(lock, m_options.retryPause,
+                    [this, generation] { return m_stopping || m_cancelGeneration != generation; });
 }
 
 bool UpgradeRunner::stopping() const {
@@ -300,6 +336,7 @@ bool UpgradeRunner::stopping() const {
 // A session refused because the runner stops is no connection failure; the row is left as is.
 RowOutcome UpgradeRunner::reportNoConnection(Job& job, int row) {
     if (stopping()) return RowOutcome::Skipped;
+    if (cancelled(job)) return reportCancelled(job, row);
     return fail(job, row, kStatusCannotConnect);
 }
 
@@ -310,6 +347,11 @@ void UpgradeRunner::workerFinished(RowOutcome outcome) {
         if (m_callbacks.allFinished) m_callbacks.allFinished();
         m_idle.notify_all();
     }
+}
+
+RowOutcome UpgradeRunner::reportCancelled(Job& job, int row) {
+    writeStatus(job, row, RowStatus::cancelled(text::kUpgradeCancelled));
+    return RowOutcome::Skipped;
 }
 
 RowOutcome UpgradeRunner::fail(Job& job, int row, const UiText& text) {

@@ -71,6 +71,12 @@ class UpgradeRunner {
     // whole file is still restarted. Safe from any thread.
     void stop();
 
+    // The user's Cancel: devices not yet sending are not started, a transfer still going out
+    // is given up and its device is not restarted (both rows read "已取消"); a device that has
+    // the whole file and is flashing it finishes and is restarted as usual. Safe from any
+    // thread; the next start runs normally again.
+    void cancel();
+
     int runningUpgrades() const;
     // Waits until no worker runs; false when `limit` passed first.
     bool waitUntilIdle(std::chrono::milliseconds limit) const;
@@ -87,6 +93,10 @@ class UpgradeRunner {
     static void restartDevice(const DeviceInfo& device);
     void pauseBeforeRetry();
     bool stopping() const;
+    bool cancelled(const Job& job) const;
+    // Marks a session whose device has the whole file: Cancel leaves it to finish.
+    void markFlashing(ClientHandle* session);
+    RowOutcome reportCancelled(Job& job, int row);
     RowOutcome reportNoConnection(Job& job, int row);
     void workerFinished(RowOutcome outcome);
     static RowOutcome fail(Job& job, int row, const UiText& text);
@@ -101,7 +111,9 @@ class UpgradeRunner {
     int m_runningUpgrades = 0;
     RowCounts m_rowCounts;
     bool m_stopping = false;
+    unsigned m_cancelGeneration = 0;        // bumped by every cancel(); a job keeps its own
     std::vector<ClientHandle*> m_sessions;  // the workers' open sessions, for the destructor
+    std::vector<ClientHandle*> m_flashing;  // sessions whose device has the whole file
     std::vector<std::thread> m_workers;     // touched only by start() and the destructor
 };
 

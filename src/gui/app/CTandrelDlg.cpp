@@ -119,9 +119,11 @@ void CTandrelDlg::createControls() {
     m_selectedCaption = DialogBuilder::control<QLabel>(this, ids::kSelectedCaption);
     m_filter = DialogBuilder::control<QLineEdit>(this, ids::kFilter);
     m_exportButton = DialogBuilder::control<QPushButton>(this, ids::kExport);
+    m_selectFailed = DialogBuilder::control<QPushButton>(this, ids::kSelectFailed);
     // Enter presses no button of the main window.
-    m_searchButton->setAutoDefault(false);
-    m_exportButton->setAutoDefault(false);
+    for (QPushButton* button : {m_searchButton, m_exportButton, m_selectFailed})
+        button->setAutoDefault(false);
+    m_selectFailed->setEnabled(false);
     m_devices = new DeviceListModel(this);
     m_selected = new SelectedListModel(this);
     m_deviceList->setListModel(m_devices);
@@ -147,6 +149,9 @@ void CTandrelDlg::createControls() {
             &CTandrelDlg::onDeviceContextMenu);
     connect(m_search, &DeviceSearch::deviceFound, this, &CTandrelDlg::onDeviceFound);
     connect(m_search, &DeviceSearch::finished, this, &CTandrelDlg::onSearchFinished);
+    connect(m_selectFailed, &QPushButton::clicked, this, &CTandrelDlg::onSelectFailed);
+    connect(m_selected, &QAbstractItemModel::dataChanged, this, &CTandrelDlg::updateSelectFailed);
+    connect(m_selected, &QAbstractItemModel::modelReset, this, &CTandrelDlg::updateSelectFailed);
 }
 
 void CTandrelDlg::createFilter() {
@@ -182,6 +187,7 @@ void CTandrelDlg::createLayout() {
     m_layout.add(m_deviceList, Across::Grow, Down::GrowUpper);
     m_layout.add(m_selectedCaption, Across::Fixed, Down::MoveUpper);
     m_layout.add(m_exportButton, Across::Move, Down::MoveUpper);
+    m_layout.add(m_selectFailed, Across::Move, Down::MoveUpper);
     m_layout.add(m_selectedList, Across::Grow, Down::MoveUpperGrowLower);
     m_layout.add(m_tabs, Across::Grow, Down::MoveAll);
     m_layout.add(m_status, Across::Grow, Down::Fixed);
@@ -317,17 +323,23 @@ bool CTandrelDlg::runInProgress() const {
 }
 
 void CTandrelDlg::updateRunGuards() {
-    // A search would throw away the rows the run reports into, and a new adapter would change
-    // where the next one looks while this one works.
+    // A run owns its devices until it ends: a search would throw away the rows it reports
+    // into, a new adapter would change where the next one looks, and a tick, a menu command or
+    // another page's command would rebuild the selected list under it or reach a device in the
+    // middle of its work. The lists stay readable meanwhile.
     const bool running = runInProgress();
     m_searchButton->setEnabled(!running && !m_search->isRunning());
     m_adapterCombo->setEnabled(!running);
     m_selectAll->setEnabled(!running);
+    enableForSelection();
+    updateSelectFailed();
 }
 
 void CTandrelDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter ends no work by accident: the window closes by its close box or Escape only.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Neither Enter nor Escape ends work or throws results away by accident: the window closes
+    // by its close box only.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
@@ -401,7 +413,34 @@ void CTandrelDlg::EnableTabCommands(bool any) {
 }
 
 void CTandrelDlg::enableForSelection() {
-    EnableTabCommands(m_rows->rowCount() > 0);
+    EnableTabCommands(!runInProgress() && m_rows->rowCount() > 0);
+}
+
+int CTandrelDlg::hiddenSelectedCount() const {
+    int hidden = 0;
+    for (int row = 0; row < m_devices->rowCount(); ++row)
+        if (m_devices->isChecked(row) && !m_deviceList->isRowShown(row)) ++hidden;
+    return hidden;
+}
+
+void CTandrelDlg::updateSelectFailed() {
+    const auto& rows = m_selected->rows();
+    const bool anyFailed = std::any_of(rows.begin(), rows.end(), [](const auto& row) {
+        return row.status.kind == tandrel::StatusKind::Failed;
+    });
+    m_selectFailed->setEnabled(anyFailed && !runInProgress());
+}
+
+void CTandrelDlg::onSelectFailed() {
+    if (runInProgress()) return;
+    std::vector<std::uint64_t> failed;
+    for (const tandrel::SelectedRow& row : m_selected->rows())
+        if (row.status.kind == tandrel::StatusKind::Failed) failed.push_back(row.device.id);
+    for (int row = 0; row < m_devices->rowCount(); ++row)
+        m_devices->setChecked(row, std::find(failed.begin(), failed.end(),
+                                             m_devices->device(row).id) != failed.end());
+    rebuildSelectedList();
+    enableForSelection();
 }
 
 tandrel::SelectedRows& CTandrelDlg::selectedRows() {
@@ -498,14 +537,16 @@ void CTandrelDlg::rebuildSelectedList() {
 
 void CTandrelDlg::onDeviceClicked(int row) {
     // A click on the check box or anywhere else on the row (or the space bar) reverses the
-    // row's mark; either way the selected list then follows the marks.
-    if (row < 0 || row >= m_devices->rowCount()) return;
+    // row's mark; either way the selected list then follows the marks. A running run's rows
+    // stay as they are.
+    if (row < 0 || row >= m_devices->rowCount() || runInProgress()) return;
     m_devices->setChecked(row, !m_devices->isChecked(row));
     rebuildSelectedList();
     enableForSelection();
 }
 
 void CTandrelDlg::onSelectAll(bool checked) {
+    if (runInProgress()) return;
     // Only the rows the filter shows; a hidden row keeps its mark either way.
     for (const int row : m_deviceList->shownRows()) m_devices->setChecked(row, checked);
     rebuildSelectedList();
@@ -541,7 +582,7 @@ std::unique_ptr<QMenu> CTandrelDlg::createDeviceMenu() {
         {menu_ids::kFactoryIpReset, tandrel::gui_text::kFactoryIpResetItem}};
     auto menu =
         std::make_unique<QMenu>(Translation::text(tandrel::gui_text::kDeviceMenuPopup), this);
-    const bool enabled = m_deviceList->selectionMark() >= 0;
+    const bool enabled = m_deviceList->selectionMark() >= 0 && !runInProgress();
     for (const tandrel::res::MenuItemTemplate& item : tandrel::res::deviceMenuItems()) {
         if (item.command == menu_ids::kSetMac) continue;
         const auto shown = kShownTexts.find(item.command);
@@ -576,7 +617,7 @@ void CTandrelDlg::runMenuCommand(int command) {
         {menu_ids::kUpgrade, {kRemoteUpdateTab, [this] { m_updatePage->OnMenuUpgrade(); }}},
     };
     const auto action = actions.find(command);
-    if (action == actions.end()) return;
+    if (action == actions.end() || runInProgress()) return;
     FocusMenuDevice(action->second.tab);
     if (m_rows->rowCount() == 1) action->second.run();
 }

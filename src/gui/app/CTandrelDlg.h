@@ -58,6 +58,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     tandrel::Prompter& prompter() override;
     std::string GetLocalAdapterIp() const override;
     QWidget* parentWindow() override { return this; }
+    int hiddenSelectedCount() const override;
 
     bool isSearching() const;
     TabPage* page(Tab tab) const;
@@ -138,6 +139,9 @@ class CTandrelDlg : public QDialog, public PageHost {
     // After a search: how many devices it found, and how many the filter shows.
     void showDeviceCount();
     void onExportChosen(ExportedList list);
+    // Ticks exactly the devices whose row in the selected list failed, for a retry.
+    void onSelectFailed();
+    void updateSelectFailed();
 
     // Controls of the template, the search, the rows and the prompter are this window's Qt
     // children, deleted after every member below.
@@ -152,6 +156,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     QLabel* m_selectedCaption = nullptr;
     QLineEdit* m_filter = nullptr;
     QPushButton* m_exportButton = nullptr;
+    QPushButton* m_selectFailed = nullptr;
     TabControl* m_tabs = nullptr;
     DeviceSearch* m_search = nullptr;
     QtSelectedRows* m_rows = nullptr;  // the selected list as the operations see it

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -81,28 +82,34 @@ void CRemoteUpdateDlg::savePaths() const {
 }
 
 void CRemoteUpdateDlg::EnableCommands(bool any) {
+    m_any = any;
+    updateButtons();
+}
+
+void CRemoteUpdateDlg::updateButtons() {
+    const bool running = upgrading();
+    const bool idle = m_any && !running;
     for (int command :
          {ids::kFactoryReset, ids::kIpReset, ids::kFactoryIpReset, ids::kSyncTime, ids::kReboot})
-        button(command)->setEnabled(any);
-    // 升级 stays off from an upgrade's start until its last device has finished.
-    button(ids::kUpgrade)
-        ->setEnabled(any && !edit(ids::kUpgradePath)->text().isEmpty() && !upgrading());
-    const bool config = any && !edit(ids::kConfigPath)->text().isEmpty();
+        button(command)->setEnabled(idle);
+    // While an upgrade runs, 升级 is its Cancel, until pressed.
+    QPushButton* upgrade = button(ids::kUpgrade);
+    upgrade->setText(Translation::text(running ? tandrel::gui_text::kCancelUpgrade
+                                               : tandrel::gui_text::kUpgradeButton));
+    upgrade->setEnabled(running ? !m_cancelRequested
+                                : idle && !edit(ids::kUpgradePath)->text().isEmpty());
+    const bool config = idle && !edit(ids::kConfigPath)->text().isEmpty();
     button(ids::kImportConfig)->setEnabled(config);
     button(ids::kVerifyConfig)->setEnabled(config);
 }
 
 void CRemoteUpdateDlg::OnUpgradePathChanged() {
-    button(ids::kUpgrade)
-        ->setEnabled(!edit(ids::kUpgradePath)->text().isEmpty() && selectedRowCount() > 0 &&
-                     !upgrading());
+    updateButtons();
     savePaths();
 }
 
 void CRemoteUpdateDlg::OnConfigPathChanged() {
-    const bool enable = !edit(ids::kConfigPath)->text().isEmpty() && selectedRowCount() > 0;
-    button(ids::kImportConfig)->setEnabled(enable);
-    button(ids::kVerifyConfig)->setEnabled(enable);
+    updateButtons();
     savePaths();
 }
 
@@ -148,9 +155,30 @@ void CRemoteUpdateDlg::OnMenuUpgrade() {
     OnUpgrade();  // whether 升级 is enabled or not
 }
 
+bool CRemoteUpdateDlg::confirmUpgrade(const QString& path) {
+    const QFileInfo file(path);
+    const QString digest = md5Text(m_host.parentWindow(), path);
+    const int hidden = m_host.hiddenSelectedCount();
+    std::vector<tandrel::TextArg> args{std::to_string(selectedRowCount()),
+                                       file.fileName().toStdString(), std::to_string(file.size()),
+                                       digest.toStdString()};
+    if (hidden > 0) args.emplace_back(std::to_string(hidden));
+    return m_host.prompter().confirm(
+        tandrel::UiText(hidden > 0 ? tandrel::gui_text::kUpgradeQuestionHidden
+                                   : tandrel::gui_text::kUpgradeQuestion,
+                        std::move(args)),
+        false);
+}
+
 void CRemoteUpdateDlg::OnUpgrade() {
-    // The context menu may start an upgrade while another runs, but never a second transfer to
-    // an address that is still receiving a file.
+    if (upgrading()) {
+        // Cancel: what has not started is not started; what flashes finishes.
+        m_cancelRequested = true;
+        if (m_upgrade) m_upgrade->cancel();
+        updateButtons();
+        return;
+    }
+    // Never a second transfer to an address that is still receiving a file.
     const std::set<std::string> addresses = selectedAddresses();
     for (const std::string& address : addresses) {
         if (m_upgradingAddresses.count(address)) {
@@ -167,13 +195,16 @@ void CRemoteUpdateDlg::OnUpgrade() {
         m_upgrade =
             std::make_unique<tandrel::UpgradeRunner>(m_host.selectedRows(), std::move(callbacks));
     }
-    if (m_upgrade->start(edit(ids::kUpgradePath)->text().toStdString()) !=
+    const QString path = edit(ids::kUpgradePath)->text();
+    if (QFileInfo(path).isFile() && !confirmUpgrade(path)) return;
+    if (m_upgrade->start(path.toStdString()) !=
         tandrel::UpgradeStart::Started)
         return;
     // Noted after the start: a start over no rows has finished already, and its notice is
     // still queued.
     m_upgradingAddresses.insert(addresses.begin(), addresses.end());
-    button(ids::kUpgrade)->setEnabled(false);
+    m_cancelRequested = false;
+    updateButtons();
     emit runStateChanged();
 }
 
@@ -189,7 +220,8 @@ void CRemoteUpdateDlg::onUpgradesFinished() {
     // A start made after the count reached 0 and before this notice arrived is still running.
     if (m_upgrade && m_upgrade->runningUpgrades() > 0) return;
     m_upgradingAddresses.clear();
-    button(ids::kUpgrade)->setEnabled(true);
+    m_cancelRequested = false;
+    updateButtons();
     emit runStateChanged();
     emit upgradesFinished();
 }
@@ -222,7 +254,8 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
     // The question comes first, on its own: the busy indicator opens only after a Yes.
-    if (!tandrel::confirmOneShotCommand(command, rows, prompter)) return;
+    if (!tandrel::confirmOneShotCommand(command, rows, prompter, m_host.hiddenSelectedCount()))
+        return;
     const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(), text, [&](std::stop_token stop) {

@@ -18,8 +18,8 @@ class CRemoteUpdateDlg : public TabPage {
     CRemoteUpdateDlg(PageHost& host, QWidget* tabControl);
     ~CRemoteUpdateDlg() override;
 
-    // The one-shot buttons follow the selection; 升级 also needs an upgrade path and no upgrade
-    // running, 导入 and 校验 a configuration path.
+    // The one-shot buttons follow the selection; 升级 also needs an upgrade path, 导入 and 校验
+    // a configuration path. While an upgrade runs every command is off and 升级 is its Cancel.
     void EnableCommands(bool any) override;
     // An upgrade is running.
     bool runInProgress() const override;
@@ -57,9 +57,14 @@ class CRemoteUpdateDlg : public TabPage {
     void runOneShot(tandrel::OneShotCommand command);
     void onUpgradesFinished();
     bool upgrading() const;
+    void updateButtons();
+    // The question before an upgrade of the selected devices with this file; true for Yes.
+    bool confirmUpgrade(const QString& path);
     std::set<std::string> selectedAddresses() const;
 
-    // MAC texts of the devices in the running upgrades, until the last of them has finished: a
+    bool m_any = false;              // the selected list has rows
+    bool m_cancelRequested = false;  // Cancel was pressed during this upgrade
+    // Addresses of the devices in the running upgrades, until the last of them has finished: a
     // device is never sent two files at once.
     std::set<std::string> m_upgradingAddresses;
     RunJobsChoice* m_jobs = nullptr;

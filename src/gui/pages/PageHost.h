@@ -22,6 +22,8 @@ class PageHost {
     virtual std::string GetLocalAdapterIp() const = 0;
     // The window that dialogs and busy indicators open over.
     virtual QWidget* parentWindow() = 0;
+    // Devices of the selected list that the device list's filter hides now.
+    virtual int hiddenSelectedCount() const { return 0; }
 
   protected:
     ~PageHost() = default;

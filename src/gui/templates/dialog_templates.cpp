@@ -49,6 +49,8 @@ const DialogTemplate kMain{
         {main_ids::kStatusLine, K::Static, TANDREL_TEXT("tandrel", "状态："), 89, 17, 200, 12},
         {main_ids::kFilter, K::Edit, "", 295, 12, 112, 14},
         {main_ids::kExport, K::Button, TANDREL_TEXT("tandrel", "导出…"), 679, 158, 51, 15},
+        {main_ids::kSelectFailed, K::Button, TANDREL_TEXT("tandrel", "选择失败的设备"), 580, 158,
+         94, 15},
     },
 };
 

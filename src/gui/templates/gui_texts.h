@@ -81,6 +81,17 @@ inline constexpr const char* kDefaultsFileFilter =
 // Typed as the upgrade path, it turns the next file choice into the file's MD5 digest.
 inline constexpr const char* kDigestRequest = "md5";
 inline constexpr const char* kComputingDigest = TANDREL_TEXT("tandrel", "正在计算MD5……");
+// The upgrade's Cancel, and the question before an upgrade: the number of devices (%1), the
+// file's name (%2), size in bytes (%3) and MD5 (%4).
+inline constexpr const char* kUpgradeButton = TANDREL_TEXT("tandrel", "升级");
+inline constexpr const char* kCancelUpgrade = TANDREL_TEXT("tandrel", "取消升级");
+inline constexpr const char* kUpgradeQuestion =
+    TANDREL_TEXT("tandrel", "将升级 %1 台设备。\n升级文件：%2\n大小：%3 字节\nMD5：%4\n是否继续？");
+// The same when ticked devices are hidden by the filter (%5 of them).
+inline constexpr const char* kUpgradeQuestionHidden = TANDREL_TEXT(
+    "tandrel",
+    "将升级 %1 台设备，其中 %5 台被筛选隐藏。\n升级文件：%2\n大小：%3 字节\nMD5：%4\n是否继续？");
+
 inline constexpr const char* kDeviceAlreadyUpgrading =
     TANDREL_TEXT("tandrel", "所选设备正在升级，请等升级完成后再试。");
 inline constexpr const char* kVerifyButton =

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     const qint64 upgradeMs = clock.elapsed();
     int succeeded = 0;
     for (int row = 0; row < kCameras; ++row)
-        succeeded += host.shownText(row, tandrel::kColumnStatus) == QStringLiteral("升级成功");
+        succeeded += host.shownText(row, "status") == QStringLiteral("升级成功");
 
     std::printf("worst event-loop stall (ping every %d ms), file of %zu MiB:\n", kPingMs,
                 kFileSize >> 20);
