@@ -686,5 +686,51 @@ The new IP address is in use. Set it anyway?</translation>
         <source>状态：%1不在所用网卡的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址</source>
         <translation>Status: %1 not in the subnet of the adapter used; TCP connections may fail. Change the IP address on the network page first</translation>
     </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>%1
+共 %2 台设备。</source>
+        <translation>%1
+%2 device(s) in all.</translation>
+    </message>
+    <message>
+        <source>%1
+共 %2 台设备，其中 %3 台被筛选隐藏。</source>
+        <translation>%1
+%2 device(s) in all, %3 of them hidden by the filter.</translation>
+    </message>
+    <message>
+        <source>选择失败的设备</source>
+        <translation>Select failed</translation>
+    </message>
+    <message>
+        <source>取消升级</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>将升级 %1 台设备。
+升级文件：%2
+大小：%3 字节
+MD5：%4
+是否继续？</source>
+        <translation>Upgrade %1 device(s)?
+Upgrade file: %2
+Size: %3 bytes
+MD5: %4</translation>
+    </message>
+    <message>
+        <source>将升级 %1 台设备，其中 %5 台被筛选隐藏。
+升级文件：%2
+大小：%3 字节
+MD5：%4
+是否继续？</source>
+        <translation>Upgrade %1 device(s), %5 of them hidden by the filter?
+Upgrade file: %2
+Size: %3 bytes
+MD5: %4</translation>
+    </message>
 </context>
 </TS>

@@ -323,7 +323,7 @@ class MainWindowTest : public QObject {
             ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
             m_window->runMenuCommand(menu_ids::kReboot);
             // The page's reboot asks first; "No" sends nothing.
-            QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？"}));
+            QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？\n共 1 台设备。"}));
         }
         QCOMPARE(checkedRows(devices()), QStringList({"1"}));
         QCOMPARE(column(selected(), 0), QStringList({"001"}));
@@ -653,14 +653,17 @@ class MainWindowTest : public QObject {
         QTest::qWait(100);  // anything still queued for it must be dropped
     }
 
-    void escapeClosesWhenNothingRuns() {
+    // Escape throws no results away: the window closes by its close box only.
+    void escapeNeverClosesTheWindow() {
         auto window = std::make_unique<CTandrelDlg>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         ModalAnswerer answerer;
         QTest::keyClick(window.get(), Qt::Key_Escape);
-        QVERIFY(!window->isVisible());
+        QVERIFY(window->isVisible());
         QCOMPARE(answerer.texts, QStringList());
+        window->close();
+        QVERIFY(!window->isVisible());
     }
 
     // While an upgrade runs: nothing may throw its rows away or start it twice, and every way
@@ -684,12 +687,39 @@ class MainWindowTest : public QObject {
         auto* upgrade = control<QPushButton>(tandrel::res::remote_update_ids::kUpgrade);
 
         devices()->selectRow(kCamera);
-        m_window->runMenuCommand(menu_ids::kUpgrade);
+        {
+            // One question first: how many devices, and the file's name, size and MD5.
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
+            m_window->runMenuCommand(menu_ids::kUpgrade);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts[0].startsWith("将升级 1 台设备。\n升级文件：guarded.img\n大小："
+                                                  "50000 字节\nMD5："),
+                     qPrintable(answerer.texts[0]));
+        }
         QVERIFY(m_window->runInProgress());
         QVERIFY(!searchButton()->isEnabled());
         QVERIFY(!adapters->isEnabled());
         QVERIFY(!selectAll()->isEnabled());
-        QVERIFY(!upgrade->isEnabled());
+        // 升级 is the run's Cancel; every other command is off.
+        QVERIFY(upgrade->isEnabled());
+        QCOMPARE(upgrade->text(), QString("取消升级"));
+        for (int id : {tandrel::res::remote_update_ids::kReboot,
+                       tandrel::res::remote_update_ids::kFactoryReset})
+            QVERIFY(!control<QPushButton>(id)->isEnabled());
+        QCOMPARE(selected()->cellText(0, 7), QString("正在升级……"));
+
+        // A tick, a menu command or 选择失败的设备 changes nothing while it runs.
+        clickRow(0);
+        QCOMPARE(checkedRows(devices()), QStringList({QString::number(kCamera)}));
+        const auto menu = m_window->createDeviceMenu();
+        for (const QAction* action : menu->actions()) QVERIFY(!action->isEnabled());
+        {
+            ModalAnswerer answerer;
+            devices()->selectRow(0);
+            m_window->runMenuCommand(menu_ids::kReboot);
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(selected()->rowCount(), 1);
         QCOMPARE(selected()->cellText(0, 7), QString("正在升级……"));
 
         // Switching tabs keeps the running page's results and its start button off.
@@ -698,12 +728,12 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         QCOMPARE(selected()->cellText(0, 6), QString("设备升级"));
         QCOMPARE(selected()->cellText(0, 7), QString("正在升级……"));
-        QVERIFY(!upgrade->isEnabled());
+        QCOMPARE(upgrade->text(), QString("取消升级"));
 
-        // Escape, close() (the close box) and the window system's close all ask; the default
-        // answer keeps the window and the transfer.
+        // close() (the close box) and the window system's close both ask; the default answer
+        // keeps the window and the transfer.
         const std::function<void()> closers[] = {
-            [&] { QTest::keyClick(m_window.get(), Qt::Key_Escape); }, [&] { m_window->close(); },
+            [&] { m_window->close(); },
             [&] {
                 QCloseEvent event;
                 QApplication::sendEvent(m_window->windowHandle(), &event);
@@ -716,12 +746,12 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(updatePage()->runningUpgrades(), 1);
 
-        // The same device from the menu again: refused, nothing more is sent to it.
+        // The same device from the menu again: nothing, nothing more is sent to it.
         {
             ModalAnswerer answerer;
             devices()->selectRow(kCamera);
             m_window->runMenuCommand(menu_ids::kUpgrade);
-            QCOMPARE(answerer.texts, QStringList({"所选设备正在升级，请等升级完成后再试。"}));
+            QCOMPARE(answerer.texts, QStringList());
         }
         QCOMPARE(updatePage()->runningUpgrades(), 1);
 
@@ -733,6 +763,7 @@ class MainWindowTest : public QObject {
         QVERIFY(adapters->isEnabled());
         QVERIFY(selectAll()->isEnabled());
         QVERIFY(upgrade->isEnabled());
+        QCOMPARE(upgrade->text(), QString("升级"));
         m_fleet.withCamera(kCamera, [&](tandrel::sim::Camera& c) { c.tcpFaults = usual; });
         uncheckAll();
         tabs()->setCurrentIndex(0);
@@ -750,7 +781,10 @@ class MainWindowTest : public QObject {
         updatePage()->setFileChooser(
             [&](QWidget*, const QString&, const QString&) { return firmware.fileName(); });
         devices()->selectRow(1);
-        m_window->runMenuCommand(menu_ids::kUpgrade);
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
+            m_window->runMenuCommand(menu_ids::kUpgrade);
+        }
         QCOMPARE(updatePage()->runningUpgrades(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(
             !m_fleet.tcp(1)->log().files.empty() && m_fleet.tcp(1)->log().files.back().complete,

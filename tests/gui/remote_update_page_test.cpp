@@ -110,7 +110,8 @@ void RemoteUpdatePageTest::rebootAsksFirstAndReachesTheSelectedDeviceOnly() {
     selectCamera(1);
     YesAnswerer answerer;
     page()->button(update_ids::kReboot)->click();
-    QCOMPARE(answerer.texts, QStringList{QStringLiteral("您确定要把选中的设备重新启动吗？")});
+    QCOMPARE(answerer.texts,
+             QStringList{QStringLiteral("您确定要把选中的设备重新启动吗？\n共 1 台设备。")});
     QCOMPARE(shown(0, "preview"), QStringLiteral("重启设备"));
     QTRY_COMPARE(shown(0, "status"), QStringLiteral("成功"));
     QTRY_COMPARE(m_fleet.udp()->log(1).size(), std::size_t(1));
