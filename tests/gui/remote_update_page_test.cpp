@@ -144,9 +144,13 @@ void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
     page()->setFileChooser([&](QWidget*, const QString&, const QString&) { return firmware; });
     QSignalSpy finished(page(), &CRemoteUpdateDlg::upgradesFinished);
     selectCamera(2);
-    page()->OnMenuUpgrade();
+    {
+        YesAnswerer answerer;
+        page()->OnMenuUpgrade();
+    }
     QCOMPARE(page()->edit(update_ids::kUpgradePath)->text(), firmware);
-    QVERIFY(!page()->button(update_ids::kUpgrade)->isEnabled());
+    // 升级 is the running upgrade's Cancel.
+    QCOMPARE(page()->button(update_ids::kUpgrade)->text(), QStringLiteral("取消升级"));
     QCOMPARE(shown(0, "status"), QStringLiteral("正在升级……"));
     const auto progress = [this] {
         return m_host.list()->model()->index(0, TestPageHost::columnOf("status")).data(UpgradeProgressDelegate::kProgressRole);

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "modal_answerer.h"
 #include "fleet.h"
 #include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
@@ -23,8 +24,9 @@ namespace main_ids = tandrel::res::main_ids;
 namespace update_ids = tandrel::res::remote_update_ids;
 namespace param_ids = tandrel::res::param_setting_ids;
 
-// Runs keep the devices they started with while the installer ticks, unticks or searches:
-// cameras 0 to 2 are worked on, camera 3 is listed but never selected.
+// A run owns its devices until it ends: ticks, unticks and searches during it change nothing, and
+// every running row keeps its place and its result. Cameras 0 to 2 are worked on, camera 3 is
+// listed but never selected.
 class RunSelectionTest : public QObject {
     Q_OBJECT
 
@@ -32,9 +34,9 @@ class RunSelectionTest : public QObject {
     void initTestCase();
     void cleanupTestCase();
     void init();
-    void upgradeRestartsEveryStartedDeviceAfterUnticking();
-    void upgradeRestartsEveryStartedDeviceAfterANewSearch();
-    void parameterRunSetsEveryStartedDeviceOnce();
+    void upgradeKeepsItsRowsWhileTicksAreRefused();
+    void noSearchDuringAnUpgrade();
+    void parameterRunKeepsItsRowsWhileTicksAreRefused();
 
   private:
     static constexpr int kWorked = 3;
@@ -143,7 +145,10 @@ void RunSelectionTest::startUpgrade() {
     tabs()->setCurrentIndex(CTandrelDlg::kRemoteUpdateTab);
     updatePage()->edit(update_ids::kUpgradePath)->setText(firmware);
     QVERIFY(updatePage()->button(update_ids::kUpgrade)->isEnabled());
-    updatePage()->button(update_ids::kUpgrade)->click();
+    {
+        ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
+        updatePage()->button(update_ids::kUpgrade)->click();
+    }
     QCOMPARE(updatePage()->runningUpgrades(), kWorked);
 }
 
@@ -158,49 +163,41 @@ void RunSelectionTest::expectOneRestartEach(const std::vector<tandrel::sim::TcpC
     QCOMPARE(untouched.restarts, before[kWorked].restarts);
 }
 
-void RunSelectionTest::upgradeRestartsEveryStartedDeviceAfterUnticking() {
+void RunSelectionTest::upgradeKeepsItsRowsWhileTicksAreRefused() {
     selectWorkedCameras();
     const auto before = logs();
     QSignalSpy finished(updatePage(), &CRemoteUpdateDlg::upgradesFinished);
     startUpgrade();
 
-    toggle(1);  // mid-transfer: the rows of the first and third camera remain
-    QCOMPARE(selected()->rowCount(), 2);
+    toggle(1);  // mid-transfer
+    toggle(kWorked);
+    QCOMPARE(selected()->rowCount(), kWorked);
     QTRY_VERIFY_WITH_TIMEOUT(showsProgress(0), 10000);
-    toggle(0);  // mid-progress: the third camera moves up to row 0
-    QCOMPARE(selected()->rowCount(), 1);
-    QCOMPARE(selectedRow(2), 0);
+    toggle(0);  // mid-progress
+    QCOMPARE(selected()->rowCount(), kWorked);
+    for (int camera = 0; camera < kWorked; ++camera) QCOMPARE(selectedRow(camera), camera);
 
     QVERIFY(finished.wait(30000));
     expectOneRestartEach(before);
-    QCOMPARE(selected()->cellText(0, 7), QStringLiteral("升级成功"));
+    for (int row = 0; row < kWorked; ++row)
+        QCOMPARE(selected()->cellText(row, 7), QStringLiteral("升级成功"));
 }
 
-void RunSelectionTest::upgradeRestartsEveryStartedDeviceAfterANewSearch() {
-    // The third camera reports for longer than the search takes, so its result arrives once it
-    // is listed and ticked again.
-    m_fleet.withCamera(2, [](tandrel::sim::Camera& c) { c.tcpFaults.progressIntervalMs = 2500; });
+void RunSelectionTest::noSearchDuringAnUpgrade() {
     selectWorkedCameras();
     const auto before = logs();
     QSignalSpy finished(updatePage(), &CRemoteUpdateDlg::upgradesFinished);
     startUpgrade();
-    QTRY_VERIFY_WITH_TIMEOUT(showsProgress(0), 10000);
-
     auto* search = m_window->findChild<QPushButton*>(QStringLiteral("1003"));
     QVERIFY(search);
-    if (search->isEnabled()) {
-        search->click();  // empties both lists while the workers run
-        QCOMPARE(selected()->rowCount(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isSearching(), 15000);
-        QCOMPARE(devices()->rowCount(), kWorked + 1);
-        toggle(2);  // a new selection during the run changes nothing the run does
-    }
+    QVERIFY(!search->isEnabled());
     QVERIFY(finished.wait(30000));
+    QVERIFY(search->isEnabled());
     expectOneRestartEach(before);
-    if (selectedRow(2) >= 0) QCOMPARE(selected()->cellText(0, 7), QStringLiteral("升级成功"));
+    QCOMPARE(selected()->rowCount(), kWorked);
 }
 
-void RunSelectionTest::parameterRunSetsEveryStartedDeviceOnce() {
+void RunSelectionTest::parameterRunKeepsItsRowsWhileTicksAreRefused() {
     for (int camera = 0; camera < kWorked; ++camera)
         m_fleet.withCamera(camera,
                            [](tandrel::sim::Camera& c) { c.tcpFaults.paramReplyDelayMs = 300; });
@@ -215,8 +212,9 @@ void RunSelectionTest::parameterRunSetsEveryStartedDeviceOnce() {
     page->button(param_ids::kSet)->click();
 
     QTRY_COMPARE(selected()->cellText(0, 7), QStringLiteral("设置中……"));
-    toggle(0);  // the camera being served leaves the list; the others move up
-    QCOMPARE(selected()->rowCount(), 2);
+    toggle(0);  // refused while the run serves its devices
+    QCOMPARE(selected()->rowCount(), kWorked);
+    QVERIFY(!page->button(param_ids::kSet)->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(page->runsIdle(), 20000);
 
     for (int camera = 0; camera < kWorked; ++camera) {
@@ -225,9 +223,9 @@ void RunSelectionTest::parameterRunSetsEveryStartedDeviceOnce() {
         QCOMPARE(writes.back(), 4101u);
     }
     QCOMPARE(m_fleet.tcp(kWorked)->log().logins, before[kWorked].logins);
-    QCOMPARE(selected()->cellText(selectedRow(1), 7), QStringLiteral("成功"));
-    QCOMPARE(selected()->cellText(selectedRow(2), 7), QStringLiteral("成功"));
-    QCOMPARE(selected()->cellText(selectedRow(1), 6), QString());  // blanked by the rebuild
+    for (int camera = 0; camera < kWorked; ++camera)
+        QCOMPARE(selected()->cellText(selectedRow(camera), 7), QStringLiteral("成功"));
+    QVERIFY(page->button(param_ids::kSet)->isEnabled());
 }
 
 QTEST_MAIN(RunSelectionTest)

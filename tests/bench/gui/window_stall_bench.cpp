@@ -22,6 +22,7 @@
 #include <fstream>
 #include <vector>
 
+#include "modal_answerer.h"
 #include "core/maintenance/page_files.h"
 #include "fleet.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
@@ -152,7 +153,11 @@ int main(int argc, char** argv) {
     pinger.reset();
     clock.restart();
     const double cpuBefore = uiThreadCpuMs();
-    page.button(ids::kUpgrade)->click();
+    {
+        // The question before the upgrade is answered at once.
+        ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
+        page.button(ids::kUpgrade)->click();
+    }
     const double start = pinger.worstStallMs();
     untilFinished.exec();
     const double upgrade = pinger.worstStallMs();
