@@ -9,7 +9,8 @@
 // cells whatever the device wrote.
 namespace {
 
-void requireCleanCells(const std::vector<tandrel::ListColumn>& columns, const tandrel::ListRow& row) {
+void requireCleanCells(const std::vector<tandrel::ListColumn>& columns,
+                       const tandrel::ListRow& row) {
     for (const tandrel::ListColumn& column : columns) {
         const std::string shown =
             tandrel::cli::escapeCell(tandrel::cellText(column, row, tandrel::sourceText));

@@ -30,8 +30,7 @@ TEST(AdapterList, RealInterfacesComeFirstWithTheirFirstAddress) {
               0);
     const auto adapters = listAdapters();
     ASSERT_EQ(adapters.size(), 3u);
-    EXPECT_TRUE(named(adapters[0], {"va", "10.7.0.1"}) ||
-                named(adapters[0], {"vb", "10.8.0.1"}));
+    EXPECT_TRUE(named(adapters[0], {"va", "10.7.0.1"}) || named(adapters[0], {"vb", "10.8.0.1"}));
     EXPECT_NE(adapters[0].description, adapters[1].description);
     EXPECT_NE(adapters[1].description, "lo");
     EXPECT_TRUE(named(adapters[2], {"lo", "127.0.0.1"}));

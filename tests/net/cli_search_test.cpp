@@ -201,8 +201,8 @@ TEST_F(CliSearchTest, VerbsGetTheSelectionAndPrintTheSelectedList) {
 // A verb's selected list as JSON: one object per row with every column a row has, keyed by
 // the columns' keys, and "ok" from the row's kind, not from its words.
 TEST_F(CliSearchTest, JsonRowsCarryEveryColumnAndTheirOutcome) {
-    const CliResult r = runCli({"--json", "--select", "00:12:31:00:00:02,00:12:31:00:00:03",
-                                "probe", "--note", "失败"});
+    const CliResult r = runCli(
+        {"--json", "--select", "00:12:31:00:00:02,00:12:31:00:00:03", "probe", "--note", "失败"});
     EXPECT_EQ(r.status, 1);
     const Json::Value doc = parsedJson(r.out);
     ASSERT_TRUE(doc.isArray());

@@ -60,13 +60,13 @@ TEST_F(DefaultsNetTest, VerifyImportVerify) {
     const std::string file = writeFile(kDefaults);
 
     verifyDefaults(*m_rows, file, m_prompter);
-    EXPECT_EQ(m_rows->statuses(),
-              (std::vector<std::string>{"不匹配 (a:2|1)", "失败", "不匹配"}));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>{"不匹配 (a:2|1)", "失败", "不匹配"}));
 
     importDefaults(*m_rows, file, m_prompter);
     EXPECT_EQ(m_rows->previews(), std::vector<std::string>(3, "默认参数导入"));
-    EXPECT_EQ(m_rows->statuses(),
-              (std::vector<std::string>{"成功", "失败(错误代码：-8)", "失败"}));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>{"成功", "失败(错误代码：-8)", "失败"}));
+    EXPECT_EQ(m_rows->kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+                                                        StatusKind::Failed}));
     // The device received the file's text unchanged, comments included.
     const auto received = responder().log(0);
     ASSERT_FALSE(received.empty());

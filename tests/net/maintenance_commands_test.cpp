@@ -54,6 +54,8 @@ TEST_P(BroadcastCommands, ConfirmedCommandCarriesTheRecordToEveryDevice) {
     EXPECT_EQ(yes.questions[0].second, GetParam().exclamation);
     EXPECT_EQ(rows.previews(), (std::vector<std::string>(2, GetParam().operation)));
     EXPECT_EQ(rows.statuses(), (std::vector<std::string>(2, "成功")));
+    // Nothing answers these commands: a sent command counts as done.
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>(2, StatusKind::Succeeded)));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(waitFor([&] { return responder().log(i).size() == 1; })) << i;
         const auto entry = responder().log(i).front();
@@ -121,7 +123,8 @@ TEST_F(OneShotCommands, FactoryResetStopsAtTheFirstUnreachableDevice) {
     m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
     startFleet();
     MemoryRows rows(records(3));
-    for (int row = 0; row < 3; ++row) rows.setStatus(row, RowStatus::failed(UiText::verbatim("旧状态")));
+    for (int row = 0; row < 3; ++row)
+        rows.setStatus(row, RowStatus::failed(UiText::verbatim("旧状态")));
     AnsweringPrompter yes(true);
     EXPECT_EQ(runOneShotCommand(OneShotCommand::FactoryReset, rows, yes, kAdapter),
               (RowCounts{.succeeded = 1, .failed = 1, .skipped = 1}));

@@ -56,8 +56,7 @@ TEST_F(NetConfigOnFleet, IpApplyChangesOnlyTheFourFieldsAndSilentDeviceStillSucc
 
     // Nothing answers in 192.168.1.0/24 inside the test namespace.
     ASSERT_TRUE(previewIpAddresses(rows, systemAddressProbe(), {ip("192.168.1.30"), true, false}));
-    EXPECT_EQ(rows.previews(),
-              (std::vector<std::string>{"192.168.1.30", "192.168.1.31"}));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"192.168.1.30", "192.168.1.31"}));
     applyIpAddresses(rows, systemAddressProbe(), m_prompter, networkRecordSender(),
                      {ip("255.255.255.0"), ip("192.168.1.1"), true}, kAdapter);
     EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "成功"}));

@@ -38,14 +38,13 @@ TEST_F(SearchTest, EveryCameraListedOnceInOrderWithItsColumns) {
             texts.push_back(cellText(column, {index, &found}, sourceText));
         return texts;
     };
-    EXPECT_EQ(cells(0), (std::vector<std::string>{"001", "IPC-M520", "127.0.1.1",
-                                                  "00:12:31:00:00:01", "80", "9060",
-                                                  "V5.2.1.20240611", "2024-06-11", "SN000001",
-                                                  "CLD000001"}));
+    EXPECT_EQ(cells(0), (std::vector<std::string>{
+                            "001", "IPC-M520", "127.0.1.1", "00:12:31:00:00:01", "80", "9060",
+                            "V5.2.1.20240611", "2024-06-11", "SN000001", "CLD000001"}));
     const std::vector<std::string> second = cells(1);
     EXPECT_EQ(second[0], "002");
     EXPECT_EQ(second[1], "球机");
-    EXPECT_EQ(second[5], "80");               // altServicePort wins when nonzero
+    EXPECT_EQ(second[5], "80");  // altServicePort wins when nonzero
     EXPECT_EQ(result.foundBy, std::vector<Adapter>(3, Adapter{{}, kAdapter}));
     EXPECT_EQ(responder().log().size(), 3u);  // three discovery requests
 }

@@ -147,14 +147,15 @@ TEST_F(Upgrade, MissingFileOrUnreachableDevice) {
     startFleet();
     upgrade((m_folder / "missing.img").string(), 2);
     EXPECT_EQ(m_started, UpgradeStart::Refused);
-    EXPECT_EQ(m_rows->statuses(),
-              (std::vector<std::string>(2, "失败，原因：无法打开文件")));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>(2, "失败，原因：无法打开文件")));
     EXPECT_EQ(m_runner->rowCounts(), RowCounts{.failed = 2});
     EXPECT_EQ(tcpLog(0).logins, 0);
 
     upgrade(writeFirmware("fw.img"), 2);
     EXPECT_EQ(m_rows->statuses(),
               (std::vector<std::string>{"升级成功", "失败，原因：无法连接设备"}));
+    EXPECT_EQ(m_rows->kinds(),
+              (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed}));
     EXPECT_EQ(m_runner->rowCounts(), (RowCounts{.succeeded = 1, .failed = 1}));
 }
 

@@ -88,9 +88,15 @@ class MemoryRows : public SelectedRows {
         m_rows[static_cast<std::size_t>(row)].status = status;
         m_writes.push_back({row, true, sourceText(status.text), status.kind});
     }
+    // Progress changes the row's status in place and is kept apart from the writes.
     void setProgress(int row, int percent) override {
         std::lock_guard lock(m_mutex);
         m_progress.push_back({row, percent});
+        if (valid(row)) m_rows[static_cast<std::size_t>(row)].status.progress = percent;
+    }
+    void setTransferProgress(int row, int percent) override {
+        std::lock_guard lock(m_mutex);
+        if (valid(row)) m_rows[static_cast<std::size_t>(row)].status.sent = percent;
     }
 
     std::vector<Write> writes() const {

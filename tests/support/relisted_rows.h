@@ -64,7 +64,12 @@ class RelistedRows : public SelectedRows {
     void setProgress(int row, int percent) override {
         std::lock_guard lock(m_mutex);
         if (!valid(row)) return;
+        m_rows[static_cast<std::size_t>(row)].status.progress = percent;
         m_progressByRecord[recordOf(row)].push_back(percent);
+    }
+    void setTransferProgress(int row, int percent) override {
+        std::lock_guard lock(m_mutex);
+        if (valid(row)) m_rows[static_cast<std::size_t>(row)].status.sent = percent;
     }
 
     // Every text written into the rows that showed this record (an index into the records),

@@ -443,6 +443,6 @@ TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
     applyIpAddresses(rows, probe, prompter, sender, {}, "", stop.get_token());
     EXPECT_EQ(sender.records.size(), 1u);
     EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "", ""}));
-    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None,
-                                                     StatusKind::None}));
+    EXPECT_EQ(rows.kinds(),
+              (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None, StatusKind::None}));
 }

@@ -70,8 +70,7 @@ TEST(SerialPreview, LongZeroPaddedStartsKeepEveryDigitAndStayDistinct) {
         ScriptedPrompter prompter(log);
         ASSERT_TRUE(previewSerialNumbers(rows, prompter, start)) << start;
         const auto stem = start.substr(0, start.size() - 1);
-        EXPECT_EQ(rows.previews(),
-                  (std::vector<std::string>{stem + "7", stem + "8", stem + "9"}));
+        EXPECT_EQ(rows.previews(), (std::vector<std::string>{stem + "7", stem + "8", stem + "9"}));
     }
 }
 

@@ -192,8 +192,7 @@ TEST_F(DefaultsRunTest, VerifyAsksEachDeviceAndCompares) {
 
     EXPECT_EQ(rows.previews(),
               (std::vector<std::string>{"校验默认参数", "校验默认参数", "校验默认参数", ""}));
-    EXPECT_EQ(rows.statuses(),
-              (std::vector<std::string>{"一致", "失败", "不匹配 (a:2|1)", ""}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"一致", "失败", "不匹配 (a:2|1)", ""}));
     EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
                                                      StatusKind::Failed, StatusKind::None}));
     EXPECT_EQ(asked, (std::vector<std::string>{"M1", "M2", "M3"}));
@@ -214,7 +213,7 @@ TEST_F(DefaultsRunTest, ImportOfATextTooLongForADatagramFailsEveryDeviceUnsent) 
     const DefaultsRunResult result = importDefaults(rows, tooLarge, prompter, setExchange());
     EXPECT_EQ(result.failed, 3);
     EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"失败(错误代码：-8)", "失败(错误代码：-8)",
-                                                        "失败(错误代码：-8)", ""}));
+                                                         "失败(错误代码：-8)", ""}));
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{"有设备设置失败!"});
     EXPECT_TRUE(asked.empty());
 
@@ -252,10 +251,9 @@ TEST_F(DefaultsRunTest, StopEndsTheRunBeforeTheNextDevice) {
 
 TEST_F(DefaultsRunTest, DeviceStringsInGbkAreShownReadably) {
     test::MemoryRows one({deviceWithMac("M9")});
-    verifyDefaults(one, write("d.json", R"({"name":"a"})"), prompter,
-                   [](std::string_view, std::string_view) {
-                       return std::string("{\"name\":\"\xd2\xd2\"}");
-                   });
+    verifyDefaults(
+        one, write("d.json", R"({"name":"a"})"), prompter,
+        [](std::string_view, std::string_view) { return std::string("{\"name\":\"\xd2\xd2\"}"); });
     EXPECT_EQ(sourceText(one.status(0).text), "不匹配 (name:乙|a)");
 }
 

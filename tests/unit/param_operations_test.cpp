@@ -306,8 +306,8 @@ TEST(ParamRunTest, SetRunWritesPreviewsFirstThenEachRowInOrder) {
     EXPECT_EQ(result.rows, 3);
     EXPECT_EQ(result.failed, 1);
     EXPECT_EQ(asked, 3);
-    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"设置 \"镜像\"", "", "设置 \"镜像\"",
-                                                        "设置 \"镜像\""}));
+    EXPECT_EQ(rows.previews(),
+              (std::vector<std::string>{"设置 \"镜像\"", "", "设置 \"镜像\"", "设置 \"镜像\""}));
     EXPECT_EQ(rows.statuses(),
               (std::vector<std::string>{"成功", "", "失败，原因：无法连接设备", "成功"}));
     EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None,
