@@ -237,9 +237,9 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
 
     const bool interrupted = run.interrupt.stop_requested();
     if (!verb.printsSelectedList) return interrupted ? kInterrupted : status;
-    const std::vector<SelectedRow> finished = rows.snapshot();
-    const int printed = printSelectedList(out, finished, options.format(), interrupted);
-    if (!interrupted) return verbExitStatus(status, finished);
+    const std::vector<SelectedRow> results = rows.snapshot();
+    const int printed = printSelectedList(out, results, options.format(), interrupted);
+    if (!interrupted) return verbExitStatus(status, results);
     err << "tandrel-cli: interrupted; " << printed << " of " << rows.rowCount()
         << " devices finished\n";
     return kInterrupted;
