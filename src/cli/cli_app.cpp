@@ -20,9 +20,7 @@
 #include "input_checks.h"
 #include "progress_line.h"
 #include "protocol/codes.h"
-#include "protocol/device_adapters.h"
 #include "protocol/netlib_udp.h"
-#include "row_outcome.h"
 #include "verbs.h"
 #include "version.h"
 
@@ -52,23 +50,24 @@ std::string lower(std::string text) {
 
 // The working set: every device, or those whose MAC was named (compared without regard to
 // case), in device-list order. nullopt when a named MAC was not found.
-std::optional<std::vector<DeviceInfo>> chooseWorkingSet(const std::vector<DeviceInfo>& devices,
-                                                        const std::vector<std::string>& macs,
-                                                        std::ostream& err) {
+std::optional<std::vector<FoundDevice>> chooseWorkingSet(const std::vector<FoundDevice>& devices,
+                                                         const std::vector<std::string>& macs,
+                                                         std::ostream& err) {
     if (macs.empty()) return devices;
     std::vector<std::string> wanted;
     for (const auto& mac : macs) wanted.push_back(lower(mac));
     for (const auto& mac : wanted) {
-        const bool found = std::any_of(devices.begin(), devices.end(),
-                                       [&](const DeviceInfo& d) { return lower(d.mac()) == mac; });
+        const bool found = std::any_of(devices.begin(), devices.end(), [&](const FoundDevice& d) {
+            return lower(d.info.mac()) == mac;
+        });
         if (!found) {
             err << "tandrel-cli: no device with MAC " << mac << " answered the search\n";
             return std::nullopt;
         }
     }
-    std::vector<DeviceInfo> chosen;
+    std::vector<FoundDevice> chosen;
     for (const auto& device : devices)
-        if (std::find(wanted.begin(), wanted.end(), lower(device.mac())) != wanted.end())
+        if (std::find(wanted.begin(), wanted.end(), lower(device.info.mac())) != wanted.end())
             chosen.push_back(device);
     return chosen;
 }
@@ -97,20 +96,29 @@ std::optional<SearchResult> searchAllAdapters(std::ostream& err, const std::atom
             err << "tandrel-cli: adapter " << adapterLabel(adapter)
                 << " left out: " << kSearchBindErrorText << '\n';
     }
-    clearDeviceAdapters();
-    for (std::size_t i = 0; i < result.devices.size(); ++i)
-        rememberDeviceAdapter(result.devices[i].rawText(DeviceInfo::kMac),
-                              result.foundBy[i].address);
     return result;
 }
 
+// The search's records, each with the adapter that heard it: with one adapter, that adapter
+// as the system lists it.
+std::vector<FoundDevice> foundDevices(const SearchResult& search, const std::string& adapter,
+                                      bool allAdapters) {
+    const Adapter chosen = allAdapters ? Adapter{} : adapterWithAddress(adapter);
+    std::vector<FoundDevice> devices;
+    for (std::size_t i = 0; i < search.devices.size(); ++i) {
+        const Adapter& heardBy =
+            allAdapters && i < search.foundBy.size() ? search.foundBy[i] : chosen;
+        devices.push_back(makeFoundDevice(search.devices[i], heardBy));
+    }
+    return devices;
+}
+
 // Names the devices of the working set that a TCP session will likely not reach.
-void warnOutsideSubnets(const std::vector<DeviceInfo>& selected, const std::string& adapter,
+void warnOutsideSubnets(const std::vector<FoundDevice>& selected, const std::string& adapter,
                         std::ostream& err) {
     std::vector<DeviceRoute> routes;
-    for (const DeviceInfo& device : selected)
-        routes.push_back({device.ip(), device.mac(),
-                          adapterForDevice(adapter, device.rawText(DeviceInfo::kMac))});
+    for (const FoundDevice& device : selected)
+        routes.push_back({device.info.ip(), device.info.mac(), adapterAddressOf(device, adapter)});
     const auto local = net::interfaceAddresses();
     for (const std::string& line :
          outsideSubnetWarnings(devicesOutsideSubnets(routes, local), local))
@@ -148,33 +156,40 @@ std::optional<SearchResult> searchUntilInterrupted(const std::string& adapter, b
     return runSearch(adapter, {}, &stop);
 }
 
-// The selected list with its "ok" judgement; after an interrupt only the rows that finished.
-int printSelectedList(std::ostream& out, const CliRows& rows, const RowJudge& rowOk,
-                      OutputFormat format, bool finishedOnly) {
-    Table table;
-    std::vector<bool> ok;
-    for (const SelectedListRow& row : rows.snapshot()) {
-        const std::string& status = row[kColumnStatus];
-        if (finishedOnly && !isFinishedStatus(status)) continue;
-        table.push_back(toCells(row));
-        ok.push_back(rowOk(status));
+// The selected list, each row with its outcome for JSON; after an interrupt only the rows
+// that finished. Text and CSV show the selected list's columns, JSON every column a row has.
+int printSelectedList(std::ostream& out, const std::vector<SelectedRow>& rows, OutputFormat format,
+                      bool finishedOnly) {
+    std::vector<ListRow> shown;
+    std::vector<std::optional<bool>> ok;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SelectedRow& row = rows[i];
+        if (finishedOnly && !isFinished(row.status.kind)) continue;
+        shown.push_back({static_cast<int>(i), &row.device, &row.preview, &row.status});
+        ok.push_back(okOf(row.status.kind));
     }
-    printTable(out, toCells(selectedListHeaders()), table, ok, format);
-    return static_cast<int>(table.size());
+    const bool json = format == OutputFormat::Json;
+    TextTable table = listTable(json ? jsonRowColumns() : selectedListColumns(), shown, json);
+    table.ok = std::move(ok);
+    printTable(out, table, format);
+    return static_cast<int>(shown.size());
 }
 
 int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& options,
             std::ostream& out, std::ostream& err, const RunOptions& run) {
     std::istringstream noAnswers;
     CliPrompter prompter(run.in ? *run.in : noAnswers, err, run.in && run.interactive, options.yes);
-    const RowJudge rowOk = verb.rowOk ? verb.rowOk : isSuccessStatus;
     if (!verb.needsWorkingSet) {
-        CliRows none({}, {});
-        VerbContext context{none,         prompter, {},
-                            out,          err,      run.interactive,
-                            options.yes,  nullptr,  options.format(),
-                            options.jobs, nullptr,  run.interrupt,
-                            rowOk};
+        CliRows none({});
+        VerbContext context{.rows = none,
+                            .prompter = prompter,
+                            .out = out,
+                            .err = err,
+                            .interactive = run.interactive,
+                            .assumeYes = options.yes,
+                            .format = options.format(),
+                            .jobs = options.jobs,
+                            .stop = run.interrupt};
         return runner(context);
     }
     NetLib_Startup();
@@ -191,29 +206,29 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
             printBindError(err, *adapter, search->systemError);
         return kExitUsageError;
     }
-    const auto selected = chooseWorkingSet(search->devices, options.select, err);
+    const std::vector<FoundDevice> devices = foundDevices(*search, *adapter, allAdapters);
+    auto selected = chooseWorkingSet(devices, options.select, err);
     if (!selected) return kExitUsageError;
     if (verb.usesTcp) warnOutsideSubnets(*selected, *adapter, err);
 
-    CliRows rows(search->devices, *selected);
+    CliRows rows(std::move(*selected));
     ProgressLine progress(err, run.showProgress && verb.printsSelectedList, rows.rowCount());
     rows.setStatusListener(
-        [&progress](int row, const std::string& status) { progress.statusChanged(row, status); });
+        [&progress](int row, StatusKind kind) { progress.statusChanged(row, kind); });
     prompter.setProgressLine(&progress);
-    VerbContext context{rows,
-                        prompter,
-                        *adapter,
-                        out,
-                        err,
-                        run.interactive,
-                        options.yes,
-                        &search->devices,
-                        options.format(),
-                        options.jobs,
-                        allAdapters ? &search->foundBy : nullptr,
-                        run.interrupt,
-                        rowOk,
-                        &progress};
+    VerbContext context{.rows = rows,
+                        .prompter = prompter,
+                        .adapterAddress = *adapter,
+                        .out = out,
+                        .err = err,
+                        .interactive = run.interactive,
+                        .assumeYes = options.yes,
+                        .devices = &devices,
+                        .format = options.format(),
+                        .jobs = options.jobs,
+                        .allAdapters = allAdapters,
+                        .stop = run.interrupt,
+                        .progress = &progress};
     // A verb that works on the devices does not start once ^C ended the search; listing
     // them still shows what answered.
     const bool startVerb = search->status != SearchStatus::Stopped || !verb.printsSelectedList;
@@ -221,15 +236,13 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     progress.clear();
 
     const bool interrupted = run.interrupt.stop_requested();
-    if (verb.printsSelectedList) {
-        const int printed =
-            printSelectedList(out, rows, context.rowOk, options.format(), interrupted);
-        if (interrupted) {
-            err << "tandrel-cli: interrupted; " << printed << " of " << rows.rowCount()
-                << " devices finished\n";
-        }
-    }
-    return interrupted ? kInterrupted : status;
+    if (!verb.printsSelectedList) return interrupted ? kInterrupted : status;
+    const std::vector<SelectedRow> results = rows.snapshot();
+    const int printed = printSelectedList(out, results, options.format(), interrupted);
+    if (!interrupted) return verbExitStatus(status, results);
+    err << "tandrel-cli: interrupted; " << printed << " of " << rows.rowCount()
+        << " devices finished\n";
+    return kInterrupted;
 }
 
 }  // namespace

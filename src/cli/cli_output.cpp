@@ -1,17 +1,9 @@
 #include "cli_output.h"
 
-#include <json/json.h>
-
-#include "core/table_export.h"
+#include "core/ui_text.h"
 
 namespace tandrel::cli {
 namespace {
-
-Json::Value jsonArray(const std::vector<std::string>& cells) {
-    Json::Value array(Json::arrayValue);
-    for (const auto& cell : cells) array.append(cell);
-    return array;
-}
 
 void appendHex(std::string& out, const char* prefix, unsigned value) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -67,34 +59,39 @@ std::string escapeCsvCell(const std::string& text) {
     return escapeControls(text, true);
 }
 
-void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
-                const std::vector<bool>& ok, OutputFormat format) {
+TextTable listTable(const std::vector<ListColumn>& columns, const std::vector<ListRow>& rows,
+                    bool keyed) {
+    TextTable table;
+    if (keyed) {
+        for (const ListColumn& column : columns) table.headers.emplace_back(column.key);
+    } else {
+        table.headers = columnHeaders(columns, sourceText);
+    }
+    for (const ListRow& row : rows) {
+        auto& cells = table.rows.emplace_back();
+        for (const ListColumn& column : columns) cells.push_back(cellText(column, row, sourceText));
+    }
+    return table;
+}
+
+void printTable(std::ostream& out, const TextTable& table, OutputFormat format) {
     switch (format) {
         case OutputFormat::Text:
-            printText(out, headers);
-            for (const auto& row : rows) printText(out, row);
+            printText(out, table.headers);
+            for (const auto& row : table.rows) printText(out, row);
             return;
-        case OutputFormat::Json: {
-            Json::Value document(Json::objectValue);
-            document["columns"] = jsonArray(headers);
-            document["rows"] = Json::Value(Json::arrayValue);
-            for (const auto& row : rows) document["rows"].append(jsonArray(row));
-            document["ok"] = Json::Value(Json::arrayValue);
-            for (const bool rowOk : ok) document["ok"].append(rowOk);
-            Json::StreamWriterBuilder writer;
-            writer["indentation"] = "";
-            writer["emitUTF8"] = true;
-            out << Json::writeString(writer, document) << '\n';
+        case OutputFormat::Json:
+            out << tableToJson(table);
             return;
-        }
         case OutputFormat::Csv: {
-            TextTable table{{}, {}};
-            for (const auto& header : headers) table.headers.push_back(escapeCsvCell(header));
-            for (const auto& row : rows) {
-                auto& cells = table.rows.emplace_back();
+            TextTable escaped;
+            for (const auto& header : table.headers)
+                escaped.headers.push_back(escapeCsvCell(header));
+            for (const auto& row : table.rows) {
+                auto& cells = escaped.rows.emplace_back();
                 for (const auto& cell : row) cells.push_back(escapeCsvCell(cell));
             }
-            out << tableToCsv(table);
+            out << tableToCsv(escaped);
             return;
         }
     }

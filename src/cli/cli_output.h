@@ -4,20 +4,26 @@
 #include <string>
 #include <vector>
 
-namespace tandrel::cli {
+#include "core/list_columns.h"
+#include "core/table_export.h"
 
-using Table = std::vector<std::vector<std::string>>;
+namespace tandrel::cli {
 
 enum class OutputFormat { Text, Json, Csv };
 
+// The list of `rows` over `columns`, every text in the sources' language (the CLI's output
+// contract): the headers are the columns' header texts, or with `keyed` their stable keys (for
+// JSON). No outcomes are filled in.
+TextTable listTable(const std::vector<ListColumn>& columns, const std::vector<ListRow>& rows,
+                    bool keyed);
+
 // Prints a list as text (the header line, then one line per row, cells separated by tabs), as
-// JSON ({"columns": [...], "rows": [[...], ...], "ok": [...]}, where "ok" holds one boolean per
-// row: whether the row got what was asked) or as CSV (the file the window exports, without
-// "ok"). Texts are UTF-8. In the text form every cell goes through escapeCell, so one row is
-// always one line of exactly its cells; in CSV, where quoting keeps a row together, only the
-// control characters that could drive a terminal are shown as escapes.
-void printTable(std::ostream& out, const std::vector<std::string>& headers, const Table& rows,
-                const std::vector<bool>& ok, OutputFormat format);
+// JSON (one object per row keyed by the headers, with "ok" when the table has outcomes: see
+// tableToJson) or as CSV (the file the window exports, without "ok"). Texts are UTF-8. In the
+// text form every cell goes through escapeCell, so one row is always one line of exactly its
+// cells; in CSV, where quoting keeps a row together, only the control characters that could
+// drive a terminal are shown as escapes; JSON escapes its own.
+void printTable(std::ostream& out, const TextTable& table, OutputFormat format);
 
 // A cell's text with every control character shown as an escape: \t, \n, \r, others as \xHH
 // (C0 controls and DEL) or \u00HH (C1 controls), and the backslash itself doubled so that an
@@ -28,18 +34,5 @@ std::string escapeCell(const std::string& text);
 // escapeCell for a CSV cell: tab and LF stay as they are (quoting carries them), the backslash
 // stays single.
 std::string escapeCsvCell(const std::string& text);
-
-template <typename Row>
-std::vector<std::string> toCells(const Row& row) {
-    return std::vector<std::string>(row.begin(), row.end());
-}
-
-template <typename Rows>
-Table toTable(const Rows& rows) {
-    Table table;
-    table.reserve(rows.size());
-    for (const auto& row : rows) table.push_back(toCells(row));
-    return table;
-}
 
 }  // namespace tandrel::cli

@@ -4,7 +4,6 @@
 
 #include "cli_output.h"
 #include "core/composed_texts.h"
-#include "core/text_format.h"
 #include "progress_line.h"
 #include "translations/Translation.h"
 
@@ -12,8 +11,8 @@ namespace tandrel::cli {
 namespace {
 
 // Texts for the operator on standard error, in the chosen language.
-std::string shown(const std::string& text) {
-    return Translation::utf8(kTextContext, text);
+std::string shown(const UiText& text) {
+    return Translation::renderUtf8(text);
 }
 
 }  // namespace
@@ -25,14 +24,14 @@ void CliPrompter::clearProgress() {
     if (m_progress) m_progress->clear();
 }
 
-bool CliPrompter::ask(const std::string& question) {
+bool CliPrompter::ask(const UiText& question) {
     m_err << shown(question) << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(m_in, answer)) return false;
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "是";
 }
 
-bool CliPrompter::confirm(const std::string& text, bool) {
+bool CliPrompter::confirm(const UiText& text, bool) {
     std::lock_guard lock(m_mutex);
     clearProgress();
     if (m_assumeYes) return true;
@@ -49,8 +48,7 @@ bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& new
     clearProgress();
     remember = false;
     // The old address is the device's own text: shown escaped like every device text.
-    const std::string text =
-        formatText(composed::kIpConflictQuestion, {escapeCell(oldIp), escapeCell(newIp)});
+    const UiText text(composed::kIpConflictQuestion, {escapeCell(oldIp), escapeCell(newIp)});
     if (m_assumeYes) return true;
     if (!m_interactive) {
         m_err << shown(text) << "\n(no terminal to answer on: skipped)\n";
@@ -61,7 +59,7 @@ bool CliPrompter::askIpConflict(const std::string& oldIp, const std::string& new
     return proceed;
 }
 
-void CliPrompter::message(const std::string& text) {
+void CliPrompter::message(const UiText& text) {
     std::lock_guard lock(m_mutex);
     clearProgress();
     m_err << shown(text) << '\n';

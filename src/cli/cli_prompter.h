@@ -20,12 +20,12 @@ class CliPrompter : public Prompter {
     // Questions and messages erase the progress line first, so they start on a line of their own.
     void setProgressLine(ProgressLine* progress) { m_progress = progress; }
 
-    bool confirm(const std::string& text, bool exclamation) override;
+    bool confirm(const UiText& text, bool exclamation) override;
     bool askIpConflict(const std::string& oldIp, const std::string& newIp, bool& remember) override;
-    void message(const std::string& text) override;
+    void message(const UiText& text) override;
 
   private:
-    bool ask(const std::string& question);
+    bool ask(const UiText& question);
     void clearProgress();
 
     std::istream& m_in;

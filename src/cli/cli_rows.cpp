@@ -2,47 +2,66 @@
 
 namespace tandrel::cli {
 
-CliRows::CliRows(std::vector<DeviceInfo> devices, const std::vector<DeviceInfo>& selected)
-    : m_devices(std::move(devices)) {
+CliRows::CliRows(std::vector<FoundDevice> selected) {
     m_rows.reserve(selected.size());
-    for (std::size_t i = 0; i < selected.size(); ++i)
-        m_rows.push_back(selectedListRow(selected[i], static_cast<int>(i)));
+    for (FoundDevice& device : selected) m_rows.push_back({std::move(device), {}, {}});
+}
+
+bool CliRows::valid(int row) const {
+    return row >= 0 && row < static_cast<int>(m_rows.size());
 }
 
 int CliRows::rowCount() const {
-    std::lock_guard lock(m_mutex);
     return static_cast<int>(m_rows.size());
 }
 
-std::string CliRows::cellText(int row, int column) const {
-    std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= static_cast<int>(m_rows.size())) return {};
-    if (column < 0 || column >= kSelectedListColumns) return {};
-    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+std::optional<FoundDevice> CliRows::device(int row) const {
+    if (!valid(row)) return std::nullopt;
+    return m_rows[static_cast<std::size_t>(row)].device;
 }
 
-void CliRows::setCellText(int row, int column, const std::string& text) {
+UiText CliRows::preview(int row) const {
+    if (!valid(row)) return {};
+    std::lock_guard lock(m_mutex);
+    return m_rows[static_cast<std::size_t>(row)].preview;
+}
+
+RowStatus CliRows::status(int row) const {
+    if (!valid(row)) return {};
+    std::lock_guard lock(m_mutex);
+    return m_rows[static_cast<std::size_t>(row)].status;
+}
+
+void CliRows::setPreview(int row, const UiText& preview) {
+    if (!valid(row)) return;
+    std::lock_guard lock(m_mutex);
+    m_rows[static_cast<std::size_t>(row)].preview = preview;
+}
+
+void CliRows::setStatus(int row, const RowStatus& status) {
+    if (!valid(row)) return;
     {
         std::lock_guard lock(m_mutex);
-        if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
-        if (column < 0 || column >= kSelectedListColumns) return;
-        m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+        m_rows[static_cast<std::size_t>(row)].status = status;
     }
-    if (column == kColumnStatus && m_statusListener) m_statusListener(row, text);
+    if (m_statusListener) m_statusListener(row, status.kind);
 }
 
-bool CliRows::findSelectedDevice(int row, DeviceInfo& out) const {
-    const std::string mac = cellText(row, kColumnMac);
-    for (const DeviceInfo& device : m_devices) {
-        if (device.mac() == mac) {
-            out = device;
-            return true;
-        }
-    }
-    return false;
+// Progress changes the row's status in place, under the lock, so a concurrent outcome is
+// never overwritten by an older status.
+void CliRows::setProgress(int row, int percent) {
+    if (!valid(row)) return;
+    std::lock_guard lock(m_mutex);
+    m_rows[static_cast<std::size_t>(row)].status.progress = percent;
 }
 
-std::vector<SelectedListRow> CliRows::snapshot() const {
+void CliRows::setTransferProgress(int row, int percent) {
+    if (!valid(row)) return;
+    std::lock_guard lock(m_mutex);
+    m_rows[static_cast<std::size_t>(row)].status.sent = percent;
+}
+
+std::vector<SelectedRow> CliRows::snapshot() const {
     std::lock_guard lock(m_mutex);
     return m_rows;
 }

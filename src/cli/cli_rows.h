@@ -2,39 +2,42 @@
 
 #include <functional>
 #include <mutex>
-#include <string>
 #include <vector>
 
-#include "core/list_columns.h"
+#include "core/found_device.h"
 #include "core/selected_rows.h"
 
 namespace tandrel::cli {
 
-// The CLI's selected list: the chosen records' rows held in memory. Cells may be written from
-// worker threads; the table is printed once the verb has finished.
+// The CLI's selected list: one row per record of the working set, held in memory. Rows may be
+// written from worker threads; the list is printed once the verb has finished.
 class CliRows : public SelectedRows {
   public:
-    // `devices` are all discovered records (FindSelectedDevice looks through them in order);
     // `selected` are the records of the working set, in device-list order.
-    CliRows(std::vector<DeviceInfo> devices, const std::vector<DeviceInfo>& selected);
+    explicit CliRows(std::vector<FoundDevice> selected);
 
     int rowCount() const override;
-    std::string cellText(int row, int column) const override;
-    void setCellText(int row, int column, const std::string& text) override;
-    bool findSelectedDevice(int row, DeviceInfo& out) const override;
+    std::optional<FoundDevice> device(int row) const override;
+    UiText preview(int row) const override;
+    RowStatus status(int row) const override;
+    void setPreview(int row, const UiText& preview) override;
+    void setStatus(int row, const RowStatus& status) override;
+    void setProgress(int row, int percent) override;
+    void setTransferProgress(int row, int percent) override;
 
-    std::vector<SelectedListRow> snapshot() const;
+    std::vector<SelectedRow> snapshot() const;
 
-    // Told of every status (column 7) write, after it is made, on the writing thread. Set it
-    // before the verb runs.
-    using StatusListener = std::function<void(int row, const std::string& status)>;
+    // Told of every status write, after it is made, on the writing thread. Set it before the
+    // verb runs.
+    using StatusListener = std::function<void(int row, StatusKind kind)>;
     void setStatusListener(StatusListener listener) { m_statusListener = std::move(listener); }
 
   private:
-    const std::vector<DeviceInfo> m_devices;
+    bool valid(int row) const;
+
     StatusListener m_statusListener;
     mutable std::mutex m_mutex;
-    std::vector<SelectedListRow> m_rows;
+    std::vector<SelectedRow> m_rows;  // the count and records never change
 };
 
 }  // namespace tandrel::cli

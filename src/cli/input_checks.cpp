@@ -45,7 +45,7 @@ std::string jsonFileProblem(const std::string& path, std::size_t maxText, bool t
         if (error->tooLarge && tooLargeIsFine) return {};
         if (error->tooLarge)
             return quoted(path) + " holds more than " + std::to_string(maxText) + " bytes of text";
-        return quoted(path) + ": " + error->rowText;
+        return quoted(path) + ": " + sourceText(error->rowText);
     }
     std::string errors;
     if (!parseJsonText(std::get<std::string>(file), &errors))
@@ -112,7 +112,7 @@ std::string defaultsVerifyFileProblem(const std::string& path) {
 
 std::string serialTextProblem(const std::string& text) {
     if (text.empty()) return kEmptySerialMessage;
-    if (!serialFits(text)) return serialTooLongMessage(text);
+    if (!serialFits(text)) return sourceText(serialTooLongMessage(text));
     return {};
 }
 

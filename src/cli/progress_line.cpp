@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <numeric>
 
-#include "row_outcome.h"
-
 namespace tandrel::cli {
 namespace {
 
@@ -40,10 +38,14 @@ ProgressLine::~ProgressLine() {
     clear();
 }
 
-void ProgressLine::statusChanged(int row, const std::string& status) {
+bool isFinished(StatusKind kind) {
+    return kind != StatusKind::None && kind != StatusKind::Busy;
+}
+
+void ProgressLine::statusChanged(int row, StatusKind kind) {
     std::lock_guard lock(m_mutex);
     if (row < 0 || static_cast<std::size_t>(row) >= m_done.size()) return;
-    const bool done = isFinishedStatus(status);
+    const bool done = isFinished(kind);
     const bool changed = m_done[static_cast<std::size_t>(row)] != done;
     m_done[static_cast<std::size_t>(row)] = done;
     redraw(changed);

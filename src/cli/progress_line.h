@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/row_status.h"
+
 namespace tandrel::cli {
 
 // One line of progress on a terminal's error stream, redrawn in place: rows finished of the
@@ -21,8 +23,8 @@ class ProgressLine {
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    // A row's status changed; it counts as done while the status holds an outcome.
-    void statusChanged(int row, const std::string& status);
+    // A row's status changed; it counts as done while its kind is an outcome.
+    void statusChanged(int row, StatusKind kind);
     // File bytes sent to one row's device so far, of `total`.
     void bytesSent(int row, std::uint64_t sent, std::uint64_t total);
     // Erases the line, so other text can be written to the stream; the next update redraws it.
@@ -46,6 +48,9 @@ class ProgressLine {
     bool m_shown = false;
     Clock::time_point m_lastDraw{};
 };
+
+// A row holds an outcome: neither blank nor under way.
+bool isFinished(StatusKind kind);
 
 // A byte count for people: "512 B", "1.5 KiB", "8.0 MiB", "1.2 GiB".
 std::string byteCountText(std::uint64_t bytes);

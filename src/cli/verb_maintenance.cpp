@@ -1,6 +1,5 @@
 #include <chrono>
 #include <memory>
-#include <mutex>
 
 #include "cli_output.h"
 #include "core/composed_texts.h"
@@ -8,7 +7,6 @@
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/page_files.h"
 #include "core/maintenance/upgrade_runner.h"
-#include "core/text_format.h"
 #include "input_checks.h"
 #include "progress_line.h"
 #include "translations/Translation.h"
@@ -19,42 +17,16 @@
 namespace tandrel::cli {
 namespace {
 
-// Serialises the upgrade workers' calls into the CLI's working set.
-class LockedRows : public SelectedRows {
-  public:
-    explicit LockedRows(SelectedRows& rows) : m_rows(rows) {}
-    int rowCount() const override {
-        std::lock_guard lock(m_mutex);
-        return m_rows.rowCount();
-    }
-    std::string cellText(int row, int column) const override {
-        std::lock_guard lock(m_mutex);
-        return m_rows.cellText(row, column);
-    }
-    void setCellText(int row, int column, const std::string& text) override {
-        std::lock_guard lock(m_mutex);
-        m_rows.setCellText(row, column, text);
-    }
-    bool findSelectedDevice(int row, DeviceInfo& out) const override {
-        std::lock_guard lock(m_mutex);
-        return m_rows.findSelectedDevice(row, out);
-    }
-
-  private:
-    SelectedRows& m_rows;
-    mutable std::mutex m_mutex;
-};
-
 // Asks through the CLI's prompter: --yes confirms, a terminal asks, and without either the
 // command is declined, so nothing is sent (exit status 2).
 Verb oneShotVerb(const char* name, const char* description, OneShotCommand command) {
     Verb verb{name, description, [command](CLI::App&) -> VerbRunner {
                   return [command](VerbContext& context) {
-                      const RowCounts counts = runOneShotCommand(
+                      runOneShotCommand(
                           command, context.rows, context.prompter, context.adapterAddress,
                           context.stop, [] { return std::time(nullptr); }, context.jobs);
                       if (!context.interactive && !context.assumeYes) return kExitUsageError;
-                      return exitStatusFor(counts);
+                      return kExitAllSucceeded;
                   };
               }};
     verb.usesTcp = command == OneShotCommand::FactoryReset;  // the others are broadcasts
@@ -79,28 +51,27 @@ Verb fileVerb(const char* name, const char* description,
 }
 
 int runUpgrade(VerbContext& context, const std::string& file) {
-    LockedRows rows(context.rows);
     UpgradeCallbacks callbacks;
     if (ProgressLine* progress = context.progress) {
         callbacks.bytesSent = [progress](int row, std::uint64_t sent, std::uint64_t total) {
             progress->bytesSent(row, sent, total);
         };
     }
-    UpgradeRunner runner(rows, callbacks);
+    UpgradeRunner runner(context.rows, callbacks);
     // ^C gives the transfers up; every worker then ends within a login or one exchange.
     const std::stop_callback onStop(context.stop, [&runner] { runner.stop(); });
     if (runner.start(file) == UpgradeStart::Refused) return kExitSomeRowFailed;
     // Every step of a worker is bounded, so this ends once the last worker has.
     while (!runner.waitUntilIdle(std::chrono::seconds(1))) {
     }
-    return exitStatusFor(runner.rowCounts());
+    return kExitAllSucceeded;
 }
 
 int printMd5(VerbContext& context, const std::string& file) {
     const auto digest = md5OfFile(file);
     if (!digest) {
-        context.err << Translation::utf8(kTextContext,
-                                         formatText(composed::kCannotOpenFile, {escapeCell(file)}))
+        context.err << Translation::renderUtf8(
+                           UiText(composed::kCannotOpenFile, {escapeCell(file)}))
                     << "\n";
         return kExitUsageError;
     }
@@ -126,16 +97,18 @@ const VerbRegistrar kReboot(oneShotVerb("reboot", "Reboot (重启设备) every s
 const VerbRegistrar kUpgrade(fileVerb("upgrade",
                                       "Send a firmware file to every selected camera at once",
                                       upgradeFileProblem, runUpgrade));
-const VerbRegistrar kConfigImport(fileVerb(
-    "config-import", "Write a configuration image (.cfg) into every selected camera",
-    maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
-        return exitStatusFor(runConfigImport(context.rows, file, context.jobs, context.stop));
-    }));
-const VerbRegistrar kConfigVerify(fileVerb(
-    "config-verify", "Compare every selected camera's configuration with a .cfg file",
-    maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
-        return exitStatusFor(runConfigVerify(context.rows, file, context.jobs, context.stop));
-    }));
+const VerbRegistrar kConfigImport(
+    fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
+             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+                 runConfigImport(context.rows, file, context.jobs, context.stop);
+                 return kExitAllSucceeded;
+             }));
+const VerbRegistrar kConfigVerify(
+    fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
+             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+                 runConfigVerify(context.rows, file, context.jobs, context.stop);
+                 return kExitAllSucceeded;
+             }));
 const VerbRegistrar kMd5([] {
     Verb verb =
         fileVerb("md5", "Print a file's MD5 digest (no search)", readableFileProblem, printMd5);

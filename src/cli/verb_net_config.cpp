@@ -25,7 +25,7 @@ class ConflictPolicyPrompter final : public Prompter {
   public:
     ConflictPolicyPrompter(Prompter& inner, ConflictPolicy policy)
         : m_inner(inner), m_policy(policy) {}
-    bool confirm(const std::string& text, bool exclamation) override {
+    bool confirm(const UiText& text, bool exclamation) override {
         return m_inner.confirm(text, exclamation);
     }
     bool askIpConflict(const std::string& oldIp, const std::string& newIp,
@@ -34,7 +34,7 @@ class ConflictPolicyPrompter final : public Prompter {
         remember = true;
         return m_policy == ConflictPolicy::Continue;
     }
-    void message(const std::string& text) override { m_inner.message(text); }
+    void message(const UiText& text) override { m_inner.message(text); }
 
   private:
     Prompter& m_inner;
@@ -71,7 +71,7 @@ void checkSetIpOptions(const SetIpOptions& options) {
     const NetworkSettings settings = settingsOf(options);
     if (const auto refusal = networkSettingsRefusal(settings, start))
         throw CLI::ValidationError(isContiguousMask(settings.netmask) ? "--gateway" : "--mask",
-                                   Translation::utf8(kTextContext, *refusal));
+                                   Translation::renderUtf8(*refusal));
 }
 
 int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
@@ -92,8 +92,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
             case SingleIpResult::NoRecord:
                 ctx.err << Translation::utf8(kTextContext, kStatusFailed) << '\n';
                 return kExitSomeRowFailed;
-            case SingleIpResult::Declined:
-                return kExitSomeRowFailed;
+            case SingleIpResult::Declined:  // the row shows why
             case SingleIpResult::Sent:
                 return kExitAllSucceeded;
         }
@@ -109,9 +108,9 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
         return kExitUsageError;
     }
     if (ctx.stop.stop_requested()) return kExitSomeRowFailed;
-    return exitStatusFor(applyIpAddresses(ctx.rows, systemAddressProbe(), prompter,
-                                          networkRecordSender(), settings, ctx.adapterAddress,
-                                          ctx.stop));
+    applyIpAddresses(ctx.rows, systemAddressProbe(), prompter, networkRecordSender(), settings,
+                     ctx.adapterAddress, ctx.stop);
+    return kExitAllSucceeded;
 }
 
 int runSetSerial(const std::string& start, VerbContext& ctx) {
@@ -121,8 +120,7 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
             case SingleSerialResult::Empty:
             case SingleSerialResult::TooLong:
                 return kExitUsageError;
-            case SingleSerialResult::NoRecord:
-                return kExitSomeRowFailed;
+            case SingleSerialResult::NoRecord:  // the row shows "失败"
             case SingleSerialResult::Sent:
                 return kExitAllSucceeded;
         }
@@ -130,7 +128,7 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
     if (!previewSerialNumbers(ctx.rows, ctx.prompter, start)) return kExitUsageError;
     const auto counts = applySerialNumbers(ctx.rows, ctx.prompter, networkRecordSender(),
                                            ctx.adapterAddress, ctx.stop);
-    return counts ? exitStatusFor(*counts) : kExitUsageError;
+    return counts ? kExitAllSucceeded : kExitUsageError;
 }
 
 const VerbRegistrar setIpVerb{Verb{

@@ -50,30 +50,13 @@ const ParamEntry& entryNamed(const std::string& name) {
     return ParamTable()[static_cast<std::size_t>(*findParamEntry(name))];
 }
 
-int statusOf(int failedRows) {
-    return failedRows > 0 ? kExitSomeRowFailed : kExitAllSucceeded;
-}
-
-// A query succeeded when the row shows one of the texts the parameter's values read as.
-RowJudge queryOutcomeJudge(const ParamEntry& entry) {
-    return [&entry](const std::string& status) {
-        const QueryMapping& query = entry.query;
-        for (std::uint32_t value = query.first; value <= query.last && value < query.names.size();
-             ++value) {
-            if (status == query.names[value]) return true;
-        }
-        return !query.otherText.empty() && status == query.otherText;
-    };
-}
-
 VerbRunner setupParamGet(CLI::App& command) {
     auto name = std::make_shared<std::string>();
     addParameterName(command, *name);
     return [name](VerbContext& context) {
-        context.rowOk = queryOutcomeJudge(entryNamed(*name));
-        return statusOf(runParamQuery(context.rows, *findParamEntry(*name), netLibConnector(),
-                                      context.stop, context.jobs)
-                            .failed);
+        runParamQuery(context.rows, *findParamEntry(*name), netLibConnector(), context.stop,
+                      context.jobs);
+        return kExitAllSucceeded;
     };
 }
 
@@ -96,10 +79,10 @@ VerbRunner setupParamSet(CLI::App& command) {
     return [name, value](VerbContext& context) {
         const int entryIndex = *findParamEntry(*name);
         const int chosen = *findParamValue(entryNamed(*name), *value);
-        return statusOf(runParamSet(
-                            context.rows, entryIndex, [chosen] { return chosen; },
-                            netLibConnector(), context.stop, context.jobs)
-                            .failed);
+        runParamSet(
+            context.rows, entryIndex, [chosen] { return chosen; }, netLibConnector(), context.stop,
+            context.jobs);
+        return kExitAllSucceeded;
     };
 }
 
@@ -111,7 +94,8 @@ VerbRunner setupDefaultsImport(CLI::App& command) {
         ->required()
         ->check(CLI::Validator(defaultsImportFileProblem, "FILE"));
     return [path](VerbContext& context) {
-        return statusOf(importDefaults(context.rows, *path, context.prompter, context.stop).failed);
+        importDefaults(context.rows, *path, context.prompter, context.stop);
+        return kExitAllSucceeded;
     };
 }
 
@@ -121,7 +105,8 @@ VerbRunner setupDefaultsVerify(CLI::App& command) {
         ->required()
         ->check(CLI::Validator(defaultsVerifyFileProblem, "FILE"));
     return [path](VerbContext& context) {
-        return statusOf(verifyDefaults(context.rows, *path, context.prompter, context.stop).failed);
+        verifyDefaults(context.rows, *path, context.prompter, context.stop);
+        return kExitAllSucceeded;
     };
 }
 

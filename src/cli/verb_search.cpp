@@ -5,22 +5,19 @@
 namespace tandrel::cli {
 namespace {
 
-// `search`: the device list, columns 0 to 9, of every camera that answered; with
-// --adapter all one more column names the adapter that found each.
+// `search`: the device list of every camera that answered, in discovery order; with
+// --adapter all one more column names the adapter that found each. JSON always names it.
 int printDeviceList(VerbContext& context) {
-    const std::vector<Adapter>* foundBy = context.foundBy;
-    auto headers = toCells(deviceListHeaders());
-    if (foundBy) headers.push_back(kAdapterColumnHeader);
-    Table rows;
+    const bool json = context.format == OutputFormat::Json;
+    std::vector<ListRow> rows;
     if (context.devices) {
-        for (std::size_t i = 0; i < context.devices->size(); ++i) {
-            rows.push_back(toCells(deviceListRow((*context.devices)[i], static_cast<int>(i))));
-            if (foundBy)
-                rows.back().push_back(i < foundBy->size() ? adapterLabel((*foundBy)[i]) : "");
-        }
+        for (std::size_t i = 0; i < context.devices->size(); ++i)
+            rows.push_back({static_cast<int>(i), &(*context.devices)[i]});
     }
+    TextTable table = listTable(deviceListColumns(json || context.allAdapters), rows, json);
     // Every listed device answered the search.
-    printTable(context.out, headers, rows, std::vector<bool>(rows.size(), true), context.format);
+    table.ok.assign(rows.size(), true);
+    printTable(context.out, table, context.format);
     return kExitAllSucceeded;
 }
 

@@ -9,43 +9,35 @@
 #include <CLI/CLI.hpp>
 
 #include "cli_output.h"
+#include "core/found_device.h"
 #include "core/prompter.h"
-#include "core/row_counts.h"
 #include "core/run_workers.h"
-#include "core/search/adapter_list.h"
 #include "core/selected_rows.h"
-#include "protocol/device_info.h"
 
 namespace tandrel::cli {
 
 class ProgressLine;
 
-// Whether a row's status (column 7) means the row got what was asked.
-using RowJudge = std::function<bool(const std::string& status)>;
-
 // What a verb works with once the search has run and the working set is chosen.
 struct VerbContext {
-    SelectedRows& rows;          // the selected list: columns 0..7 as the GUI shows them
+    SelectedRows& rows;          // the selected list: one row per record of the working set
     Prompter& prompter;          // asks on a terminal, or answers from --yes / defaults without one
     std::string adapterAddress;  // the address the search bound to
     std::ostream& out;
     std::ostream& err;
     bool interactive = false;  // standard input is a terminal
     bool assumeYes = false;    // --yes was given
-    // Every record the search found, in discovery order (the device list); null for verbs
-    // that run without a search.
-    const std::vector<DeviceInfo>* devices = nullptr;
+    // Every record the search found, in discovery order (the device list), each with the
+    // adapter that heard it; null for verbs that run without a search.
+    const std::vector<FoundDevice>* devices = nullptr;
     OutputFormat format = OutputFormat::Text;  // --json or --csv
     // --jobs: how many devices a session run (parameters, factory reset, configuration
     // import and verify) serves at once.
     int jobs = kDefaultRunJobs;
-    // With --adapter all: for every record of `devices`, the adapter that found it.
-    const std::vector<Adapter>* foundBy = nullptr;
+    // --adapter all: the device list names the adapter that found each record.
+    bool allAdapters = false;
     // Raised by ^C: the verb stops before its next device (an upgrade gives up its transfers).
     std::stop_token stop;
-    // Judges each printed row for the JSON "ok" array; a verb may replace the default it gets
-    // from its Verb.
-    RowJudge rowOk;
     // The terminal's progress line, for progress beyond finished rows (bytes sent); null when
     // the verb runs without one.
     ProgressLine* progress = nullptr;
@@ -55,7 +47,9 @@ using VerbRunner = std::function<int(VerbContext&)>;
 
 // A CLI command. `setup` adds the verb's options to its subcommand and returns the runner,
 // which owns the option values, so every run of the CLI starts from fresh defaults. The
-// runner returns the exit status (kExit... below).
+// runner returns the exit status (kExit... below); for a verb that prints the selected list
+// the rows' kinds decide it, unless the runner refused to run (kExitUsageError) or failed
+// outside the rows (kExitSomeRowFailed).
 struct Verb {
     std::string name;
     std::string description;
@@ -65,8 +59,6 @@ struct Verb {
     bool printsSelectedList = true;
     // The verb opens TCP sessions: devices outside every adapter's subnet are named first.
     bool usesTcp = false;
-    // The verb's success outcomes; by default the texts of isSuccessStatus.
-    RowJudge rowOk;
 };
 
 // Verbs register themselves from their own file with a static VerbRegistrar.
@@ -76,14 +68,17 @@ struct VerbRegistrar {
     explicit VerbRegistrar(Verb verb) { verbRegistry().push_back(std::move(verb)); }
 };
 
-// Exit statuses of a verb. A verb's status comes from the counts its operation returns,
-// never from the texts it wrote.
+// Exit statuses of a verb. A row's share comes from its status kind (outcomeOf), never from
+// the texts it shows.
 inline constexpr int kExitAllSucceeded = 0;
 inline constexpr int kExitSomeRowFailed = 1;  // failed or skipped
 inline constexpr int kExitUsageError = 2;
 
-inline int exitStatusFor(const RowCounts& counts) {
-    return counts.allSucceeded() ? kExitAllSucceeded : kExitSomeRowFailed;
-}
+// kExitAllSucceeded when every row succeeded, else kExitSomeRowFailed.
+int exitStatusForRows(const std::vector<SelectedRow>& rows);
+
+// The status of a verb that prints the selected list: the runner's refusal or failure outside
+// the rows, else the rows' own.
+int verbExitStatus(int runnerStatus, const std::vector<SelectedRow>& rows);
 
 }  // namespace tandrel::cli

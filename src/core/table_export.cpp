@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace tandrel {
 namespace {
@@ -23,19 +24,27 @@ std::string quoted(const std::string& cell, char separator) {
     return out;
 }
 
+// A spreadsheet takes a cell that begins with one of these as a formula; a device's own text
+// (a model, a serial number) must never run as one.
+bool startsLikeAFormula(const std::string& cell) {
+    return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string::npos;
+}
+
 void appendLine(std::string& out, const std::vector<std::string>& cells, char separator,
-                const char* lineEnd) {
+                const char* lineEnd, bool neutraliseFormulas) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out += separator;
-        out += quoted(cells[i], separator);
+        const bool formula = neutraliseFormulas && startsLikeAFormula(cells[i]);
+        out += quoted(formula ? "'" + cells[i] : cells[i], separator);
     }
     out += lineEnd;
 }
 
-std::string separated(const TextTable& table, char separator, const char* lineEnd) {
+std::string separated(const TextTable& table, char separator, const char* lineEnd,
+                      bool neutraliseFormulas = false) {
     std::string out;
-    appendLine(out, table.headers, separator, lineEnd);
-    for (const auto& row : table.rows) appendLine(out, row, separator, lineEnd);
+    appendLine(out, table.headers, separator, lineEnd, neutraliseFormulas);
+    for (const auto& row : table.rows) appendLine(out, row, separator, lineEnd, neutraliseFormulas);
     return out;
 }
 
@@ -63,7 +72,7 @@ std::optional<TableFormat> tableFormatForFile(const std::string& path) {
 }
 
 std::string tableToCsv(const TextTable& table) {
-    return kUtf8Bom + separated(table, ',', "\r\n");
+    return kUtf8Bom + separated(table, ',', "\r\n", true);
 }
 
 std::string tableToTsv(const TextTable& table) {

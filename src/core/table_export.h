@@ -24,7 +24,9 @@ std::optional<TableFormat> tableFormatForFile(const std::string& path);
 
 // CSV as spreadsheets read it: a UTF-8 byte-order mark (without it, they take the Chinese
 // headers for the local code page), the header line, one record per row, CRLF line ends; a
-// cell holding a comma, a quote, CR or LF is quoted with its quotes doubled.
+// cell holding a comma, a quote, CR or LF is quoted with its quotes doubled. A cell that
+// begins with =, +, -, @, a tab or CR gets a leading ' so that no spreadsheet runs it as a
+// formula.
 std::string tableToCsv(const TextTable& table);
 
 // [{"header": "cell", ..., "ok": ...}, ...]: one object per row, keyed by the headers (the

@@ -34,8 +34,8 @@ Figures preview(const std::string& start) {
     const auto begin = std::chrono::steady_clock::now();
     previewIpAddresses(rows, systemAddressProbe(), {ip(start), true, false});
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    return {took.count(), IpProbesSent() - probesBefore, rows.cellText(0, kColumnPreview),
-            rows.cellText(kRows - 1, kColumnPreview)};
+    return {took.count(), IpProbesSent() - probesBefore, sourceText(rows.preview(0)),
+            sourceText(rows.preview(kRows - 1))};
 }
 
 void report(const char* name, const Figures& f) {

@@ -34,7 +34,7 @@ Timed timeRun(const std::vector<std::optional<DeviceInfo>>& records,
     timed.result = run(rows);
     timed.ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    timed.statuses = rows.column(kColumnStatus);
+    timed.statuses = rows.statuses();
     return timed;
 }
 

@@ -128,7 +128,7 @@ int main() {
     }
     int succeeded = 0;
     for (int row = 0; row < kCameras; ++row)
-        succeeded += rows.cellText(row, kColumnStatus) == "升级成功";
+        succeeded += sourceText(rows.status(row).text) == "升级成功";
     // The upgrade runs first, so the high-water mark read here is its own.
     const long upgradePeakKiB = peakResidentKiB();
     fleet.stop();

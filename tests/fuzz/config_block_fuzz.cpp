@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy_n(data + half, std::min(size - half, device.size()), device.begin());
     hasConfigMarker(file);
     const ConfigComparison comparison = compareConfigBlocks(file, device);
-    const std::string& verdict = comparison.text;
+    const std::string verdict = sourceText(comparison.text);
     fuzz::require(comparison.consistent == (verdict == "一致"));
     bool known = verdict == "一致" || verdict == "不匹配";
     for (const ConfigPart& part : configParts())

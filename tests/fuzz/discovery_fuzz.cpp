@@ -9,9 +9,11 @@
 // cells whatever the device wrote.
 namespace {
 
-void requireCleanCells(const auto& row) {
-    for (const std::string& cell : row) {
-        const std::string shown = tandrel::cli::escapeCell(cell);
+void requireCleanCells(const std::vector<tandrel::ListColumn>& columns,
+                       const tandrel::ListRow& row) {
+    for (const tandrel::ListColumn& column : columns) {
+        const std::string shown =
+            tandrel::cli::escapeCell(tandrel::cellText(column, row, tandrel::sourceText));
         for (const char c : shown) {
             const auto byte = static_cast<unsigned char>(c);
             tandrel::fuzz::require(byte >= 0x20 && byte != 0x7F);
@@ -25,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tandrel;
     const auto device = acceptDiscoveryReply(data, static_cast<long>(size));
     if (!device) return 0;
-    requireCleanCells(deviceListRow(*device, 0));
-    requireCleanCells(selectedListRow(*device, 41));
+    const FoundDevice found = makeFoundDevice(*device, Adapter{});
+    requireCleanCells(deviceListColumns(true), {0, &found});
+    requireCleanCells(selectedListColumns(), {41, &found});
     DeviceInfo copy = *device;
     // Writing a field's own text back must fit and leave the other fields alone.
     for (const auto field : {DeviceInfo::kModel, DeviceInfo::kSerial, DeviceInfo::kIp}) {

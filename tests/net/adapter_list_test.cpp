@@ -9,8 +9,9 @@ using tandrel::listAdapters;
 
 namespace {
 
-bool operator==(const Adapter& a, const Adapter& b) {
-    return a.description == b.description && a.address == b.address;
+// Whether the listed adapter has this name and address, whatever its state.
+bool named(const Adapter& listed, const Adapter& expected) {
+    return listed.description == expected.description && listed.address == expected.address;
 }
 
 }  // namespace
@@ -19,7 +20,7 @@ bool operator==(const Adapter& a, const Adapter& b) {
 TEST(AdapterList, LoopbackAloneIsTheOnlyAdapter) {
     const auto adapters = listAdapters();
     ASSERT_EQ(adapters.size(), 1u);
-    EXPECT_TRUE(adapters[0] == (Adapter{"lo", "127.0.0.1"}));
+    EXPECT_TRUE(named(adapters[0], {"lo", "127.0.0.1"}));
 }
 
 TEST(AdapterList, RealInterfacesComeFirstWithTheirFirstAddress) {
@@ -29,10 +30,9 @@ TEST(AdapterList, RealInterfacesComeFirstWithTheirFirstAddress) {
               0);
     const auto adapters = listAdapters();
     ASSERT_EQ(adapters.size(), 3u);
-    EXPECT_TRUE(adapters[0] == (Adapter{"va", "10.7.0.1"}) ||
-                adapters[0] == (Adapter{"vb", "10.8.0.1"}));
+    EXPECT_TRUE(named(adapters[0], {"va", "10.7.0.1"}) || named(adapters[0], {"vb", "10.8.0.1"}));
     EXPECT_NE(adapters[0].description, adapters[1].description);
     EXPECT_NE(adapters[1].description, "lo");
-    EXPECT_TRUE(adapters[2] == (Adapter{"lo", "127.0.0.1"}));
+    EXPECT_TRUE(named(adapters[2], {"lo", "127.0.0.1"}));
     for (const auto& adapter : adapters) EXPECT_NE(adapter.address, "10.7.1.1");
 }

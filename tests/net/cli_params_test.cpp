@@ -55,14 +55,17 @@ TEST_F(CliParamsTest, JsonJudgesEveryRow) {
         Json::Value doc;
         std::istringstream in(r.out);
         EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr)) << r.out;
-        EXPECT_EQ(doc["ok"].size(), doc["rows"].size());
+        EXPECT_TRUE(doc.isArray());
         std::vector<bool> ok;
-        for (const auto& value : doc["ok"]) ok.push_back(value.asBool());
+        for (const auto& row : doc) {
+            EXPECT_TRUE(row["ok"].isBool()) << r.out;
+            ok.push_back(row["ok"].asBool());
+        }
         return ok;
     };
     const CliResult set = runCli({"--json", "param-set", "镜像", "启用"});
     EXPECT_EQ(okOf(set), (std::vector<bool>{true, false}));
-    // A query's outcome is the value's own text.
+    // A query succeeds when the device's value was read back.
     const CliResult get = runCli({"--json", "param-get", "镜像"});
     EXPECT_EQ(okOf(get), (std::vector<bool>{true, false}));
 }

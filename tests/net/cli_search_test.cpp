@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "cli_runner.h"
+#include "core/list_columns.h"
+#include "core/status_texts.h"
 #include "csv_reader.h"
 #include "protocol/udp_socket.h"
 #include "sim_fixture.h"
@@ -25,6 +27,7 @@ struct Seen {
     std::size_t devices = 0;
     std::string adapter;
     std::string found;
+    std::string adapters;  // the adapter each row's record was heard by
 };
 Seen seen;
 
@@ -38,18 +41,20 @@ const cli::VerbRegistrar probeVerb(cli::Verb{
             seen = {context.rows.rowCount(),
                     context.devices ? context.devices->size() : 0,
                     context.adapterAddress,
+                    {},
                     {}};
-            RowCounts counts;
             for (int row = 0; row < context.rows.rowCount(); ++row) {
-                DeviceInfo device;
-                if (!context.rows.findSelectedDevice(row, device)) continue;
-                seen.found += device.serial() + ";";
-                context.rows.setCellText(row, kColumnPreview, "preview");
-                const bool fail = device.serial().back() == '2';
-                context.rows.setCellText(row, kColumnStatus, fail ? "失败" : *note);
-                counts.add(fail ? RowOutcome::Failed : RowOutcome::Succeeded);
+                const std::optional<FoundDevice> device = context.rows.device(row);
+                if (!device) continue;
+                seen.found += device->info.serial() + ";";
+                seen.adapters += device->adapter.address + ";";
+                context.rows.setPreview(row, UiText::verbatim("preview"));
+                const bool fail = device->info.serial().back() == '2';
+                context.rows.setStatus(row, fail ? RowStatus::failed(kStatusFailed)
+                                                 : RowStatus::succeeded(UiText::verbatim(*note)));
             }
-            return cli::exitStatusFor(counts);
+            // The rows' kinds decide the exit status.
+            return cli::kExitAllSucceeded;
         };
     },
 });
@@ -91,41 +96,63 @@ TEST_F(CliSearchTest, SearchPrintsTheDeviceListColumns) {
               "2024-06-11\tSN000003\tCLD000003");
 }
 
-TEST_F(CliSearchTest, JsonHoldsTheSameTable) {
-    const CliResult r = runCli({"--json", "search"});  // default adapter: the loopback here
-    ASSERT_EQ(r.status, 0) << r.err;
-    Json::Value doc;
-    std::istringstream in(r.out);
-    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr));
-    ASSERT_EQ(doc["columns"].size(), 10u);
-    EXPECT_EQ(doc["columns"][9].asString(), "云ID");
-    ASSERT_EQ(doc["rows"].size(), 3u);
-    EXPECT_EQ(doc["rows"][2][1].asString(), "枪机");
-    EXPECT_EQ(doc["rows"][2][5].asString(), "8000");
-}
-
-std::vector<std::vector<std::string>> jsonLines(const std::string& text) {
+Json::Value parsedJson(const std::string& text) {
     Json::Value doc;
     std::istringstream in(text);
     EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr)) << text;
+    return doc;
+}
+
+// One object per device keyed by the columns' stable keys (the adapter that heard it
+// included), with "ok": every listed device answered.
+TEST_F(CliSearchTest, JsonKeysEveryDeviceByTheColumnKeys) {
+    const CliResult r = runCli({"--json", "search"});  // default adapter: the loopback here
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json::Value doc = parsedJson(r.out);
+    ASSERT_TRUE(doc.isArray());
+    ASSERT_EQ(doc.size(), 3u);
+    std::vector<std::string> keys;
+    for (const ListColumn& column : deviceListColumns(true)) keys.emplace_back(column.key);
+    keys.emplace_back(kOkKey);
+    EXPECT_EQ(doc[2].getMemberNames().size(), keys.size());
+    for (const std::string& key : keys) EXPECT_TRUE(doc[2].isMember(key)) << key;
+    EXPECT_EQ(doc[2]["index"].asString(), "003");
+    EXPECT_EQ(doc[2]["model"].asString(), "枪机");
+    EXPECT_EQ(doc[2]["service_port"].asString(), "8000");
+    EXPECT_EQ(doc[2]["cloud_id"].asString(), "CLD000003");
+    EXPECT_THAT(doc[2]["adapter"].asString(), HasSubstr(std::string("(") + kAdapter + ")"));
+    EXPECT_TRUE(doc[2]["ok"].asBool());
+}
+
+// The JSON objects in the printed columns' order, as lines of cells: the header line holds
+// the keys of `columns`.
+std::vector<std::vector<std::string>> jsonLines(const std::string& text,
+                                                const std::vector<ListColumn>& columns) {
+    const Json::Value doc = parsedJson(text);
     std::vector<std::vector<std::string>> result(1);
-    for (const auto& header : doc["columns"]) result[0].push_back(header.asString());
-    for (const auto& row : doc["rows"]) {
+    for (const ListColumn& column : columns) result[0].emplace_back(column.key);
+    for (const auto& object : doc) {
         auto& cells = result.emplace_back();
-        for (const auto& cell : row) cells.push_back(cell.asString());
+        for (const ListColumn& column : columns)
+            cells.push_back(object[std::string(column.key)].asString());
     }
     return result;
 }
 
-// --csv prints what --json prints, for the device list and for a verb's selected list, as
-// the window's CSV export: byte-order mark, quoting of a cell with a comma, a quote and a line
-// break.
+// --csv prints the cells that --json holds under the columns' keys, for the device list and
+// for a verb's selected list, as the window's CSV export: byte-order mark, quoting of a cell
+// with a comma, a quote and a line break.
 TEST_F(CliSearchTest, CsvHoldsTheSameTableAsJson) {
     m_fleet.withCamera(
         1, [](sim::Camera& c) { c.record.setText(sim::CameraRecord::kModel, "A,\"B\"\nC"); });
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"search"},
-          std::vector<std::string>{"probe", "--note", "好,\"x\""}}) {
+    struct Listing {
+        std::vector<std::string> command;
+        const std::vector<ListColumn>& columns;
+    };
+    for (const Listing& listing :
+         {Listing{{"search"}, deviceListColumns(false)},
+          Listing{{"probe", "--note", "好,\"x\""}, selectedListColumns()}}) {
+        const std::vector<std::string>& command = listing.command;
         std::vector<std::string> csvArgs{"--csv"}, jsonArgs{"--json"};
         csvArgs.insert(csvArgs.end(), command.begin(), command.end());
         jsonArgs.insert(jsonArgs.end(), command.begin(), command.end());
@@ -133,8 +160,12 @@ TEST_F(CliSearchTest, CsvHoldsTheSameTableAsJson) {
         const CliResult json = runCli(jsonArgs);
         EXPECT_EQ(csv.status, json.status) << csv.err;
         EXPECT_EQ(csv.out.rfind("\xEF\xBB\xBF序号,产品型号,", 0), 0u) << csv.out;
-        const auto table = readSeparated(csv.out);
-        EXPECT_EQ(table, jsonLines(json.out));
+        auto table = readSeparated(csv.out);
+        const auto keyed = jsonLines(json.out, listing.columns);
+        ASSERT_EQ(table.size(), keyed.size());
+        EXPECT_EQ(table[0], columnHeaders(listing.columns, sourceText));
+        table[0] = keyed[0];
+        EXPECT_EQ(table, keyed);
         ASSERT_EQ(table.size(), 4u);
         EXPECT_EQ(table[2][1], "A,\"B\"\nC");
     }
@@ -151,6 +182,7 @@ TEST_F(CliSearchTest, VerbsGetTheSelectionAndPrintTheSelectedList) {
     EXPECT_EQ(seen.devices, 3u);
     EXPECT_EQ(seen.adapter, kAdapter);
     EXPECT_EQ(seen.found, "SN000002;SN000003;");  // device-list order, not --select order
+    EXPECT_EQ(seen.adapters, std::string(kAdapter) + ";" + kAdapter + ";");
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0], "序号\t产品型号\tIP地址\tMac地址\t版本号\t版本日期\t操作预览\t状态");
@@ -164,6 +196,27 @@ TEST_F(CliSearchTest, VerbsGetTheSelectionAndPrintTheSelectedList) {
     const CliResult ok = runCli({"--select", "00:12:31:00:00:01", "probe"});
     EXPECT_EQ(ok.status, 0);
     EXPECT_EQ(lines(ok.out).size(), 2u);
+}
+
+// A verb's selected list as JSON: one object per row with every column a row has, keyed by
+// the columns' keys, and "ok" from the row's kind, not from its words.
+TEST_F(CliSearchTest, JsonRowsCarryEveryColumnAndTheirOutcome) {
+    const CliResult r = runCli(
+        {"--json", "--select", "00:12:31:00:00:02,00:12:31:00:00:03", "probe", "--note", "失败"});
+    EXPECT_EQ(r.status, 1);
+    const Json::Value doc = parsedJson(r.out);
+    ASSERT_TRUE(doc.isArray());
+    ASSERT_EQ(doc.size(), 2u);
+    for (const Json::Value& row : doc) {
+        EXPECT_EQ(row.getMemberNames().size(), jsonRowColumns().size() + 1);
+        for (const ListColumn& column : jsonRowColumns())
+            EXPECT_TRUE(row.isMember(std::string(column.key))) << column.key;
+        EXPECT_EQ(row["preview"].asString(), "preview");
+        EXPECT_EQ(row["status"].asString(), "失败");
+    }
+    EXPECT_EQ(doc[0]["serial"].asString(), "SN000002");
+    EXPECT_FALSE(doc[0]["ok"].asBool());  // failed
+    EXPECT_TRUE(doc[1]["ok"].asBool());   // succeeded, whatever its text says
 }
 
 TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {

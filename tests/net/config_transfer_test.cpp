@@ -5,6 +5,7 @@
 
 #include "core/maintenance/config_block.h"
 #include "core/maintenance/config_transfer.h"
+#include "core/status_texts.h"
 #include "memory_rows.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"
@@ -52,9 +53,11 @@ TEST_F(ConfigTransfer, ImportWritesTheImageAndCarriesOnPastAnUnreachableDevice) 
     writeFile(image);
     MemoryRows rows = rowsFor(3);
     EXPECT_EQ(runConfigImport(rows, m_path), (RowCounts{.succeeded = 2, .failed = 1}));
-    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "导入配置文件")));
-    EXPECT_EQ(rows.column(kColumnStatus),
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>(3, "导入配置文件")));
+    EXPECT_EQ(rows.statuses(),
               (std::vector<std::string>{"导入成功", "失败，原因：无法连接设备", "导入成功"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+                                                     StatusKind::Succeeded}));
     EXPECT_EQ(deviceBlock(0), image);
     EXPECT_EQ(deviceBlock(2), image);
 }
@@ -67,10 +70,10 @@ TEST_F(ConfigTransfer, WrongMarkerFailsImportAndVerify) {
     writeFile(image);
     MemoryRows rows = rowsFor(1);
     EXPECT_EQ(runConfigImport(rows, m_path), RowCounts{.failed = 1});
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "导入失败");
+    EXPECT_EQ(sourceText(rows.status(0).text), "导入失败");
     EXPECT_TRUE(m_fleet.tcp(0)->log().paramWrites.empty());
     EXPECT_EQ(runConfigVerify(rows, m_path), RowCounts{.failed = 1});
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "不匹配");
+    EXPECT_EQ(sourceText(rows.status(0).text), "不匹配");
 }
 
 TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {
@@ -82,9 +85,10 @@ TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {
     m_fleet.withCamera(2, [](sim::Camera& c) { c.params[4115][240] ^= 1; });  // cleared range
     MemoryRows rows = rowsFor(3);
     EXPECT_EQ(runConfigVerify(rows, m_path), (RowCounts{.succeeded = 2, .failed = 1}));
-    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(3, "校验参数")));
-    EXPECT_EQ(rows.column(kColumnStatus),
-              (std::vector<std::string>{"一致", "不匹配(NETWORK)", "一致"}));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>(3, "校验参数")));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"一致", "不匹配(NETWORK)", "一致"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+                                                     StatusKind::Succeeded}));
 }
 
 TEST_F(ConfigTransfer, MissingFileOrOverlongPathTouchesNoDevice) {
@@ -92,10 +96,10 @@ TEST_F(ConfigTransfer, MissingFileOrOverlongPathTouchesNoDevice) {
     startFleet();
     MemoryRows rows = rowsFor(1);
     EXPECT_EQ(runConfigVerify(rows, m_path), RowCounts{.failed = 1});
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：无法打开文件");
+    EXPECT_EQ(rows.status(0), RowStatus::failed(kStatusCannotOpenFile));
     EXPECT_EQ(runConfigImport(rows, "/tmp/" + std::string(260, 'a') + ".cfg"),
               RowCounts{.failed = 1});
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "失败，原因：文件路径超过259个字符");
+    EXPECT_EQ(sourceText(rows.status(0).text), "失败，原因：文件路径超过259个字符");
     EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }
 

@@ -60,21 +60,21 @@ TEST_F(DefaultsNetTest, VerifyImportVerify) {
     const std::string file = writeFile(kDefaults);
 
     verifyDefaults(*m_rows, file, m_prompter);
-    EXPECT_EQ(m_rows->column(kColumnStatus),
-              (std::vector<std::string>{"不匹配 (a:2|1)", "失败", "不匹配"}));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>{"不匹配 (a:2|1)", "失败", "不匹配"}));
 
     importDefaults(*m_rows, file, m_prompter);
-    EXPECT_EQ(m_rows->column(kColumnPreview), std::vector<std::string>(3, "默认参数导入"));
-    EXPECT_EQ(m_rows->column(kColumnStatus),
-              (std::vector<std::string>{"成功", "失败(错误代码：-8)", "失败"}));
+    EXPECT_EQ(m_rows->previews(), std::vector<std::string>(3, "默认参数导入"));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>{"成功", "失败(错误代码：-8)", "失败"}));
+    EXPECT_EQ(m_rows->kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+                                                        StatusKind::Failed}));
     // The device received the file's text unchanged, comments included.
     const auto received = responder().log(0);
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.back().jsonText(), kDefaults);
 
     verifyDefaults(*m_rows, file, m_prompter);
-    EXPECT_EQ(m_rows->column(kColumnPreview), std::vector<std::string>(3, "校验默认参数"));
-    EXPECT_EQ(m_rows->column(kColumnStatus), (std::vector<std::string>{"一致", "失败", "不匹配"}));
+    EXPECT_EQ(m_rows->previews(), std::vector<std::string>(3, "校验默认参数"));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>{"一致", "失败", "不匹配"}));
 
     EXPECT_EQ(m_prompter.messages(),
               (std::vector<std::string>{"有设备不一致!", "有设备设置失败!", "有设备不一致!"}));
@@ -84,7 +84,7 @@ TEST_F(DefaultsNetTest, FileTooLargeForOneDatagramFailsEveryDeviceUnsent) {
     const std::string big = R"({"blob":")" + std::string(kMaxImportText, 'q') + R"("})";
     const DefaultsRunResult result = importDefaults(*m_rows, writeFile(big), m_prompter);
     EXPECT_EQ(result.failed, 3);
-    EXPECT_EQ(m_rows->column(kColumnStatus), std::vector<std::string>(3, "失败(错误代码：-8)"));
+    EXPECT_EQ(m_rows->statuses(), std::vector<std::string>(3, "失败(错误代码：-8)"));
     EXPECT_EQ(jsonWrites(), 0);
     EXPECT_EQ(m_prompter.messages(), std::vector<std::string>{"有设备设置失败!"});
 }

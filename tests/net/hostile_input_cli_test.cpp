@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli_runner.h"
+#include "csv_reader.h"
 #include "non_regular_files.h"
 #include "sim_fixture.h"
 #include "tcp_camera.h"
@@ -51,6 +52,25 @@ TEST_F(HostileCli, DeviceTextsCannotForgeRowsOrSteerTheTerminal) {
         EXPECT_THAT(out[1], HasSubstr("\t\\x1b[2J\\x1b[H\t"));
         EXPECT_THAT(out[1], HasSubstr("\tV1\\n099\\tFAKE\\tROW\t"));
     }
+}
+
+// A device text that a spreadsheet would run as a formula reaches the CSV as plain text; the
+// terminal and JSON show it as it is.
+TEST_F(HostileCli, DeviceTextsCannotRunAsSpreadsheetFormulas) {
+    addCameras(1);
+    m_fleet.withCamera(0, [](sim::Camera& c) {
+        c.record.setRawText(sim::CameraRecord::kModel, "=HYPERLINK(\"http://x\")");
+        c.record.setRawText(sim::CameraRecord::kSerial, "@SUM(A1)");
+    });
+    startFleet();
+    const CliResult csv = runCli({"--adapter", kAdapter, "--csv", "search"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto table = readSeparated(csv.out);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[1][1], "'=HYPERLINK(\"http://x\")");
+    EXPECT_EQ(table[1][8], "'@SUM(A1)");
+    const CliResult text = runCli({"--adapter", kAdapter, "search"});
+    EXPECT_THAT(text.out, HasSubstr("\t=HYPERLINK(\"http://x\")\t"));
 }
 
 TEST_F(HostileCli, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {

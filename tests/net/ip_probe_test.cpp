@@ -60,7 +60,7 @@ TEST_P(IpProbeOnVeth, ParallelWalkProbesExactlyWhatTheSequentialWalkWould) {
     rows.addDevice(makeRecord("10.77.0.50", "00:12:31:00:00:01"));
     rows.addDevice(makeRecord("10.77.0.51", "00:12:31:00:00:02"));
     ASSERT_TRUE(previewIpAddresses(rows, systemAddressProbe(), {ip("10.77.0.2"), true, false}));
-    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"10.77.0.4", "10.77.0.5"}));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"10.77.0.4", "10.77.0.5"}));
     EXPECT_EQ(IpProbesSent() - before, 8u);  // the preview cleared the cache and walked again
 }
 

@@ -52,8 +52,10 @@ TEST_P(BroadcastCommands, ConfirmedCommandCarriesTheRecordToEveryDevice) {
     ASSERT_EQ(yes.questions.size(), 1u);
     EXPECT_EQ(yes.questions[0].first, GetParam().question);
     EXPECT_EQ(yes.questions[0].second, GetParam().exclamation);
-    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>(2, GetParam().operation)));
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>(2, "成功")));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>(2, GetParam().operation)));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>(2, "成功")));
+    // Nothing answers these commands: a sent command counts as done.
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>(2, StatusKind::Succeeded)));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(waitFor([&] { return responder().log(i).size() == 1; })) << i;
         const auto entry = responder().log(i).front();
@@ -97,13 +99,13 @@ TEST_F(OneShotCommands, DeclinedOrEmptyWorkingSetSendsNothing) {
     addCameras(1);
     startFleet();
     MemoryRows rows(records(1));
-    rows.setCellText(0, kColumnStatus, "旧状态");
+    rows.setStatus(0, RowStatus::failed(UiText::verbatim("旧状态")));
     AnsweringPrompter no(false);
     for (auto command : {OneShotCommand::Reboot, OneShotCommand::FactoryReset}) {
         EXPECT_EQ(runOneShotCommand(command, rows, no, kAdapter), RowCounts{.skipped = 1});
-        EXPECT_EQ(rows.cellText(0, kColumnPreview), oneShotCommandInfo(command).operationText);
+        EXPECT_EQ(sourceText(rows.preview(0)), oneShotCommandInfo(command).operationText);
     }
-    MemoryRows empty({});
+    MemoryRows empty(std::vector<FoundDevice>{});
     AnsweringPrompter yes(true);
     runOneShotCommand(OneShotCommand::Reboot, empty, yes, kAdapter);
     EXPECT_EQ(yes.questions.size(), 1u);
@@ -121,13 +123,14 @@ TEST_F(OneShotCommands, FactoryResetStopsAtTheFirstUnreachableDevice) {
     m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
     startFleet();
     MemoryRows rows(records(3));
-    for (int row = 0; row < 3; ++row) rows.setCellText(row, kColumnStatus, "旧状态");
+    for (int row = 0; row < 3; ++row)
+        rows.setStatus(row, RowStatus::failed(UiText::verbatim("旧状态")));
     AnsweringPrompter yes(true);
     EXPECT_EQ(runOneShotCommand(OneShotCommand::FactoryReset, rows, yes, kAdapter),
               (RowCounts{.succeeded = 1, .failed = 1, .skipped = 1}));
 
     EXPECT_EQ(yes.questions.at(0).first, "您确定要把选中的设备恢复出厂设置吗？");
-    EXPECT_EQ(rows.column(kColumnStatus),
+    EXPECT_EQ(rows.statuses(),
               (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "旧状态"}));
     ASSERT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().factoryResets == 1; }));
     EXPECT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().logouts == 1; }));

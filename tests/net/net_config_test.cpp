@@ -56,11 +56,10 @@ TEST_F(NetConfigOnFleet, IpApplyChangesOnlyTheFourFieldsAndSilentDeviceStillSucc
 
     // Nothing answers in 192.168.1.0/24 inside the test namespace.
     ASSERT_TRUE(previewIpAddresses(rows, systemAddressProbe(), {ip("192.168.1.30"), true, false}));
-    EXPECT_EQ(rows.column(kColumnPreview),
-              (std::vector<std::string>{"192.168.1.30", "192.168.1.31"}));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"192.168.1.30", "192.168.1.31"}));
     applyIpAddresses(rows, systemAddressProbe(), m_prompter, networkRecordSender(),
                      {ip("255.255.255.0"), ip("192.168.1.1"), true}, kAdapter);
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "成功"}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "成功"}));
 
     for (int i = 0; i < 2; ++i) {
         const auto sent = lastRecordSentTo(i, 0x4001);
@@ -83,7 +82,7 @@ TEST_F(NetConfigOnFleet, SerialRequestChangesOnlyTheSerialAndKeepsOldBytesAfterT
 
     ASSERT_TRUE(previewSerialNumbers(rows, m_prompter, "AB7"));
     ASSERT_TRUE(applySerialNumbers(rows, m_prompter, networkRecordSender(), kAdapter));
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "成功", "成功"}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "成功", "成功"}));
 
     ASSERT_TRUE(waitFor([&] { return lastRecordSentTo(2, 0x4010).has_value(); }));
     for (int i = 0; i < 3; ++i) {
@@ -111,7 +110,7 @@ TEST_F(NetConfigOnFleet, SingleDeviceIpToAnAddressInUseAsksAndSendsOnYes) {
                                     kAdapter),
               SingleIpResult::Sent);
     EXPECT_EQ(m_log, (EventLog{"ask 127.0.1.1 -> 127.0.0.1"}));
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功（但该IP已被占用）");
+    EXPECT_EQ(sourceText(rows.status(0).text), "成功（但该IP已被占用）");
     const auto sent = lastRecordSentTo(0, 0x4001);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->ip(), "127.0.0.1");

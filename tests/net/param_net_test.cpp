@@ -60,11 +60,11 @@ TEST_F(ParamNetTest, EveryEntrySetsAndQueriesEachValue) {
             runParamSet(
                 *m_rows, static_cast<int>(k), [v] { return static_cast<int>(v); },
                 netLibConnector());
-            EXPECT_EQ(m_rows->cellText(0, kColumnStatus), "成功");
+            EXPECT_EQ(sourceText(m_rows->status(0).text), "成功");
             EXPECT_EQ(param(0, entry.type), expected);
 
             runParamQuery(*m_rows, static_cast<int>(k), netLibConnector());
-            EXPECT_EQ(m_rows->cellText(0, kColumnStatus), entry.values[v]);
+            EXPECT_EQ(sourceText(m_rows->status(0).text), entry.values[v]);
         }
     }
     // The camera takes the restart and the logout after our session has gone.
@@ -79,13 +79,13 @@ TEST_F(ParamNetTest, RunGoesOnPastARefusedLogin) {
     const ParamRunResult set = runParamSet(
         *m_rows, 4, [] { return 1; }, netLibConnector());
     EXPECT_EQ(set.failed, 1);
-    EXPECT_EQ(m_rows->column(kColumnStatus),
+    EXPECT_EQ(m_rows->statuses(),
               (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "成功"}));
     EXPECT_EQ(readParamField(ParamTable()[4], param(1, 4101)), 0u);
 
     runParamQuery(*m_rows, 4, netLibConnector());
-    EXPECT_EQ(m_rows->column(kColumnPreview), std::vector<std::string>(3, "查询 \"镜像\""));
-    EXPECT_EQ(m_rows->column(kColumnStatus),
+    EXPECT_EQ(m_rows->previews(), std::vector<std::string>(3, "查询 \"镜像\""));
+    EXPECT_EQ(m_rows->statuses(),
               (std::vector<std::string>{"启用", "失败，原因：无法连接设备", "启用"}));
 }
 
@@ -95,7 +95,7 @@ TEST_F(ParamNetTest, RefusedBandwidthWriteSendsNoRestart) {
     runParamSet(
         *m_rows, 9, [] { return 1; }, netLibConnector());
 
-    EXPECT_EQ(m_rows->column(kColumnStatus), (std::vector<std::string>{"失败:原因未知!", "成功"}));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>{"失败:原因未知!", "成功"}));
     EXPECT_TRUE(test::waitFor([&] { return m_fleet.tcp(1)->log().restarts == 1; }));
     EXPECT_TRUE(test::waitFor([&] { return m_fleet.tcp(0)->log().logouts == 1; }));
     EXPECT_EQ(m_fleet.tcp(0)->log().restarts, 0);
@@ -108,7 +108,7 @@ TEST_F(ParamNetTest, QueryOfOutOfRangeValueFails) {
         writeLe16(camera.params[4103].data() + 6, 33);
     });
     runParamQuery(*m_rows, 2, netLibConnector());
-    EXPECT_EQ(m_rows->cellText(0, kColumnStatus), "失败:原因未知!");
+    EXPECT_EQ(sourceText(m_rows->status(0).text), "失败:原因未知!");
 }
 
 // Runs that serve several cameras at once: each row shows its own camera's answer, each camera
@@ -130,7 +130,7 @@ TEST_P(ParamJobsTest, EachRowShowsItsOwnCamerasAnswer) {
 
     const ParamRunResult query = runParamQuery(*m_rows, 4, netLibConnector(), {}, GetParam());
     EXPECT_EQ(query.failed, 1);
-    EXPECT_EQ(m_rows->column(kColumnStatus), expected);
+    EXPECT_EQ(m_rows->statuses(), expected);
 
     const ParamRunResult set = runParamSet(
         *m_rows, 5, [] { return 1; }, netLibConnector(), {}, GetParam());
@@ -140,7 +140,7 @@ TEST_P(ParamJobsTest, EachRowShowsItsOwnCamerasAnswer) {
         const sim::TcpCameraLog log = m_fleet.tcp(i)->log();
         EXPECT_EQ(log.logins, 2);  // one session for the query, one for the set
         EXPECT_EQ(log.paramWrites.size(), i == 4 ? 0u : 1u);
-        EXPECT_EQ(m_rows->cellText(i, kColumnStatus), i == 4 ? "失败，原因：无法连接设备" : "成功");
+        EXPECT_EQ(sourceText(m_rows->status(i).text), i == 4 ? "失败，原因：无法连接设备" : "成功");
     }
 }
 

@@ -31,13 +31,21 @@ TEST_F(SearchTest, EveryCameraListedOnceInOrderWithItsColumns) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(result.devices[i], camera(i).record);
 
-    EXPECT_EQ(deviceListRow(result.devices[0], 0),
-              (DeviceListRow{"001", "IPC-M520", "127.0.1.1", "00:12:31:00:00:01", "80", "9060",
-                             "V5.2.1.20240611", "2024-06-11", "SN000001", "CLD000001"}));
-    const DeviceListRow second = deviceListRow(result.devices[1], 1);
+    const auto cells = [&](int index) {
+        const FoundDevice found = makeFoundDevice(result.devices[index], result.foundBy[index]);
+        std::vector<std::string> texts;
+        for (const ListColumn& column : deviceListColumns(false))
+            texts.push_back(cellText(column, {index, &found}, sourceText));
+        return texts;
+    };
+    EXPECT_EQ(cells(0), (std::vector<std::string>{
+                            "001", "IPC-M520", "127.0.1.1", "00:12:31:00:00:01", "80", "9060",
+                            "V5.2.1.20240611", "2024-06-11", "SN000001", "CLD000001"}));
+    const std::vector<std::string> second = cells(1);
     EXPECT_EQ(second[0], "002");
     EXPECT_EQ(second[1], "球机");
-    EXPECT_EQ(second[5], "80");               // altServicePort wins when nonzero
+    EXPECT_EQ(second[5], "80");  // altServicePort wins when nonzero
+    EXPECT_EQ(result.foundBy, std::vector<Adapter>(3, Adapter{{}, kAdapter}));
     EXPECT_EQ(responder().log().size(), 3u);  // three discovery requests
 }
 

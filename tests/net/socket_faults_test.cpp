@@ -115,7 +115,7 @@ class SocketFaults : public FleetTest, public ::testing::WithParamInterface<Path
             if (seen) *seen = hook.counts();
             if (triggered) *triggered = hook.triggered();
         }
-        return rows.cellText(0, kColumnStatus);
+        return sourceText(rows.status(0).text);
     }
 
     bool deviceDone() {

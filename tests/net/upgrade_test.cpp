@@ -57,7 +57,7 @@ class Upgrade : public FleetTest {
         };
         callbacks.allFinished = [this] {
             m_finishedCalls++;
-            m_statusAtFinish = m_rows->column(kColumnStatus);
+            m_statusAtFinish = m_rows->statuses();
         };
         m_options.pause = [this](std::chrono::milliseconds duration) {
             m_pauses.push_back(duration);
@@ -68,7 +68,7 @@ class Upgrade : public FleetTest {
         ASSERT_TRUE(m_runner->waitUntilIdle(60s));
     }
 
-    std::string status(int row) const { return m_rows->cellText(row, kColumnStatus); }
+    std::string status(int row) const { return sourceText(m_rows->status(row).text); }
     sim::TcpCameraLog tcpLog(int index) { return m_fleet.tcp(index)->log(); }
 
     std::filesystem::path m_folder;
@@ -101,7 +101,7 @@ TEST_F(Upgrade, ThreeDevicesAtOnceFinishOnlyAfterTheThird) {
     EXPECT_EQ(m_finishedCalls, 1);
     EXPECT_EQ(m_statusAtFinish, (std::vector<std::string>(3, "升级成功")));
     EXPECT_EQ(m_runner->rowCounts(), RowCounts{.succeeded = 3});
-    EXPECT_EQ(m_rows->column(kColumnPreview), (std::vector<std::string>(3, "设备升级")));
+    EXPECT_EQ(m_rows->previews(), (std::vector<std::string>(3, "设备升级")));
     EXPECT_EQ(m_rows->history(0), (std::vector<std::string>{"设备升级", "正在升级……", "升级成功"}));
     // Running side by side, every device reports its half-way mark before any finishes.
     const auto progress = m_rows->progress();
@@ -147,14 +147,15 @@ TEST_F(Upgrade, MissingFileOrUnreachableDevice) {
     startFleet();
     upgrade((m_folder / "missing.img").string(), 2);
     EXPECT_EQ(m_started, UpgradeStart::Refused);
-    EXPECT_EQ(m_rows->column(kColumnStatus),
-              (std::vector<std::string>(2, "失败，原因：无法打开文件")));
+    EXPECT_EQ(m_rows->statuses(), (std::vector<std::string>(2, "失败，原因：无法打开文件")));
     EXPECT_EQ(m_runner->rowCounts(), RowCounts{.failed = 2});
     EXPECT_EQ(tcpLog(0).logins, 0);
 
     upgrade(writeFirmware("fw.img"), 2);
-    EXPECT_EQ(m_rows->column(kColumnStatus),
+    EXPECT_EQ(m_rows->statuses(),
               (std::vector<std::string>{"升级成功", "失败，原因：无法连接设备"}));
+    EXPECT_EQ(m_rows->kinds(),
+              (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed}));
     EXPECT_EQ(m_runner->rowCounts(), (RowCounts{.succeeded = 1, .failed = 1}));
 }
 

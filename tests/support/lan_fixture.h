@@ -23,7 +23,6 @@
 
 #include "fleet.h"
 #include "network_namespace.h"
-#include "protocol/device_adapters.h"
 #include "protocol/netlib_udp.h"
 #include "udp_responder.h"
 
@@ -150,7 +149,6 @@ class LanTest : public ::testing::Test {
         ASSERT_TRUE(m_b.build({{"10.30.0.21", false}, {"192.168.1.64", true}}, {"192.168.5.5"}, 16))
             << "cannot build segment B";
         NetLib_Startup();
-        clearDeviceAdapters();
     }
     void TearDown() override {
         m_b.stop();

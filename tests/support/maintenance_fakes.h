@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/prompter.h"
+#include "core/ui_text.h"
 
 namespace tandrel::test {
 
@@ -12,15 +13,15 @@ namespace tandrel::test {
 class AnsweringPrompter : public Prompter {
   public:
     explicit AnsweringPrompter(bool answer) : m_answer(answer) {}
-    bool confirm(const std::string& text, bool exclamation) override {
-        questions.push_back({text, exclamation});
+    bool confirm(const UiText& text, bool exclamation) override {
+        questions.push_back({sourceText(text), exclamation});
         return m_answer;
     }
     bool askIpConflict(const std::string&, const std::string&, bool& remember) override {
         remember = false;
         return m_answer;
     }
-    void message(const std::string& text) override { messages.push_back(text); }
+    void message(const UiText& text) override { messages.push_back(sourceText(text)); }
 
     std::vector<std::pair<std::string, bool>> questions;
     std::vector<std::string> messages;

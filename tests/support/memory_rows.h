@@ -1,62 +1,102 @@
 #pragma once
 
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/found_device.h"
 #include "core/prompter.h"
 #include "core/selected_rows.h"
+#include "core/ui_text.h"
 #include "protocol/device_info.h"
 
 namespace tandrel::test {
 
-// The texts of one column, top row first.
-inline std::vector<std::string> columnTexts(const SelectedRows& rows, int column) {
+// The rows' previews and statuses as the CLI prints them (the sources' language), and the
+// statuses' kinds, top row first.
+inline std::vector<std::string> previewTexts(const SelectedRows& rows) {
     std::vector<std::string> texts;
-    for (int row = 0; row < rows.rowCount(); ++row) texts.push_back(rows.cellText(row, column));
+    for (int row = 0; row < rows.rowCount(); ++row) texts.push_back(sourceText(rows.preview(row)));
     return texts;
+}
+inline std::vector<std::string> statusTexts(const SelectedRows& rows) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        texts.push_back(sourceText(rows.status(row).text));
+    return texts;
+}
+inline std::vector<StatusKind> statusKinds(const SelectedRows& rows) {
+    std::vector<StatusKind> kinds;
+    for (int row = 0; row < rows.rowCount(); ++row) kinds.push_back(rows.status(row).kind);
+    return kinds;
+}
+
+// A found record for a row made by hand: no adapter, so the operation's chosen one serves it.
+inline FoundDevice foundRecord(const DeviceInfo& info) {
+    return makeFoundDevice(info, Adapter{});
 }
 
 // An in-memory selected list: one optional device record per row (none: the row's record is
-// gone), the cells, and every cell write and progress report in order. Safe to use from a worker
-// thread.
+// gone), the previews and statuses, and every write and progress report in order. Safe to use
+// from a worker thread.
 class MemoryRows : public SelectedRows {
   public:
     struct Write {
         int row;
-        int column;
-        std::string text;
+        bool status;       // a status write; else a preview write
+        std::string text;  // in the sources' language
+        StatusKind kind;   // of a status write
     };
     struct Progress {
         int row;
         int percent;
     };
 
-    explicit MemoryRows(std::vector<std::optional<DeviceInfo>> devices)
-        : m_devices(std::move(devices)) {}
+    explicit MemoryRows(const std::vector<std::optional<DeviceInfo>>& devices) {
+        for (const auto& device : devices)
+            m_rows.push_back({device ? std::optional(foundRecord(*device)) : std::nullopt, {}, {}});
+    }
+    // Rows of records heard through adapters of their own.
+    explicit MemoryRows(const std::vector<FoundDevice>& devices) {
+        for (const FoundDevice& device : devices) m_rows.push_back({device, {}, {}});
+    }
 
-    int rowCount() const override { return static_cast<int>(m_devices.size()); }
-    std::string cellText(int row, int column) const override {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_cells.find({row, column});
-        return it == m_cells.end() ? std::string() : it->second;
+    int rowCount() const override { return static_cast<int>(m_rows.size()); }
+    std::optional<FoundDevice> device(int row) const override {
+        if (!valid(row)) return std::nullopt;
+        return m_rows[static_cast<std::size_t>(row)].device;
     }
-    void setCellText(int row, int column, const std::string& text) override {
+    UiText preview(int row) const override {
         std::lock_guard lock(m_mutex);
-        m_cells[{row, column}] = text;
-        m_writes.push_back({row, column, text});
+        return valid(row) ? m_rows[static_cast<std::size_t>(row)].preview : UiText();
     }
+    RowStatus status(int row) const override {
+        std::lock_guard lock(m_mutex);
+        return valid(row) ? m_rows[static_cast<std::size_t>(row)].status : RowStatus();
+    }
+    void setPreview(int row, const UiText& preview) override {
+        std::lock_guard lock(m_mutex);
+        if (!valid(row)) return;
+        m_rows[static_cast<std::size_t>(row)].preview = preview;
+        m_writes.push_back({row, false, sourceText(preview), StatusKind::None});
+    }
+    void setStatus(int row, const RowStatus& status) override {
+        std::lock_guard lock(m_mutex);
+        if (!valid(row)) return;
+        m_rows[static_cast<std::size_t>(row)].status = status;
+        m_writes.push_back({row, true, sourceText(status.text), status.kind});
+    }
+    // Progress changes the row's status in place and is kept apart from the writes.
     void setProgress(int row, int percent) override {
         std::lock_guard lock(m_mutex);
         m_progress.push_back({row, percent});
+        if (valid(row)) m_rows[static_cast<std::size_t>(row)].status.progress = percent;
     }
-    bool findSelectedDevice(int row, DeviceInfo& out) const override {
-        if (row < 0 || row >= rowCount() || !m_devices[static_cast<std::size_t>(row)]) return false;
-        out = *m_devices[static_cast<std::size_t>(row)];
-        return true;
+    void setTransferProgress(int row, int percent) override {
+        std::lock_guard lock(m_mutex);
+        if (valid(row)) m_rows[static_cast<std::size_t>(row)].status.sent = percent;
     }
 
     std::vector<Write> writes() const {
@@ -68,8 +108,10 @@ class MemoryRows : public SelectedRows {
         std::lock_guard lock(m_mutex);
         return m_progress;
     }
-    std::vector<std::string> column(int column) const { return columnTexts(*this, column); }
-    // Every text written into any column of the row, in order.
+    std::vector<std::string> previews() const { return previewTexts(*this); }
+    std::vector<std::string> statuses() const { return statusTexts(*this); }
+    std::vector<StatusKind> kinds() const { return statusKinds(*this); }
+    // Every text written into the row (preview or status), in order.
     std::vector<std::string> history(int row) const {
         std::vector<std::string> texts;
         for (const Write& write : writes())
@@ -78,9 +120,15 @@ class MemoryRows : public SelectedRows {
     }
 
   private:
-    std::vector<std::optional<DeviceInfo>> m_devices;
+    struct Row {
+        std::optional<FoundDevice> device;
+        UiText preview;
+        RowStatus status;
+    };
+    bool valid(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
+
+    std::vector<Row> m_rows;  // the count and records never change
     mutable std::mutex m_mutex;
-    std::map<std::pair<int, int>, std::string> m_cells;
     std::vector<Write> m_writes;
     std::vector<Progress> m_progress;
 };
@@ -88,14 +136,14 @@ class MemoryRows : public SelectedRows {
 // Records the message boxes; answers every question with a fixed choice.
 class RecordingPrompter : public Prompter {
   public:
-    bool confirm(const std::string&, bool) override { return true; }
+    bool confirm(const UiText&, bool) override { return true; }
     bool askIpConflict(const std::string&, const std::string&, bool& remember) override {
         remember = false;
         return true;
     }
-    void message(const std::string& text) override {
+    void message(const UiText& text) override {
         std::lock_guard lock(m_mutex);
-        m_messages.push_back(text);
+        m_messages.push_back(sourceText(text));
     }
     std::vector<std::string> messages() const {
         std::lock_guard lock(m_mutex);

@@ -5,9 +5,9 @@
 // appends what happens to one shared log, so tests can check the order of probes, prompts
 // and sends.
 
-#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,35 +24,42 @@ namespace tandrel::test {
 
 using EventLog = std::vector<std::string>;
 
+// One row per device record; a record that is not findable stands for a row whose record is
+// gone.
 class DeviceRows : public SelectedRows {
   public:
-    // One row per device; column 2 from the record's ip, column 3 from its mac.
     void addDevice(const DeviceInfo& record, bool findable = true) {
-        std::array<std::string, 8> cells{};
-        cells[kColumnIp] = record.ip();
-        cells[kColumnMac] = record.mac();
-        m_cells.push_back(cells);
-        m_records.push_back(record);
-        m_findable.push_back(findable);
+        m_rows.push_back({findable ? std::optional(foundRecord(record)) : std::nullopt, {}, {}});
     }
-    int rowCount() const override { return static_cast<int>(m_cells.size()); }
-    std::string cellText(int row, int column) const override {
-        return m_cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+    // A record heard by an adapter of its own.
+    void addDevice(const FoundDevice& device) { m_rows.push_back({device, {}, {}}); }
+    int rowCount() const override { return static_cast<int>(m_rows.size()); }
+    std::optional<FoundDevice> device(int row) const override {
+        return m_rows.at(static_cast<std::size_t>(row)).device;
     }
-    void setCellText(int row, int column, const std::string& text) override {
-        m_cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = text;
+    UiText preview(int row) const override {
+        return m_rows.at(static_cast<std::size_t>(row)).preview;
     }
-    bool findSelectedDevice(int row, DeviceInfo& out) const override {
-        if (!m_findable.at(static_cast<std::size_t>(row))) return false;
-        out = m_records.at(static_cast<std::size_t>(row));
-        return true;
+    RowStatus status(int row) const override {
+        return m_rows.at(static_cast<std::size_t>(row)).status;
     }
-    std::vector<std::string> column(int column) const { return columnTexts(*this, column); }
+    void setPreview(int row, const UiText& preview) override {
+        m_rows.at(static_cast<std::size_t>(row)).preview = preview;
+    }
+    void setStatus(int row, const RowStatus& status) override {
+        m_rows.at(static_cast<std::size_t>(row)).status = status;
+    }
+    std::vector<std::string> previews() const { return previewTexts(*this); }
+    std::vector<std::string> statuses() const { return statusTexts(*this); }
+    std::vector<StatusKind> kinds() const { return statusKinds(*this); }
 
   private:
-    std::vector<std::array<std::string, 8>> m_cells;
-    std::vector<DeviceInfo> m_records;
-    std::vector<bool> m_findable;
+    struct Row {
+        std::optional<FoundDevice> device;
+        UiText preview;
+        RowStatus status;
+    };
+    std::vector<Row> m_rows;
 };
 
 inline DeviceInfo makeRecord(const std::string& ip, const std::string& mac,
@@ -102,8 +109,8 @@ class ScriptedPrompter : public Prompter {
     };
     explicit ScriptedPrompter(EventLog& log, std::deque<Answer> answers = {})
         : m_log(log), m_answers(std::move(answers)) {}
-    bool confirm(const std::string& text, bool) override {
-        m_log.push_back("confirm " + text);
+    bool confirm(const UiText& text, bool) override {
+        m_log.push_back("confirm " + sourceText(text));
         return true;
     }
     bool askIpConflict(const std::string& oldIp, const std::string& newIp,
@@ -115,9 +122,9 @@ class ScriptedPrompter : public Prompter {
         remember = answer.remember;
         return answer.yes;
     }
-    void message(const std::string& text) override {
+    void message(const UiText& text) override {
         m_log.push_back("message");
-        messages.push_back(text);
+        messages.push_back(sourceText(text));
     }
     std::vector<std::string> messages;
 

@@ -1,14 +1,14 @@
 // The adapter choice "all" and the hint for devices outside every adapter's subnet, without a
-// network: the adapters a search over all of them uses, the table of which adapter found each
-// device, and the texts that name unreachable devices.
+// network: the adapters a search over all of them uses, the adapter each found record is
+// reached through, and the texts that name unreachable devices.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/found_device.h"
 #include "core/search/adapter_list.h"
 #include "core/search/outside_subnet.h"
-#include "protocol/device_adapters.h"
 #include "protocol/net/socket.h"
 
 namespace tandrel {
@@ -48,17 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"Nothing", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeviceAdapters, AllGoesThroughTheFirstAdapterThatFoundTheDevice) {
-    clearDeviceAdapters();
-    rememberDeviceAdapter("00:12:31:00:00:01", "10.20.0.5");
-    rememberDeviceAdapter("00:12:31:00:00:01", "10.30.0.5");  // same MAC on a second segment
-    rememberDeviceAdapter("00:12:31:00:00:02", "10.30.0.5");
-    EXPECT_EQ(adapterForDevice("all", "00:12:31:00:00:01"), "10.20.0.5");
-    EXPECT_EQ(adapterForDevice("all", "00:12:31:00:00:02"), "10.30.0.5");
-    EXPECT_EQ(adapterForDevice("all", "00:12:31:00:00:09"), "");  // binds nowhere
-    EXPECT_EQ(adapterForDevice("10.30.0.5", "00:12:31:00:00:01"), "10.30.0.5");
-    clearDeviceAdapters();
-    EXPECT_EQ(adapterForDevice("all", "00:12:31:00:00:01"), "");
+DeviceInfo withMac(const char* mac) {
+    DeviceInfo record;
+    record.setRawText(DeviceInfo::kMac, mac);
+    return record;
+}
+
+// Each record is reached through the adapter that heard it, whatever the adapter choice shows
+// by then: one MAC heard on two segments is two records, each with its own adapter.
+TEST(FoundDevices, EachRecordGoesThroughTheAdapterThatHeardIt) {
+    const FoundDevice first = makeFoundDevice(withMac("00:12:31:00:00:01"), kEth0);
+    const FoundDevice again = makeFoundDevice(withMac("00:12:31:00:00:01"), kWlan);
+    const FoundDevice byHand = makeFoundDevice(withMac("00:12:31:00:00:02"), Adapter{});
+    EXPECT_NE(first.id, again.id);
+    EXPECT_EQ(adapterAddressOf(first, "all"), "10.20.0.5");
+    EXPECT_EQ(adapterAddressOf(again, "all"), "192.168.8.20");
+    EXPECT_EQ(adapterAddressOf(first, "192.168.8.20"), "10.20.0.5");
+    // A record no search heard goes through the chosen adapter.
+    EXPECT_EQ(adapterAddressOf(byHand, "10.30.0.5"), "10.30.0.5");
 }
 
 net::InterfaceAddress local(const char* name, const char* address, const char* mask, bool up) {
@@ -90,9 +97,11 @@ TEST_F(OutsideSubnet, NamesDevicesInNoSubnetOfAnAdapterThatIsUp) {
     for (const DeviceRoute& device : outside) macs.push_back(device.mac);
     EXPECT_EQ(macs, (std::vector<std::string>{"00:12:31:00:00:03", "00:12:31:00:00:06",
                                               "00:12:31:00:00:12"}));
-    EXPECT_EQ(outsideSubnetStatusText(outside, m_local),
-              "状态：192.168.1.64、192.168.1.65不在网卡tla0 (10.20.0.5/24)的网段内；"
-              "192.168.1.64不在网卡tlb0 (10.30.0.5/24)的网段内，"
+    const UiText status = outsideSubnetStatusText(outside, m_local);
+    EXPECT_STREQ(status.id(), kOutsideSubnetAdapters);
+    EXPECT_EQ(sourceText(status),
+              "状态：192.168.1.64, 192.168.1.65 (tla0 (10.20.0.5/24)); "
+              "192.168.1.64 (tlb0 (10.30.0.5/24))不在所用网卡的网段内，"
               "TCP连接可能失败，请先在网络配置页修改其IP地址");
     const auto lines = outsideSubnetWarnings({outside.back()}, m_local);
     EXPECT_EQ(lines, (std::vector<std::string>{
@@ -105,13 +114,13 @@ TEST_F(OutsideSubnet, NothingToSayWhenEveryDeviceIsReachable) {
     const std::vector<DeviceRoute> devices{{"10.30.0.7", "m", "10.30.0.5"}};
     const auto outside = devicesOutsideSubnets(devices, m_local);
     EXPECT_TRUE(outside.empty());
-    EXPECT_EQ(outsideSubnetStatusText(outside, m_local), "");
+    EXPECT_TRUE(outsideSubnetStatusText(outside, m_local).empty());
 }
 
 TEST_F(OutsideSubnet, AnAdapterThatIsNotThisHostsIsNamedByItsAddress) {
     const std::vector<DeviceRoute> outside{{"192.168.1.64", "m", "0.0.0.0"}};
     EXPECT_EQ(
-        outsideSubnetStatusText(outside, m_local),
+        sourceText(outsideSubnetStatusText(outside, m_local)),
         "状态：192.168.1.64不在网卡0.0.0.0的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/single_device.h"
 #include "net_config_fakes.h"
@@ -41,7 +43,7 @@ TEST_P(IpPreview, WritesAddressesIntoThePreviewColumn) {
     addDevices(rows, 3);
     ScriptedProbe probe(log, c.inUse);
     ASSERT_TRUE(previewIpAddresses(rows, probe, {ip(c.start), c.skipUsed, c.sameIp}));
-    EXPECT_EQ(rows.column(kColumnPreview), c.expected);
+    EXPECT_EQ(rows.previews(), c.expected);
     if (!c.skipUsed) {
         EXPECT_EQ(log, EventLog{"clear"});
     }
@@ -121,8 +123,8 @@ TEST_P(BoundedIpPreview, EndsAtTheSubnetsLastAddress) {
     IpPreviewOptions options{ip(c.start), c.skipUsed, c.sameIp};
     options.mask = ip(c.mask);
     ASSERT_TRUE(previewIpAddresses(rows, probe, options));
-    EXPECT_EQ(rows.column(kColumnPreview), c.preview);
-    EXPECT_EQ(rows.column(kColumnStatus), c.status);
+    EXPECT_EQ(rows.previews(), c.preview);
+    EXPECT_EQ(rows.statuses(), c.status);
     const std::uint32_t last = lastAddressOfSubnet(ip(c.start), ip(c.mask));
     for (const std::string& entry : log)
         if (entry.rfind("probe ", 0) == 0) {
@@ -201,7 +203,7 @@ TEST(IpPreview, StopRequestEndsTheWalkBeforeTheNextRow) {
         std::stop_source& m_stop;
     } probe(log, stop);
     ASSERT_TRUE(previewIpAddresses(rows, probe, {ip("10.0.0.50"), true, false}, stop.get_token()));
-    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.0.50"}));
 }
 
@@ -209,7 +211,7 @@ TEST(IpApply, RowWithoutAPreviewedAddressIsNotSent) {
     EventLog log;
     DeviceRows rows;
     addDevices(rows, 2);
-    rows.setCellText(0, kColumnPreview, "10.0.0.200");
+    rows.setPreview(0, UiText::verbatim("10.0.0.200"));
     ScriptedProbe probe(log, {});
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
@@ -217,7 +219,8 @@ TEST(IpApply, RowWithoutAPreviewedAddressIsNotSent) {
                      "127.0.0.1");
     ASSERT_EQ(sender.records.size(), 1u);
     EXPECT_EQ(sender.records[0].ip(), "10.0.0.200");
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "未设置"}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "未设置"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Skipped}));
 }
 
 TEST(IpPreview, RefusedStartLeavesColumnsBlankAndProbesNothing) {
@@ -225,12 +228,13 @@ TEST(IpPreview, RefusedStartLeavesColumnsBlankAndProbesNothing) {
         EventLog log;
         DeviceRows rows;
         addDevices(rows, 2);
-        rows.setCellText(0, kColumnPreview, "stale");
-        rows.setCellText(1, kColumnStatus, "stale");
+        rows.setPreview(0, UiText::verbatim("stale"));
+        rows.setStatus(1, RowStatus::failed(UiText::verbatim("stale")));
         ScriptedProbe probe(log, {});
         EXPECT_FALSE(previewIpAddresses(rows, probe, {ip(start), true, false})) << start;
-        EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", ""}));
-        EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"", ""}));
+        EXPECT_EQ(rows.previews(), (std::vector<std::string>{"", ""}));
+        EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"", ""}));
+        EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::None, StatusKind::None}));
         EXPECT_TRUE(log.empty()) << start;
     }
 }
@@ -239,7 +243,7 @@ TEST(IpApply, RequestDiffersFromTheRecordOnlyInTheFourFields) {
     EventLog log;
     DeviceRows rows;
     addDevices(rows, 1);
-    rows.setCellText(0, kColumnPreview, "192.168.7.30");
+    rows.setPreview(0, UiText::verbatim("192.168.7.30"));
     ScriptedProbe probe(log, {});
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
@@ -248,8 +252,8 @@ TEST(IpApply, RequestDiffersFromTheRecordOnlyInTheFourFields) {
 
     ASSERT_EQ(sender.records.size(), 1u);
     const DeviceInfo& sent = sender.records[0];
-    DeviceInfo original;
-    ASSERT_TRUE(rows.findSelectedDevice(0, original));
+    ASSERT_TRUE(rows.device(0));
+    const DeviceInfo original = rows.device(0)->info;
     EXPECT_EQ(sent.ip(), "192.168.7.30");
     EXPECT_EQ(sent.netmask(), "255.255.255.0");
     EXPECT_EQ(sent.gateway(), "192.168.7.1");
@@ -261,7 +265,7 @@ TEST(IpApply, RequestDiffersFromTheRecordOnlyInTheFourFields) {
     // Bytes after a new text's NUL keep the old ones: "10.0.0.10" is shorter than the new ip.
     EXPECT_EQ(sent.bytes()[108 + 13], original.bytes()[108 + 13]);
     EXPECT_EQ(sender.adapters, std::vector<std::string>{"127.0.0.1"});
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
+    EXPECT_EQ(sourceText(rows.status(0).text), "成功");
 }
 
 TEST(IpApply, UnchangedAddressIsNotProbedAndMissingRecordIsLeftAlone) {
@@ -269,16 +273,17 @@ TEST(IpApply, UnchangedAddressIsNotProbedAndMissingRecordIsLeftAlone) {
     DeviceRows rows;
     rows.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01"));
     rows.addDevice(makeRecord("10.0.0.11", "00:12:31:00:00:02"), false);
-    rows.setCellText(0, kColumnPreview, "10.0.0.10");
-    rows.setCellText(1, kColumnPreview, "10.0.0.50");
+    rows.setPreview(0, UiText::verbatim("10.0.0.10"));
+    rows.setPreview(1, UiText::verbatim("10.0.0.50"));
     ScriptedProbe probe(log, {"10.0.0.10", "10.0.0.50"});
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
     const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
     EXPECT_EQ(log, (EventLog{"clear", "send 10.0.0.10"}));
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", ""}));
-    EXPECT_EQ(counts, (RowCounts{.succeeded = 1, .skipped = 1}));
-    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"10.0.0.10", "10.0.0.50"}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", ""}));
+    // The row without its record takes no part in the run: not counted, not sent.
+    EXPECT_EQ(counts, (RowCounts{.succeeded = 1}));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"10.0.0.10", "10.0.0.50"}));
 }
 
 TEST(IpApply, LooksAheadOnlyAtAddressesNoSelectedDeviceHoldsNow) {
@@ -291,7 +296,7 @@ TEST(IpApply, LooksAheadOnlyAtAddressesNoSelectedDeviceHoldsNow) {
             makeRecord(current, std::string("00:12:31:00:01:") + current[7] + current[8]));
     for (const auto& [row, next] : std::vector<std::pair<int, const char*>>{
              {0, "10.0.0.11"}, {1, "10.0.0.12"}, {2, "10.0.0.10"}, {3, "10.0.0.30"}})
-        rows.setCellText(row, kColumnPreview, next);
+        rows.setPreview(row, UiText::verbatim(next));
     ScriptedProbe probe(log, {});
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
@@ -319,13 +324,17 @@ TEST_P(IpApplyConflicts, PromptAndRememberedChoiceDecideEachRow) {
     DeviceRows rows;
     addDevices(rows, 3);
     for (int row = 0; row < 3; ++row)
-        rows.setCellText(row, kColumnPreview, "10.0.1." + std::to_string(row + 1));
+        rows.setPreview(row, UiText::verbatim("10.0.1." + std::to_string(row + 1)));
     ScriptedProbe probe(log, {"10.0.1.1", "10.0.1.2", "10.0.1.3"});
     ScriptedPrompter prompter(log, c.answers);
     RecordingSender sender(log);
     const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
-    EXPECT_EQ(rows.column(kColumnStatus), c.statuses);
+    EXPECT_EQ(rows.statuses(), c.statuses);
     EXPECT_EQ(counts, (RowCounts{.succeeded = c.sends, .skipped = 3 - c.sends}));
+    // The counts and the rows' kinds tell the same: a sent row succeeded, the others skipped.
+    const auto kinds = rows.kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), StatusKind::Succeeded), c.sends);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), StatusKind::Skipped), 3 - c.sends);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.rfind("ask", 0) == 0; }),
               c.prompts);
     EXPECT_EQ(static_cast<int>(sender.records.size()), c.sends);
@@ -351,8 +360,8 @@ TEST(IpApply, RememberedChoiceLastsOneRunAndOrderIsProbePromptSend) {
     EventLog log;
     DeviceRows rows;
     addDevices(rows, 2);
-    rows.setCellText(0, kColumnPreview, "10.0.1.1");
-    rows.setCellText(1, kColumnPreview, "10.0.1.2");
+    rows.setPreview(0, UiText::verbatim("10.0.1.1"));
+    rows.setPreview(1, UiText::verbatim("10.0.1.2"));
     ScriptedProbe probe(log, {"10.0.1.1", "10.0.1.2"});
     ScriptedPrompter prompter(log, {{true, false}, {false, true}, {true, true}});
     RecordingSender sender(log);
@@ -380,7 +389,7 @@ TEST(SingleIp, RefusesBadAddressesAndWrongRowCounts) {
     EXPECT_EQ(confirmSingleIpChange(two, probe, prompter, sender, ip("10.0.0.30"), {}, ""),
               SingleIpResult::NotOneRow);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(one.cellText(0, kColumnPreview), "");
+    EXPECT_EQ(sourceText(one.preview(0)), "");
 }
 
 TEST(SingleIp, ConflictAnswersAndUnchangedAddress) {
@@ -394,15 +403,16 @@ TEST(SingleIp, ConflictAnswersAndUnchangedAddress) {
 
     EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.30"), settings, ""),
               SingleIpResult::Declined);
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "未设置");
-    EXPECT_EQ(rows.cellText(0, kColumnPreview), "10.0.0.30");
+    EXPECT_EQ(rows.status(0), RowStatus::skipped(kStatusNotSet));
+    EXPECT_EQ(sourceText(rows.preview(0)), "10.0.0.30");
     // The remember box ticked at the "否" above changes nothing: the next try asks again.
     EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.30"), settings, ""),
               SingleIpResult::Sent);
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功（但该IP已被占用）");
+    EXPECT_EQ(rows.status(0), RowStatus::succeeded(kStatusSuccessDespiteConflict));
+    EXPECT_EQ(sourceText(rows.status(0).text), "成功（但该IP已被占用）");
     EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.10"), settings, ""),
               SingleIpResult::Sent);
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
+    EXPECT_EQ(sourceText(rows.status(0).text), "成功");
     EXPECT_EQ(log, (EventLog{"clear", "probe 10.0.0.30", "ask 10.0.0.10 -> 10.0.0.30", "clear",
                              "probe 10.0.0.30", "ask 10.0.0.10 -> 10.0.0.30", "send 10.0.0.30",
                              "clear", "send 10.0.0.10"}));
@@ -413,7 +423,7 @@ TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
     DeviceRows rows;
     addDevices(rows, 3);
     for (int row = 0; row < 3; ++row)
-        rows.setCellText(row, kColumnPreview, "10.0.1." + std::to_string(row + 1));
+        rows.setPreview(row, UiText::verbatim("10.0.1." + std::to_string(row + 1)));
     ScriptedProbe probe(log, {});
     ScriptedPrompter prompter(log);
     std::stop_source stop;
@@ -432,5 +442,7 @@ TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
     } sender(log, stop);
     applyIpAddresses(rows, probe, prompter, sender, {}, "", stop.get_token());
     EXPECT_EQ(sender.records.size(), 1u);
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "", ""}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "", ""}));
+    EXPECT_EQ(rows.kinds(),
+              (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None, StatusKind::None}));
 }

@@ -41,7 +41,7 @@ TEST_P(SerialPreview, SplitsTheStartAndNumbersTheRows) {
     DeviceRows rows = threeDevices();
     ScriptedPrompter prompter(log);
     ASSERT_TRUE(previewSerialNumbers(rows, prompter, c.start));
-    EXPECT_EQ(rows.column(kColumnPreview), c.preview);
+    EXPECT_EQ(rows.previews(), c.preview);
     EXPECT_TRUE(log.empty());
 }
 
@@ -70,8 +70,7 @@ TEST(SerialPreview, LongZeroPaddedStartsKeepEveryDigitAndStayDistinct) {
         ScriptedPrompter prompter(log);
         ASSERT_TRUE(previewSerialNumbers(rows, prompter, start)) << start;
         const auto stem = start.substr(0, start.size() - 1);
-        EXPECT_EQ(rows.column(kColumnPreview),
-                  (std::vector<std::string>{stem + "7", stem + "8", stem + "9"}));
+        EXPECT_EQ(rows.previews(), (std::vector<std::string>{stem + "7", stem + "8", stem + "9"}));
     }
 }
 
@@ -79,10 +78,10 @@ TEST(SerialPreview, EmptyStartIsRefusedSoNoSerialIsErased) {
     EXPECT_EQ(splitSerialStart(""), (SerialStart{"", 1, 3}));
     EventLog log;
     DeviceRows rows = threeDevices();
-    rows.setCellText(0, kColumnPreview, "stale");
+    rows.setPreview(0, UiText::verbatim("stale"));
     ScriptedPrompter prompter(log);
     EXPECT_FALSE(previewSerialNumbers(rows, prompter, ""));
-    EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(prompter.messages, std::vector<std::string>{kEmptySerialMessage});
 }
 
@@ -93,10 +92,10 @@ TEST(SerialPreview, RefusesTextsPastTheField) {
     for (const std::string& start : {sixtyOne + "98", chinese + "8", repeat("0", 64) + "1"}) {
         EventLog log;
         DeviceRows rows = threeDevices();
-        rows.setCellText(0, kColumnPreview, "stale");
+        rows.setPreview(0, UiText::verbatim("stale"));
         ScriptedPrompter prompter(log);
         EXPECT_FALSE(previewSerialNumbers(rows, prompter, start)) << start;
-        EXPECT_EQ(rows.column(kColumnPreview), (std::vector<std::string>{"", "", ""})) << start;
+        EXPECT_EQ(rows.previews(), (std::vector<std::string>{"", "", ""})) << start;
         EXPECT_EQ(prompter.messages.size(), 1u) << start;
     }
     EventLog log;
@@ -115,11 +114,12 @@ TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
     ASSERT_TRUE(previewSerialNumbers(rows, prompter, "SN7"));
     const auto counts = applySerialNumbers(rows, prompter, sender, "127.0.0.1");
     ASSERT_TRUE(counts);
-    EXPECT_EQ(*counts, (RowCounts{.succeeded = 1, .skipped = 1}));
+    // A row without its record takes no part in the run: it is neither sent nor counted.
+    EXPECT_EQ(*counts, (RowCounts{.succeeded = 1}));
 
     ASSERT_EQ(sender.records.size(), 1u);
-    DeviceInfo original;
-    ASSERT_TRUE(rows.findSelectedDevice(0, original));
+    ASSERT_TRUE(rows.device(0));
+    const DeviceInfo original = rows.device(0)->info;
     const DeviceInfo& sent = sender.records[0];
     EXPECT_EQ(sent.serial(), "SN7");
     for (std::size_t i = 0; i < kDeviceInfoSize; ++i)
@@ -127,7 +127,8 @@ TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
             ASSERT_EQ(sent.bytes()[i], original.bytes()[i]) << i;
         }
     EXPECT_EQ(log.back(), "command 16400 SN7");
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", ""}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", ""}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None}));
 }
 
 TEST(SerialApply, RowsWithoutAPreviewTextAreNotSent) {
@@ -139,7 +140,9 @@ TEST(SerialApply, RowsWithoutAPreviewTextAreNotSent) {
     ASSERT_TRUE(applySerialNumbers(rows, prompter, sender, ""));
     ASSERT_EQ(sender.records.size(), 2u);
     EXPECT_EQ(sender.records[1].serial(), "X2147483647");
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"成功", "成功", "未设置"}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "成功", "未设置"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Succeeded,
+                                                     StatusKind::Skipped}));
 }
 
 TEST(SerialApply, StopEndsTheRunBeforeTheNextRow) {
@@ -152,14 +155,14 @@ TEST(SerialApply, StopEndsTheRunBeforeTheNextRow) {
     stop.request_stop();
     ASSERT_TRUE(applySerialNumbers(rows, prompter, sender, "", stop.get_token()));
     EXPECT_TRUE(sender.records.empty());
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(SerialApply, TooLongPreviewTextSendsNothing) {
     EventLog log;
     DeviceRows rows = threeDevices();
-    rows.setCellText(0, kColumnPreview, "A1");
-    rows.setCellText(2, kColumnPreview, repeat("A", 64));
+    rows.setPreview(0, UiText::verbatim("A1"));
+    rows.setPreview(2, UiText::verbatim(repeat("A", 64)));
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
     EXPECT_FALSE(applySerialNumbers(rows, prompter, sender, ""));
@@ -172,28 +175,28 @@ TEST(SingleSerial, SendsTextAsTypedRefusesEmptyOrTooLongAndFailsWithoutRecord) {
     ScriptedPrompter prompter(log);
     RecordingSender sender(log);
     DeviceRows rows = threeDevices();
-    rows.setCellText(0, kColumnStatus, "old");
+    rows.setStatus(0, RowStatus::failed(UiText::verbatim("old")));
 
     EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, repeat("号", 32), ""),
               SingleSerialResult::TooLong);
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "old");
+    EXPECT_EQ(sourceText(rows.status(0).text), "old");
     EXPECT_TRUE(sender.records.empty());
 
     // An empty text would erase the serial number.
     EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, "", ""), SingleSerialResult::Empty);
     EXPECT_EQ(prompter.messages.back(), kEmptySerialMessage);
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "old");
+    EXPECT_EQ(sourceText(rows.status(0).text), "old");
     EXPECT_TRUE(sender.records.empty());
 
     EXPECT_EQ(confirmSingleSerialChange(rows, prompter, sender, "N", ""), SingleSerialResult::Sent);
     ASSERT_EQ(sender.records.size(), 1u);
     EXPECT_EQ(sender.records[0].serial(), "N");
     EXPECT_EQ(sender.records[0].bytes()[198], static_cast<std::uint8_t>('D'));  // old text kept
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "成功");
+    EXPECT_EQ(rows.status(0), RowStatus::succeeded(kStatusSuccess));
 
     DeviceRows lost;
     lost.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01"), false);
     EXPECT_EQ(confirmSingleSerialChange(lost, prompter, sender, "NEW", ""),
               SingleSerialResult::NoRecord);
-    EXPECT_EQ(lost.cellText(0, kColumnStatus), "失败");
+    EXPECT_EQ(lost.status(0), RowStatus::failed(kStatusFailed));
 }

@@ -7,8 +7,8 @@
 #include "cli_output.h"
 #include "cli_prompter.h"
 #include "cli_rows.h"
+#include "core/status_texts.h"
 #include "progress_line.h"
-#include "row_outcome.h"
 #include "verbs.h"
 
 using namespace tandrel;
@@ -62,21 +62,37 @@ TEST(CliPrompter, TerminalAnswersAreRead) {
     EXPECT_FALSE(prompter.confirm("d", false));  // end of input: no
 }
 
-TEST(CliRows, FindsTheFirstRecordWithTheRowsMacText) {
-    const std::vector<DeviceInfo> all = {device("AA", "1"), device("BB", "2"), device("AA", "3")};
-    CliRows rows(all, {all[2], all[1]});
+// Each row holds its own record: two records with one MAC stay apart.
+TEST(CliRows, EachRowHoldsItsOwnRecord) {
+    const Adapter eth{"eth0", "10.0.0.5"};
+    const std::vector<FoundDevice> all = {makeFoundDevice(device("AA", "1"), eth),
+                                          makeFoundDevice(device("BB", "2"), eth),
+                                          makeFoundDevice(device("AA", "3"), eth)};
+    CliRows rows({all[2], all[1]});
     ASSERT_EQ(rows.rowCount(), 2);
-    EXPECT_EQ(rows.cellText(0, 0), "001");
-    EXPECT_EQ(rows.cellText(1, 0), "002");
-    DeviceInfo found;
-    ASSERT_TRUE(rows.findSelectedDevice(0, found));
-    EXPECT_EQ(found.serial(), "1");  // first record with MAC "AA", as the GUI's lookup does
-    rows.setCellText(1, kColumnMac, "CC");
-    EXPECT_FALSE(rows.findSelectedDevice(1, found));
-    EXPECT_EQ(found.serial(), "1");  // unchanged on failure
-    rows.setCellText(5, 7, "ignored");
-    rows.setCellText(0, 8, "ignored");
-    EXPECT_EQ(rows.cellText(5, 7), "");
+    ASSERT_TRUE(rows.device(0));
+    EXPECT_EQ(rows.device(0)->info.serial(), "3");  // not the first record with MAC "AA"
+    EXPECT_EQ(rows.device(0)->id, all[2].id);
+    EXPECT_EQ(rows.device(1)->adapter, eth);
+    EXPECT_FALSE(rows.device(2));
+
+    std::vector<std::pair<int, StatusKind>> heard;
+    rows.setStatusListener([&](int row, StatusKind kind) { heard.emplace_back(row, kind); });
+    rows.setPreview(0, UiText::verbatim("SN7"));
+    rows.setStatus(0, RowStatus::busy("正在升级……"));
+    rows.setProgress(0, 40);
+    rows.setTransferProgress(0, 90);
+    EXPECT_EQ(rows.status(0).progress, 40);
+    EXPECT_EQ(rows.status(0).sent, 90);
+    rows.setStatus(1, RowStatus::failed(kStatusFailed));
+    rows.setStatus(5, RowStatus::failed(kStatusFailed));  // no such row: ignored
+    rows.setPreview(-1, UiText::verbatim("ignored"));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, StatusKind>>{{0, StatusKind::Busy},
+                                                              {1, StatusKind::Failed}}));
+    const std::vector<SelectedRow> snapshot = rows.snapshot();
+    ASSERT_EQ(snapshot.size(), 2u);
+    EXPECT_EQ(sourceText(snapshot[0].preview), "SN7");
+    EXPECT_EQ(snapshot[1].status, RowStatus::failed(kStatusFailed));
 }
 
 struct EscapeCase {
@@ -106,23 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintTable, AHostileCellStaysInsideItsRowAndColumn) {
-    const std::vector<std::string> headers = {"序号", "产品型号", "状态"};
-    const Table rows = {{"001", "M\n099\tFAKE\tROW", "成功"}, {"002", "\x1b[2J\x1b[H", "失败"}};
+    const TextTable table{{"序号", "产品型号", "状态"},
+                          {{"001", "M\n099\tFAKE\tROW", "成功"}, {"002", "\x1b[2J\x1b[H", "失败"}},
+                          {true, false}};
     std::ostringstream out;
-    printTable(out, headers, rows, {true, false}, OutputFormat::Text);
+    printTable(out, table, OutputFormat::Text);
     EXPECT_EQ(out.str(),
               "序号\t产品型号\t状态\n"
               "001\tM\\n099\\tFAKE\\tROW\t成功\n"
               "002\t\\x1b[2J\\x1b[H\t失败\n");
 
     std::ostringstream json;
-    printTable(json, headers, rows, {true, false}, OutputFormat::Json);
+    printTable(json, table, OutputFormat::Json);
     EXPECT_NE(json.str().find("M\\n099\\tFAKE\\tROW"), std::string::npos);  // JSON's own escapes
     EXPECT_EQ(json.str().find('\x1b'), std::string::npos);
 
     // CSV quotes the line break and the tabs into their cell; the terminal controls are escaped.
     std::ostringstream csv;
-    printTable(csv, headers, rows, {true, false}, OutputFormat::Csv);
+    printTable(csv, table, OutputFormat::Csv);
     EXPECT_EQ(csv.str(),
               "\xEF\xBB\xBF序号,产品型号,状态\r\n"
               "001,\"M\n099\tFAKE\tROW\",成功\r\n"
@@ -133,16 +150,16 @@ TEST(ProgressLine, CountsFinishedRowsAndBytesOnATerminalOnly) {
     std::ostringstream terminal;
     {
         ProgressLine line(terminal, true, 3);
-        line.statusChanged(0, "正在升级……");
-        line.statusChanged(1, "正在升级……");
+        line.statusChanged(0, StatusKind::Busy);
+        line.statusChanged(1, StatusKind::Busy);
         EXPECT_EQ(line.text(), "0/3 devices done");
         line.bytesSent(0, 3 << 20, 8 << 20);
         line.bytesSent(1, 8 << 20, 8 << 20);
         EXPECT_EQ(line.text(), "0/3 devices done, 11.0 MiB of 16.0 MiB sent");
-        line.statusChanged(1, "升级成功");
-        line.statusChanged(2, "升级失败 Error code: 101");
+        line.statusChanged(1, StatusKind::Succeeded);
+        line.statusChanged(2, StatusKind::Failed);
         EXPECT_EQ(line.text(), "2/3 devices done, 11.0 MiB of 16.0 MiB sent");
-        line.statusChanged(2, "");  // blanked again: no longer done
+        line.statusChanged(2, StatusKind::None);  // blanked again: no longer done
         EXPECT_EQ(line.text(), "1/3 devices done, 11.0 MiB of 16.0 MiB sent");
     }
     // Drawn in place, and erased again at the end so the table starts on a clean line.
@@ -153,7 +170,7 @@ TEST(ProgressLine, CountsFinishedRowsAndBytesOnATerminalOnly) {
     std::ostringstream pipe;
     {
         ProgressLine line(pipe, false, 2);
-        line.statusChanged(0, "成功");
+        line.statusChanged(0, StatusKind::Succeeded);
         line.bytesSent(1, 10, 10);
         line.clear();
     }
@@ -174,53 +191,83 @@ TEST(CliPrompter, MessagesEraseTheProgressLineFirst) {
     ProgressLine line(err, true, 1);
     CliPrompter prompter(in, err, false, false);
     prompter.setProgressLine(&line);
-    line.statusChanged(0, "成功");
+    line.statusChanged(0, StatusKind::Succeeded);
     prompter.message("有设备设置失败!");
     EXPECT_EQ(err.str(), "\r1/1 devices done\033[K\r\033[K有设备设置失败!\n");
 }
 
-TEST(RowOutcome, BusyFinishedAndSuccessfulTexts) {
+// A row's kind alone decides whether it is finished, its JSON "ok" and its share of the exit
+// status; its words never do.
+TEST(RowKinds, DecideFinishedOkAndExitStatus) {
     struct Case {
-        const char* status;
+        StatusKind kind;
         bool finished;
-        bool success;
+        std::optional<bool> ok;
+        int exit;  // of a list of this row alone
     };
     const Case cases[] = {
-        {"", false, false},
-        {"正在升级……", false, false},
-        {"设置中……", false, false},
-        {"...", false, false},
-        {"成功", true, true},
-        {"成功（但该IP已被占用）", true, true},
-        {"升级成功", true, true},
-        {"导入成功", true, true},
-        {"一致", true, true},
-        {"未设置", true, false},
-        {"不匹配 (a:2|1)", true, false},
-        {"失败(错误代码：-8)", true, false},
-        {"升级失败 Error code: 7", true, false},
+        {StatusKind::None, false, false, kExitSomeRowFailed},
+        {StatusKind::Busy, false, false, kExitSomeRowFailed},
+        {StatusKind::Succeeded, true, true, kExitAllSucceeded},
+        {StatusKind::Failed, true, false, kExitSomeRowFailed},
+        {StatusKind::Skipped, true, false, kExitSomeRowFailed},
+        {StatusKind::Cancelled, true, false, kExitSomeRowFailed},
+        {StatusKind::Unverified, true, std::nullopt, kExitAllSucceeded},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(isFinishedStatus(c.status), c.finished) << c.status;
-        EXPECT_EQ(isSuccessStatus(c.status), c.success) << c.status;
+        const SelectedRow row{{}, {}, {c.kind, UiText::verbatim("成功"), {}, {}}};
+        EXPECT_EQ(isFinished(c.kind), c.finished) << static_cast<int>(c.kind);
+        EXPECT_EQ(okOf(c.kind), c.ok) << static_cast<int>(c.kind);
+        EXPECT_EQ(exitStatusForRows({row}), c.exit) << static_cast<int>(c.kind);
     }
+    const SelectedRow succeeded{{}, {}, RowStatus::succeeded(kStatusSuccess)};
+    const SelectedRow failed{{}, {}, RowStatus::failed(kStatusSuccess)};  // words do not count
+    EXPECT_EQ(exitStatusForRows({}), kExitAllSucceeded);
+    EXPECT_EQ(exitStatusForRows({succeeded, failed}), kExitSomeRowFailed);
+    // A refusal or a failure outside the rows stands; else the rows decide.
+    EXPECT_EQ(verbExitStatus(kExitUsageError, {succeeded}), kExitUsageError);
+    EXPECT_EQ(verbExitStatus(kExitSomeRowFailed, {succeeded}), kExitSomeRowFailed);
+    EXPECT_EQ(verbExitStatus(kExitAllSucceeded, {succeeded, failed}), kExitSomeRowFailed);
+    EXPECT_EQ(verbExitStatus(kExitAllSucceeded, {succeeded}), kExitAllSucceeded);
 }
 
-TEST(CliOutput, JsonAddsOneOkPerRowAndLeavesTheTableAlone) {
+// The selected list as the CLI prints it: the Chinese headers and texts for a terminal, the
+// columns' keys for JSON, each row's cells made by the column table.
+TEST(CliOutput, ListsComeFromTheColumnTable) {
+    const FoundDevice found =
+        makeFoundDevice(device("00:12:31:00:00:07", "SN7"), Adapter{"eth0", "10.0.0.5"});
+    const UiText preview = UiText::verbatim("10.0.0.30");
+    const RowStatus status = RowStatus::skipped("未设置");
+    const std::vector<ListRow> rows{{1, &found, &preview, &status}};
+
+    const TextTable shown = listTable(selectedListColumns(), rows, false);
+    EXPECT_EQ(shown.headers, (std::vector<std::string>{"序号", "产品型号", "IP地址", "Mac地址",
+                                                       "版本号", "版本日期", "操作预览", "状态"}));
+    ASSERT_EQ(shown.rows.size(), 1u);
+    EXPECT_EQ(shown.rows[0][0], "002");
+    EXPECT_EQ(shown.rows[0][3], "00:12:31:00:00:07");
+    EXPECT_EQ(shown.rows[0][6], "10.0.0.30");
+    EXPECT_EQ(shown.rows[0][7], "未设置");
+
+    TextTable keyed = listTable(jsonRowColumns(), rows, true);
+    keyed.ok = {okOf(status.kind)};
     std::ostringstream out;
-    printTable(out, {"序号", "状态"}, {{"001", "成功"}, {"002", "未设置"}}, {true, false},
-               OutputFormat::Json);
+    printTable(out, keyed, OutputFormat::Json);
     Json::Value doc;
     std::istringstream in(out.str());
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr));
-    EXPECT_EQ(doc["columns"][1].asString(), "状态");
-    ASSERT_EQ(doc["rows"].size(), 2u);
-    EXPECT_EQ(doc["rows"][1][1].asString(), "未设置");
-    ASSERT_EQ(doc["ok"].size(), 2u);
-    EXPECT_TRUE(doc["ok"][0].asBool());
-    EXPECT_FALSE(doc["ok"][1].asBool());
+    ASSERT_TRUE(doc.isArray());
+    ASSERT_EQ(doc.size(), 1u);
+    EXPECT_EQ(doc[0]["index"].asString(), "002");
+    EXPECT_EQ(doc[0]["mac"].asString(), "00:12:31:00:00:07");
+    EXPECT_EQ(doc[0]["serial"].asString(), "SN7");
+    EXPECT_EQ(doc[0]["adapter"].asString(), "eth0 (10.0.0.5)");
+    EXPECT_EQ(doc[0]["preview"].asString(), "10.0.0.30");
+    EXPECT_EQ(doc[0]["status"].asString(), "未设置");
+    EXPECT_TRUE(doc[0]["ok"].isBool());
+    EXPECT_FALSE(doc[0]["ok"].asBool());
 
     std::ostringstream text;
-    printTable(text, {"序号", "状态"}, {{"001", "成功"}}, {true}, OutputFormat::Text);
+    printTable(text, {{"序号", "状态"}, {{"001", "成功"}}, {true}}, OutputFormat::Text);
     EXPECT_EQ(text.str(), "序号\t状态\n001\t成功\n");
 }

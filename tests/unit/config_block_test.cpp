@@ -37,7 +37,7 @@ TEST_P(ConfigVerifyTable, FirstDifferingPartNamesTheResult) {
     ConfigBlock device = sampleBlock();
     GetParam().change(file, device);
     const ConfigComparison result = compareConfigBlocks(file, device);
-    EXPECT_EQ(result.text, GetParam().expected);
+    EXPECT_EQ(sourceText(result.text), GetParam().expected);
     EXPECT_EQ(result.consistent, result.text == "一致");
 }
 

@@ -10,6 +10,7 @@
 #include "core/params/default_params_file.h"
 #include "core/params/default_params_run.h"
 #include "memory_rows.h"
+#include "protocol/netlib_udp.h"
 
 namespace tandrel {
 namespace {
@@ -104,7 +105,7 @@ class DefaultsFileTest : public ::testing::Test {
 
 std::string textOf(const std::variant<std::string, DefaultsFileError>& read) {
     if (const auto* error = std::get_if<DefaultsFileError>(&read))
-        return "error: " + error->rowText;
+        return "error: " + sourceText(error->rowText);
     return std::get<std::string>(read);
 }
 
@@ -133,7 +134,8 @@ DeviceInfo deviceWithMac(const std::string& mac) {
     return record;
 }
 
-// Four rows: a matching device, a silent one, a mismatching one and a row whose record is gone.
+// Four rows: a matching device, a silent one, a mismatching one and a row whose record is gone
+// (which takes no part in a run).
 class DefaultsRunTest : public DefaultsFileTest {
   protected:
     test::MemoryRows rows{
@@ -147,13 +149,13 @@ class DefaultsRunTest : public DefaultsFileTest {
         return std::nullopt;
     }
     JsonSetExchange setExchange() {
-        return [this](std::string_view json, std::string_view mac) {
+        return [this](std::string_view, std::string_view json, std::string_view mac) {
             asked.push_back(std::string(mac) + " " + std::string(json));
             return answer(std::string(mac));
         };
     }
     JsonGetExchange getExchange() {
-        return [this](std::string_view mac) {
+        return [this](std::string_view, std::string_view mac) {
             asked.push_back(std::string(mac));
             return answer(std::string(mac));
         };
@@ -161,32 +163,38 @@ class DefaultsRunTest : public DefaultsFileTest {
 };
 
 TEST_F(DefaultsRunTest, ImportSendsTheFileAndComparesEachAnswer) {
-    rows.setCellText(0, kColumnStatus, "old");
+    rows.setStatus(0, RowStatus::failed(UiText::verbatim("old")));
     const DefaultsRunResult result =
         importDefaults(rows, write("d.json", kFile), prompter, setExchange());
 
-    EXPECT_EQ(result.failed, 3);
-    EXPECT_EQ(rows.column(kColumnPreview), std::vector<std::string>(4, "默认参数导入"));
-    EXPECT_EQ(
-        rows.column(kColumnStatus),
-        (std::vector<std::string>{"成功", "失败(错误代码：-8)", "失败 (a:2|1)", "失败:程序错误!"}));
+    EXPECT_EQ(result.failed, 2);
+    EXPECT_EQ(rows.previews(),
+              (std::vector<std::string>{"默认参数导入", "默认参数导入", "默认参数导入", ""}));
+    EXPECT_EQ(rows.statuses(),
+              (std::vector<std::string>{"成功", "失败(错误代码：-8)", "失败 (a:2|1)", ""}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+                                                     StatusKind::Failed, StatusKind::None}));
     EXPECT_EQ(asked,
               (std::vector<std::string>{std::string("M1 ") + kFile, std::string("M2 ") + kFile,
                                         std::string("M3 ") + kFile}));
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{"有设备设置失败!"});
-    // Column 7 of every row is blanked before column 6 is written.
+    // The status of every row of the run is blanked before its preview is written.
     const auto writes = rows.writes();
-    EXPECT_EQ(writes[1].column, kColumnStatus);
+    ASSERT_GE(writes.size(), 5u);
+    EXPECT_TRUE(writes[1].status);
+    EXPECT_EQ(writes[1].kind, StatusKind::None);
     EXPECT_EQ(writes[1].text, "");
-    EXPECT_EQ(writes[5].column, kColumnPreview);
+    EXPECT_FALSE(writes[4].status);
 }
 
 TEST_F(DefaultsRunTest, VerifyAsksEachDeviceAndCompares) {
     verifyDefaults(rows, write("d.json", kFile), prompter, getExchange());
 
-    EXPECT_EQ(rows.column(kColumnPreview), std::vector<std::string>(4, "校验默认参数"));
-    EXPECT_EQ(rows.column(kColumnStatus),
-              (std::vector<std::string>{"一致", "失败", "不匹配 (a:2|1)", "失败:程序错误!"}));
+    EXPECT_EQ(rows.previews(),
+              (std::vector<std::string>{"校验默认参数", "校验默认参数", "校验默认参数", ""}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"一致", "失败", "不匹配 (a:2|1)", ""}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+                                                     StatusKind::Failed, StatusKind::None}));
     EXPECT_EQ(asked, (std::vector<std::string>{"M1", "M2", "M3"}));
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{"有设备不一致!"});
 }
@@ -194,7 +202,7 @@ TEST_F(DefaultsRunTest, VerifyAsksEachDeviceAndCompares) {
 TEST_F(DefaultsRunTest, NoMessageWhenOnlyRecordsAreMissing) {
     test::MemoryRows fine({deviceWithMac("M1"), std::nullopt});
     verifyDefaults(fine, write("d.json", kFile), prompter, getExchange());
-    EXPECT_EQ(fine.column(kColumnStatus), (std::vector<std::string>{"一致", "失败:程序错误!"}));
+    EXPECT_EQ(fine.statuses(), (std::vector<std::string>{"一致", ""}));
     EXPECT_TRUE(prompter.messages().empty());
 }
 
@@ -203,46 +211,64 @@ TEST_F(DefaultsRunTest, NoMessageWhenOnlyRecordsAreMissing) {
 TEST_F(DefaultsRunTest, ImportOfATextTooLongForADatagramFailsEveryDeviceUnsent) {
     const std::string tooLarge = write("large.json", std::string(kMaxImportText + 1, ' '));
     const DefaultsRunResult result = importDefaults(rows, tooLarge, prompter, setExchange());
-    EXPECT_EQ(result.failed, 4);
-    EXPECT_EQ(rows.column(kColumnStatus),
-              (std::vector<std::string>{"失败(错误代码：-8)", "失败(错误代码：-8)",
-                                        "失败(错误代码：-8)", "失败:程序错误!"}));
+    EXPECT_EQ(result.failed, 3);
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"失败(错误代码：-8)", "失败(错误代码：-8)",
+                                                         "失败(错误代码：-8)", ""}));
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{"有设备设置失败!"});
     EXPECT_TRUE(asked.empty());
 
     // Verify sends nothing, so a text longer than one datagram still compares.
     verifyDefaults(rows, tooLarge, prompter, getExchange());
-    EXPECT_EQ(rows.cellText(0, kColumnStatus), "不匹配");
+    EXPECT_EQ(sourceText(rows.status(0).text), "不匹配");
 }
 
 TEST_F(DefaultsRunTest, FileErrorsMarkEveryRowAndSendNothing) {
     verifyDefaults(rows, (m_dir / "absent.json").string(), prompter, getExchange());
-    EXPECT_EQ(rows.column(kColumnStatus), std::vector<std::string>(4, "失败，原因：无法打开文件"));
+    EXPECT_EQ(rows.statuses(),
+              (std::vector<std::string>{"失败，原因：无法打开文件", "失败，原因：无法打开文件",
+                                        "失败，原因：无法打开文件", ""}));
+    EXPECT_EQ(rows.kinds()[0], StatusKind::Failed);
     const std::string tooLarge = write("huge.json", std::string(kMaxVerifyText + 1, ' '));
     verifyDefaults(rows, tooLarge, prompter, getExchange());
-    EXPECT_EQ(rows.column(kColumnStatus),
-              std::vector<std::string>(4, defaultsTooLargeText(kMaxVerifyText)));
+    const std::string tooLargeText = sourceText(defaultsTooLargeText(kMaxVerifyText));
+    EXPECT_EQ(rows.statuses(),
+              (std::vector<std::string>{tooLargeText, tooLargeText, tooLargeText, ""}));
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(prompter.messages().empty());
 }
 
 TEST_F(DefaultsRunTest, StopEndsTheRunBeforeTheNextDevice) {
     std::stop_source stop;
-    const JsonGetExchange stopAfterFirst = [&](std::string_view mac) {
+    const JsonGetExchange stopAfterFirst = [&](std::string_view, std::string_view mac) {
         asked.push_back(std::string(mac));
         stop.request_stop();
         return answer(std::string(mac));
     };
     verifyDefaults(rows, write("d.json", kFile), prompter, stopAfterFirst, stop.get_token());
     EXPECT_EQ(asked, std::vector<std::string>{"M1"});
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"一致", "", "", ""}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"一致", "", "", ""}));
 }
 
 TEST_F(DefaultsRunTest, DeviceStringsInGbkAreShownReadably) {
     test::MemoryRows one({deviceWithMac("M9")});
-    verifyDefaults(one, write("d.json", R"({"name":"a"})"), prompter,
-                   [](std::string_view) { return std::string("{\"name\":\"\xd2\xd2\"}"); });
-    EXPECT_EQ(one.cellText(0, kColumnStatus), "不匹配 (name:乙|a)");
+    verifyDefaults(
+        one, write("d.json", R"({"name":"a"})"), prompter,
+        [](std::string_view, std::string_view) { return std::string("{\"name\":\"\xd2\xd2\"}"); });
+    EXPECT_EQ(sourceText(one.status(0).text), "不匹配 (name:乙|a)");
+}
+
+// Each device is asked through the adapter that heard it; a record without one goes through
+// the chosen adapter.
+TEST_F(DefaultsRunTest, EachExchangeGoesThroughTheAdapterThatHeardTheDevice) {
+    test::MemoryRows heard({makeFoundDevice(deviceWithMac("M1"), Adapter{"eth1", "10.1.0.5"}),
+                            makeFoundDevice(deviceWithMac("M3"), Adapter{})});
+    std::vector<std::string> adapters;
+    verifyDefaults(heard, write("d.json", kFile), prompter,
+                   [&](std::string_view adapter, std::string_view mac) {
+                       adapters.push_back(std::string(adapter));
+                       return answer(std::string(mac));
+                   });
+    EXPECT_EQ(adapters, (std::vector<std::string>{"10.1.0.5", localAddress()}));
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ TEST(DiscoveryDecode, RandomBytesNeverBreakDecodingOrColumns) {
             ASSERT_TRUE(record);
         }
         if (!record) continue;
-        const DeviceListRow row = deviceListRow(*record, round);
-        for (const auto& text : row) EXPECT_LE(text.size(), 4 * 212u);
+        const FoundDevice found = makeFoundDevice(*record, Adapter{});
+        const ListRow row{round, &found};
+        for (const ListColumn& column : deviceListColumns(false))
+            EXPECT_LE(cellText(column, row, sourceText).size(), 4 * 212u);
         EXPECT_LE(record->rawText(DeviceInfo::kMac).size(), DeviceInfo::kMac.width);
         EXPECT_LE(record->rawText(DeviceInfo::kVersionDate).size(), DeviceInfo::kVersionDate.width);
     }

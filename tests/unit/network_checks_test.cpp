@@ -24,10 +24,10 @@ TEST_P(NetworkSettingsCheck, RefusesWhatWouldCutTheDeviceOff) {
     const SettingsCase& c = GetParam();
     const auto refusal = networkSettingsRefusal({ip(c.mask), ip(c.gateway), c.dhcp}, ip(c.address));
     if (c.refusal == nullptr) {
-        EXPECT_FALSE(refusal) << *refusal;
+        EXPECT_FALSE(refusal) << sourceText(*refusal);
     } else {
         ASSERT_TRUE(refusal);
-        EXPECT_EQ(*refusal, c.refusal);
+        EXPECT_EQ(sourceText(*refusal), c.refusal);
     }
 }
 
@@ -57,16 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IpApplyCheck, EveryPreviewedAddressMustShareTheGatewaysSubnet) {
     DeviceRows rows;
     for (int i = 0; i < 3; ++i) rows.addDevice(makeRecord("10.0.0.1" + std::to_string(i), "M"));
-    rows.setCellText(0, kColumnPreview, "192.168.1.254");
-    rows.setCellText(1, kColumnPreview, "192.168.1.255");
-    rows.setCellText(2, kColumnPreview, "");  // no address: left to the apply
+    rows.setPreview(0, UiText::verbatim("192.168.1.254"));
+    rows.setPreview(1, UiText::verbatim("192.168.1.255"));
+    rows.setPreview(2, UiText::verbatim(""));  // no address: left to the apply
     const NetworkSettings settings{ip("255.255.255.0"), ip("192.168.1.1"), false};
     EXPECT_FALSE(ipApplyRefusal(rows, settings));
 
-    rows.setCellText(2, kColumnPreview, "192.168.2.0");  // the walk passed the subnet's end
+    rows.setPreview(2, UiText::verbatim("192.168.2.0"));  // the walk passed the subnet's end
     const auto refusal = ipApplyRefusal(rows, settings);
     ASSERT_TRUE(refusal);
-    EXPECT_NE(refusal->find("192.168.2.0"), std::string::npos) << *refusal;
+    EXPECT_NE(sourceText(*refusal).find("192.168.2.0"), std::string::npos) << sourceText(*refusal);
     EXPECT_FALSE(ipApplyRefusal(rows, {settings.netmask, settings.gateway, true}));
     EXPECT_TRUE(ipApplyRefusal(rows, {ip("255.0.255.0"), settings.gateway, false}));
 }

@@ -148,7 +148,7 @@ TEST_P(ParamSetTest, WritesOnlyTheFieldAndFollowsTheSequence) {
 
     const ParamOutcome outcome = setParameter(e, recordFor("127.0.1.1"), c.valueIndex, connector);
 
-    EXPECT_EQ(outcome.text, "成功");
+    EXPECT_EQ(sourceText(outcome.text), "成功");
     EXPECT_TRUE(outcome.ok);
     std::vector<std::uint8_t> expected = before;
     std::copy(c.written.begin(), c.written.end(), expected.begin() + c.offset);
@@ -201,7 +201,7 @@ TEST_P(ParamQueryTest, ShowsTheMappedTextOrFails) {
 
     const ParamOutcome outcome = queryParameter(e, recordFor("127.0.1.1"), connector);
 
-    EXPECT_EQ(outcome.text, c.text);
+    EXPECT_EQ(sourceText(outcome.text), c.text);
     EXPECT_EQ(outcome.ok, c.text != "失败:原因未知!");
     EXPECT_EQ(connector.devices["127.0.1.1"].calls,
               (std::vector<std::string>{"login", "get " + std::to_string(e.type), "logout"}));
@@ -266,7 +266,7 @@ TEST(ParamFailureTest, EachFaultGivesItsTextAndStopsWhereItShould) {
         c.fault(device);
         const ParamOutcome outcome =
             setParameter(entry(c.entry), recordFor("127.0.1.1"), c.valueIndex, connector);
-        EXPECT_EQ(outcome.text, c.text);
+        EXPECT_EQ(sourceText(outcome.text), c.text);
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(device.calls, c.calls);
     }
@@ -276,9 +276,10 @@ TEST(ParamFailureTest, QueryOfUnreachableOrUnreadableDevice) {
     ScriptedConnector connector;
     connector.devices["127.0.1.1"].refuseLogin = true;
     connector.devices["127.0.1.2"].failGet = true;
-    EXPECT_EQ(queryParameter(entry(0), recordFor("127.0.1.1"), connector).text,
+    EXPECT_EQ(sourceText(queryParameter(entry(0), recordFor("127.0.1.1"), connector).text),
               "失败，原因：无法连接设备");
-    EXPECT_EQ(queryParameter(entry(0), recordFor("127.0.1.2"), connector).text, "失败:原因未知!");
+    EXPECT_EQ(sourceText(queryParameter(entry(0), recordFor("127.0.1.2"), connector).text),
+              "失败:原因未知!");
     EXPECT_EQ(connector.devices["127.0.1.2"].calls.back(), "logout");
 }
 
@@ -293,27 +294,34 @@ TEST(ParamRunTest, SetRunWritesPreviewsFirstThenEachRowInOrder) {
     connector.devices["127.0.1.3"].refuseLogin = true;
     test::MemoryRows rows(
         {recordFor("127.0.1.1"), std::nullopt, recordFor("127.0.1.3"), recordFor("127.0.1.4")});
-    rows.setCellText(3, kColumnStatus, "上次的结果");
+    rows.setStatus(3, RowStatus::succeeded(UiText::verbatim("上次的结果")));
     // The value is asked for per device: the change after the first device reaches the rest.
     std::vector<int> answers = {1, 0, 0};
     int asked = 0;
     const ParamRunResult result = runParamSet(
         rows, 4, [&] { return answers.at(static_cast<std::size_t>(asked++)); }, connector);
 
-    EXPECT_EQ(result.rows, 4);
-    EXPECT_EQ(result.failed, 2);
-    EXPECT_EQ(asked, 3);  // the row without a record asks nothing; the value comes before login
-    EXPECT_EQ(rows.column(kColumnPreview), std::vector<std::string>(4, "设置 \"镜像\""));
-    EXPECT_EQ(rows.column(kColumnStatus),
-              (std::vector<std::string>{"成功", "失败", "失败，原因：无法连接设备", "成功"}));
+    // The row without a record takes no part in the run and asks nothing; the value comes
+    // before login.
+    EXPECT_EQ(result.rows, 3);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(rows.previews(),
+              (std::vector<std::string>{"设置 \"镜像\"", "", "设置 \"镜像\"", "设置 \"镜像\""}));
+    EXPECT_EQ(rows.statuses(),
+              (std::vector<std::string>{"成功", "", "失败，原因：无法连接设备", "成功"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None,
+                                                     StatusKind::Failed, StatusKind::Succeeded}));
     EXPECT_EQ(readParamField(entry(4), connector.devices["127.0.1.1"].records[4101]), 1u);
     EXPECT_EQ(readParamField(entry(4), connector.devices["127.0.1.4"].records[4101]), 0u);
 
     const auto writes = rows.writes();
-    // Skip the test's own write; then four previews before any status.
-    for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(writes[i].column, kColumnPreview);
-    EXPECT_EQ(writes[5].text, "设置中……");
-    EXPECT_EQ(writes[5].row, 0);
+    // Skip the test's own write; then the three previews before any status.
+    ASSERT_GE(writes.size(), 5u);
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_FALSE(writes[i].status);
+    EXPECT_EQ(writes[4].text, "设置中……");
+    EXPECT_EQ(writes[4].kind, StatusKind::Busy);
+    EXPECT_EQ(writes[4].row, 0);
 }
 
 TEST(ParamRunTest, QueryRunShowsValuesAndStopsWhenAsked) {
@@ -325,14 +333,17 @@ TEST(ParamRunTest, QueryRunShowsValuesAndStopsWhenAsked) {
     test::MemoryRows rows({recordFor("127.0.1.1"), recordFor("127.0.1.2")});
 
     runParamQuery(rows, 8, connector);
-    EXPECT_EQ(rows.column(kColumnPreview), std::vector<std::string>(2, "查询 \"电视制式\""));
-    EXPECT_EQ(rows.column(kColumnStatus), (std::vector<std::string>{"PAL", "NTSC"}));
+    EXPECT_EQ(rows.previews(), std::vector<std::string>(2, "查询 \"电视制式\""));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"PAL", "NTSC"}));
+    // A value read back is the row's success.
+    EXPECT_EQ(rows.kinds(),
+              (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Succeeded}));
 
     std::stop_source stop;
     stop.request_stop();
     test::MemoryRows stopped({recordFor("127.0.1.1")});
     EXPECT_EQ(runParamQuery(stopped, 8, connector, stop.get_token()).failed, 0);
-    EXPECT_EQ(stopped.cellText(0, kColumnStatus), "");
+    EXPECT_EQ(sourceText(stopped.status(0).text), "");
 }
 
 }  // namespace

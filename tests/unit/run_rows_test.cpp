@@ -14,6 +14,7 @@
 #include "core/params/param_run.h"
 #include "core/run_rows.h"
 #include "core/run_workers.h"
+#include "core/status_texts.h"
 #include "memory_rows.h"
 #include "relisted_rows.h"
 
@@ -43,17 +44,17 @@ TEST(RunRows, KeepsTheDevicesItStartedWithWhenTheListIsRebuilt) {
 
     ASSERT_EQ(run.rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
-        DeviceInfo record;
-        ASSERT_TRUE(run.findSelectedDevice(row, record)) << row;
-        EXPECT_EQ(record.mac(), device(row + 1).mac());
-        EXPECT_EQ(run.cellText(row, kColumnMac), device(row + 1).mac());
+        const std::optional<FoundDevice> record = run.device(row);
+        ASSERT_TRUE(record) << row;
+        EXPECT_EQ(record->info.mac(), device(row + 1).mac());
     }
 
-    run.setCellText(2, kColumnStatus, "third");
-    run.setCellText(0, kColumnStatus, "first");
-    EXPECT_EQ(live.cellText(0, kColumnStatus), "third");
-    EXPECT_TRUE(live.writesTo(device(1).mac()).empty());  // no longer listed: dropped
-    EXPECT_EQ(run.cellText(0, kColumnStatus), "first");   // the run still sees its own write
+    run.setStatus(2, RowStatus::succeeded(UiText::verbatim("third")));
+    run.setStatus(0, RowStatus::failed(UiText::verbatim("first")));
+    EXPECT_EQ(live.status(0), RowStatus::succeeded(UiText::verbatim("third")));
+    EXPECT_TRUE(live.writesTo(0).empty());  // no longer listed: dropped
+    // The run still sees its own write.
+    EXPECT_EQ(run.status(0), RowStatus::failed(UiText::verbatim("first")));
 }
 
 TEST(RunRows, WritesFollowTheDeviceToItsNewRow) {
@@ -61,9 +62,8 @@ TEST(RunRows, WritesFollowTheDeviceToItsNewRow) {
     RunRows run(live);
     live.relist({0, 2, 3, 1});  // a rebuild that reorders (the second device ticked last)
     for (int row = 0; row < 4; ++row)
-        run.setCellText(row, kColumnStatus, "r" + std::to_string(row));
-    EXPECT_EQ(test::columnTexts(live, kColumnStatus),
-              (std::vector<std::string>{"r0", "r2", "r3", "r1"}));
+        run.setStatus(row, RowStatus::succeeded(UiText::verbatim("r" + std::to_string(row))));
+    EXPECT_EQ(test::statusTexts(live), (std::vector<std::string>{"r0", "r2", "r3", "r1"}));
 }
 
 TEST(RunRows, ProgressFollowsTheDeviceOrIsDropped) {
@@ -73,32 +73,35 @@ TEST(RunRows, ProgressFollowsTheDeviceOrIsDropped) {
     run.setProgress(0, 10);
     run.setProgress(1, 20);
     run.setProgress(2, 30);
-    EXPECT_TRUE(live.progressOf(device(1).mac()).empty());
-    EXPECT_EQ(live.progressOf(device(2).mac()), std::vector<int>{20});
-    EXPECT_EQ(live.progressOf(device(3).mac()), std::vector<int>{30});
+    EXPECT_TRUE(live.progressOf(0).empty());
+    EXPECT_EQ(live.progressOf(1), std::vector<int>{20});
+    EXPECT_EQ(live.progressOf(2), std::vector<int>{30});
 }
 
-TEST(RunRows, RowsWithTheSameMacKeepTheirOrder) {
+// Two records with one MAC (one device heard at two addresses) stay two rows, each with its
+// own results, whichever of them is listed later.
+TEST(RunRows, RecordsWithTheSameMacKeepTheirOwnRows) {
     RelistedRows live({device(1), device(1, "10.0.0.9"), device(2)});
     RunRows run(live);
     for (int row = 0; row < 3; ++row)
-        run.setCellText(row, kColumnStatus, "r" + std::to_string(row));
-    EXPECT_EQ(test::columnTexts(live, kColumnStatus), (std::vector<std::string>{"r0", "r1", "r2"}));
-    live.relist({1, 2});  // one of the two rows of that MAC is left
-    run.setCellText(0, kColumnPreview, "first of the MAC");
-    run.setCellText(1, kColumnPreview, "second of the MAC");
-    EXPECT_EQ(live.cellText(0, kColumnPreview), "first of the MAC");
+        run.setStatus(row, RowStatus::succeeded(UiText::verbatim("r" + std::to_string(row))));
+    EXPECT_EQ(test::statusTexts(live), (std::vector<std::string>{"r0", "r1", "r2"}));
+    live.relist({1, 2});  // one of the two records of that MAC is left
+    run.setPreview(0, UiText::verbatim("first of the MAC"));
+    run.setPreview(1, UiText::verbatim("second of the MAC"));
+    EXPECT_EQ(sourceText(live.preview(0)), "second of the MAC");
+    EXPECT_EQ(live.writesTo(0), std::vector<std::string>{"r0"});
 }
 
 TEST(RunRows, AnEmptiedListDropsEveryWrite) {
     RelistedRows live(devices(2));
     RunRows run(live);
     live.relist({});
-    run.setCellText(0, kColumnStatus, "x");
-    run.setCellText(1, kColumnStatus, "y");
+    run.setStatus(0, RowStatus::failed(UiText::verbatim("x")));
+    run.setStatus(1, RowStatus::failed(UiText::verbatim("y")));
     EXPECT_EQ(live.rowCount(), 0);
-    EXPECT_TRUE(live.writesTo(device(1).mac()).empty());
-    EXPECT_TRUE(live.writesTo(device(2).mac()).empty());
+    EXPECT_TRUE(live.writesTo(0).empty());
+    EXPECT_TRUE(live.writesTo(1).empty());
 }
 
 // Counts how many serve calls run at once, overall and per device address; until `target`
@@ -109,8 +112,7 @@ class ServeProbe {
     ServeProbe(const SelectedRows& rows, int target) : m_rows(rows), m_target(target) {}
 
     bool serve(int row) {
-        DeviceInfo record;
-        m_rows.findSelectedDevice(row, record);
+        const DeviceInfo record = m_rows.device(row).value().info;
         std::unique_lock lock(m_mutex);
         m_served.push_back(row);
         const int perDevice = ++m_activeByIp[record.ip()];
@@ -251,9 +253,9 @@ TEST_P(ParamRunSelectionTest, ChangingTheSelectionMidRunKeepsTheStartedDevices) 
               (std::map<std::string, int>{
                   {device(1).ip(), 1}, {device(2).ip(), 1}, {device(3).ip(), 1}}));
     ASSERT_EQ(live.rowCount(), 1);
-    EXPECT_EQ(live.cellText(0, kColumnMac), device(3).mac());
-    EXPECT_EQ(live.cellText(0, kColumnStatus), "成功");
-    for (const std::string& text : live.writesTo(device(1).mac()))
+    EXPECT_EQ(live.device(0)->info.mac(), device(3).mac());
+    EXPECT_EQ(live.status(0), RowStatus::succeeded(kStatusSuccess));
+    for (const std::string& text : live.writesTo(0))
         EXPECT_NE(text, "成功");  // the first device's result was written nowhere
 }
 

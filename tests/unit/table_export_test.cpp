@@ -21,16 +21,20 @@ std::vector<std::vector<std::string>> allLines(const TextTable& table) {
     return lines;
 }
 
-std::vector<std::vector<std::string>> readJson(const std::string& text) {
+// The JSON form read back as lines: the keys of the first object (or of an empty list: none),
+// then each object's values in the headers' order; "ok" is left out.
+std::vector<std::vector<std::string>> readJson(const std::string& text,
+                                               const std::vector<std::string>& headers) {
     Json::Value document;
     std::istringstream in(text);
     std::string errors;
     EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &document, &errors)) << errors;
-    std::vector<std::vector<std::string>> lines(1);
-    for (const auto& header : document["columns"]) lines[0].push_back(header.asString());
-    for (const auto& row : document["rows"]) {
+    EXPECT_TRUE(document.isArray());
+    std::vector<std::vector<std::string>> lines{headers};
+    for (const auto& object : document) {
         auto& cells = lines.emplace_back();
-        for (const auto& cell : row) cells.push_back(cell.asString());
+        for (const std::string& key : headers) cells.push_back(object[key].asString());
+        EXPECT_EQ(object.size(), headers.size() + (object.isMember("ok") ? 1 : 0));
     }
     return lines;
 }
@@ -40,7 +44,7 @@ std::vector<std::vector<std::string>> readJson(const std::string& text) {
 TEST(TableExport, EveryFormatReadsBackEqual) {
     EXPECT_EQ(readSeparated(tableToCsv(kTable)), allLines(kTable));
     EXPECT_EQ(readSeparated(tableToTsv(kTable), '\t'), allLines(kTable));
-    EXPECT_EQ(readJson(tableToJson(kTable)), allLines(kTable));
+    EXPECT_EQ(readJson(tableToJson(kTable), kTable.headers), allLines(kTable));
 }
 
 TEST(TableExport, CsvStartsWithAByteOrderMarkAndQuotesOnlyWhereNeeded) {
@@ -60,7 +64,47 @@ TEST(TableExport, EmptyListKeepsItsHeader) {
     EXPECT_EQ(tableToCsv(empty),
               "\xEF\xBB\xBF"
               "a,b\r\n");
-    EXPECT_EQ(readJson(tableToJson(empty)), allLines(empty));
+    EXPECT_EQ(tableToJson(empty), "[]\n");
+}
+
+// One object per row keyed by the headers, in column order, with "ok" true, false or null
+// when the table has outcomes.
+TEST(TableExport, JsonKeysEachRowAndAddsItsOutcome) {
+    TextTable table{{"index", "status"}, {{"001", "成功"}, {"002", "失败"}, {"003", ""}}};
+    EXPECT_EQ(tableToJson(table),
+              "[{\"index\":\"001\",\"status\":\"成功\"},{\"index\":\"002\",\"status\":"
+              "\"失败\"},{\"index\":\"003\",\"status\":\"\"}]\n");
+    table.ok = {true, false, std::nullopt};
+    EXPECT_EQ(tableToJson(table),
+              "[{\"index\":\"001\",\"status\":\"成功\",\"ok\":true},{\"index\":\"002\","
+              "\"status\":\"失败\",\"ok\":false},{\"index\":\"003\",\"status\":\"\","
+              "\"ok\":null}]\n");
+}
+
+// A cell that a spreadsheet would run as a formula is written with a leading quote in CSV;
+// the clipboard and JSON keep every text as it is.
+TEST(TableExport, CsvCellsThatLookLikeFormulasAreNeutralised) {
+    const TextTable table{{"产品型号"},
+                          {{"=HYPERLINK(\"x\")"},
+                           {"+1"},
+                           {"-2"},
+                           {"@SUM(A1)"},
+                           {"\tTAB"},
+                           {"\rCR"},
+                           {"IPC=1"},
+                           {""}}};
+    EXPECT_EQ(readSeparated(tableToCsv(table)),
+              (std::vector<std::vector<std::string>>{{"产品型号"},
+                                                     {"'=HYPERLINK(\"x\")"},
+                                                     {"'+1"},
+                                                     {"'-2"},
+                                                     {"'@SUM(A1)"},
+                                                     {"'\tTAB"},
+                                                     {"'\rCR"},
+                                                     {"IPC=1"},
+                                                     {""}}));
+    EXPECT_EQ(readSeparated(tableToTsv(table), '\t'), allLines(table));
+    EXPECT_EQ(readJson(tableToJson(table), table.headers), allLines(table));
 }
 
 struct FormatCase {
