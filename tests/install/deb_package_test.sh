@@ -52,6 +52,9 @@ done
 
 # Any error or warning fails, and so does an info or pedantic tag not named here.
 allowed_tags=(
+  # CPack strips with plain `strip`, which keeps the compiler's version string (.comment);
+  # dh_strip would also remove it. It costs a few hundred bytes and nothing else.
+  binary-has-unneeded-section
 )
 if ! lintian_output=$(lintian --fail-on none --display-info --pedantic --no-tag-display-limit \
   "$deb" 2>"$scratch/lintian.err"); then

@@ -34,8 +34,10 @@ check_versions() {
 
 # hardening-check on each program in BINDIR: every feature it reports must read "yes".
 # Exceptions, each for a reason the build cannot change:
-# - Control flow integrity: hardening-check knows only x86's CET marks (IBT, SHSTK), which
-#   -fcf-protection makes on x86 alone; other architectures cannot have them.
+# - Control flow integrity: the linker marks a program (IBT, SHSTK) only when every object in
+#   it is marked, and the C library's start-up files (Scrt1.o, crti.o) of Debian 12 are not,
+#   nor are they on other architectures than x86; so the line may read "no" only where those
+#   files lack the marks.
 # - Stack clash protection: the probe loop it looks for exists only in functions whose frame
 #   spans more than a guard page; a program without such a frame reads "unknown".
 # A build configured with TANDREL_HARDENING off (TANDREL_HARDENED=0) skips the check.
@@ -46,10 +48,8 @@ check_hardening() {
     return
   fi
   local allowed='^ Stack clash protection: unknown, no -fstack-clash-protection instructions found$'
-  case "$(uname -m)" in
-    x86_64 | i?86) ;;
-    *) allowed+='|^ Control flow integrity: no, not found!$' ;;
-  esac
+  readelf -n "$(cc -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' ||
+    allowed+='|^ Control flow integrity: no, not found!$'
   for program in tandrel tandrel-cli tandrel-camsim; do
     output=$(hardening-check "$bindir/$program" 2>&1)
     while IFS= read -r line; do
