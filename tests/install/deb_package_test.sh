@@ -56,7 +56,7 @@ allowed_tags=(
   # dh_strip would also remove it. It costs a few hundred bytes and nothing else.
   binary-has-unneeded-section
 )
-if ! lintian_output=$(lintian --fail-on none --display-info --pedantic --no-tag-display-limit \
+if ! lintian_output=$(lintian --fail-on none --display-info --pedantic --tag-display-limit 0 \
   "$deb" 2>"$scratch/lintian.err"); then
   fail "lintian could not check the package: $(cat "$scratch/lintian.err")"
 fi
