@@ -4,7 +4,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tandrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT "Tandrel developers <maintainers@tandrel.example>")
+set(CPACK_PACKAGE_CONTACT ${TANDREL_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find IP cameras on a LAN and configure them in batches")
 # One line of the package's long description per list item, as dpkg shows it.
 set(description_lines

@@ -2,7 +2,8 @@
 # Builds the Debian package from the build tree with CPack into a temporary folder and checks
 # it with dpkg-deb: its file name, its control fields (library dependencies found by
 # dpkg-shlibdeps included), the files it carries with their owners and modes, and that the
-# stripped programs it carries still run.
+# stripped programs it carries still run and are hardened; and with lintian, Debian's own
+# checker of packages.
 #   deb_package_test.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$1 version=$2
@@ -49,9 +50,28 @@ for program in tandrel tandrel-cli tandrel-camsim; do
     fail "usr/bin/$program is not mode 0755"
 done
 
+# Any error or warning fails, and so does an info or pedantic tag not named here.
+allowed_tags=(
+  # CPack strips with plain `strip`, which keeps the compiler's version string (.comment);
+  # dh_strip would also remove it. It costs a few hundred bytes and nothing else.
+  binary-has-unneeded-section
+)
+if ! lintian_output=$(lintian --fail-on none --display-info --pedantic --tag-display-limit 0 \
+  "$deb" 2>"$scratch/lintian.err"); then
+  fail "lintian could not check the package: $(cat "$scratch/lintian.err")"
+fi
+while IFS= read -r line; do
+  [[ "$line" =~ ^([EWIPX]):\ tandrel[^:]*:\ ([a-z0-9+.-]+) ]] || continue
+  severity=${BASH_REMATCH[1]} tag=${BASH_REMATCH[2]}
+  if [[ "$severity" =~ [EW] ]] || ! printf '%s\n' "${allowed_tags[@]}" | grep -qxF "$tag"; then
+    fail "lintian: $line"
+  fi
+done <<<"$lintian_output"
+
 dpkg-deb -x "$deb" "$scratch/root"
 for program in tandrel tandrel-cli tandrel-camsim; do
   file "$scratch/root/usr/bin/$program" | grep -q 'not stripped' && fail "$program is not stripped"
 done
 check_versions "$scratch/root/usr/bin" "$version"
+check_hardening "$scratch/root/usr/bin"
 finish

@@ -3,7 +3,8 @@
 # system would get: exactly the expected files, a desktop entry and metainfo that the desktop
 # validators accept and that name an installed program and icon, icons of the sizes their
 # folders promise, manual pages that render without warnings and cover every command and
-# option of the programs, and programs that answer --version.
+# option of the programs, a copyright file and changelog as Debian wants them, and programs
+# that answer --version and are hardened.
 #   staged_install_test.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$1 version=$2
@@ -111,11 +112,31 @@ check_page_covers_help() {
   done
 }
 
+# The copyright file is in Debian's machine-readable format and carries the terms of LICENSE;
+# the changelog's newest entry is this version, so a version change without an entry fails.
+check_debian_docs() {
+  local doc=$usr/share/doc/tandrel terms license changelog_version
+  local format='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+  [ "$(head -n 1 "$doc/copyright")" = "$format" ] || fail "copyright does not start with $format"
+  grep -qx 'Files: \*' "$doc/copyright" || fail "copyright has no Files: * paragraph"
+  # The stand-alone License paragraph, without its indentation and with " ." as empty lines.
+  terms=$(awk '/^License: Expat$/ { n++; next } n == 2 && /^ / { print }' "$doc/copyright" |
+    sed 's/^ //; s/^\.$//')
+  license=$(sed -n '/^Permission is hereby granted/,$p' "$here/../../LICENSE")
+  [ -n "$terms" ] && [ "$terms" = "$license" ] ||
+    fail "the License: Expat paragraph of copyright differs from the terms in LICENSE"
+  changelog_version=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)
+  [ "$changelog_version" = "$version" ] ||
+    fail "the newest changelog entry is \"$changelog_version\", not $version"
+}
+
 check_desktop_entry
 check_metainfo
 check_icons
 check_man_pages
 check_page_covers_help tandrel-cli
 check_page_covers_help tandrel-camsim
+check_debian_docs
 check_versions "$usr/bin" "$version"
+check_hardening "$usr/bin"
 finish
