@@ -80,6 +80,7 @@ class JsonPlanReader {
         PlanRow row;
         row.line = line;
         std::vector<PlanColumn> columns;
+        m_keyRefused = false;
         for (auto member = object.begin(); member != object.end(); ++member) {
             addMember(member.name(), *member, row, columns);
         }
@@ -110,6 +111,7 @@ class JsonPlanReader {
         const auto text = valueText(value, *column);
         if (!text) {
             problem(line, UiText(plan_text::kJsonBadValue, {name}));
+            m_keyRefused = m_keyRefused || isKeyColumn(*column);
         } else if (!blankValue(*text)) {
             if (auto refusal = setPlanValue(row, *column, *text)) problem(line, *refusal);
         }
@@ -130,7 +132,7 @@ class JsonPlanReader {
         if ((byMac && bySerial) || kind != *m_keyKind) {
             return problem(row.line, plan_text::kBothKeyColumns);
         }
-        if (row.key.empty()) {
+        if (row.key.empty() && !m_keyRefused) {
             problem(row.line, UiText(plan_text::kEmptyKey, {std::string(keyColumnName(kind))}));
         }
     }
@@ -138,6 +140,7 @@ class JsonPlanReader {
     LineIndex m_lines;
     PlanRead& m_result;
     std::optional<PlanKeyKind> m_keyKind;
+    bool m_keyRefused = false;  // the object's key has a value of the wrong type
 };
 
 }  // namespace

@@ -89,8 +89,9 @@ PlanRead readPlanCsv(std::string_view input) {
     for (std::size_t i = 1; i < csv.records.size(); ++i) {
         addCsvRow(csv.records[i], columns, result.plan, result.problems);
     }
-    if (result.plan.rows.empty())
+    if (csv.records.size() == 1) {
         result.problems.push_back({csv.records.front().line, plan_text::kNoRows});
+    }
     return result;
 }
 
