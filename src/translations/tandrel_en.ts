@@ -675,8 +675,8 @@ The new IP address is in use. Set it anyway?</translation>
         <translation>The selected device is being upgraded. Try again when the upgrade has finished.</translation>
     </message>
     <message>
-        <source>第%1行</source>
-        <translation>Line %1</translation>
+        <source>第%1行：</source>
+        <translation>Line %1: </translation>
     </message>
     <message>
         <source>未找到</source>

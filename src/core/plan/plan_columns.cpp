@@ -48,6 +48,16 @@ std::optional<PlanColumn> planColumnNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string planColumnKey(const PlanColumn& column) {
+    if (column.field == PlanField::Param) {
+        return std::string(ParamTable()[static_cast<std::size_t>(column.param)].key);
+    }
+    for (const auto& [name, field] : kFixedColumns) {
+        if (field == column.field) return std::string(name);
+    }
+    return {};
+}
+
 std::string planColumnChoices() {
     std::string choices;
     for (const auto& column : kFixedColumns) {

@@ -27,6 +27,9 @@ inline bool isKeyColumn(const PlanColumn& column) {
 // parameter's Chinese name; nullopt for any other.
 std::optional<PlanColumn> planColumnNamed(std::string_view name);
 
+// The ASCII name of a column: "mac", "ip", ..., or the parameter's key.
+std::string planColumnKey(const PlanColumn& column);
+
 // Every column name, comma-separated, for the unknown-column message.
 std::string planColumnChoices();
 

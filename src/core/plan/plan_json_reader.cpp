@@ -108,12 +108,20 @@ class JsonPlanReader {
             return;
         }
         columns.push_back(*column);
+        addPlanColumn(planColumnKey(*column));
         const auto text = valueText(value, *column);
         if (!text) {
             problem(line, UiText(plan_text::kJsonBadValue, {name}));
             m_keyRefused = m_keyRefused || isKeyColumn(*column);
         } else if (!blankValue(*text)) {
             if (auto refusal = setPlanValue(row, *column, *text)) problem(line, *refusal);
+        }
+    }
+
+    void addPlanColumn(std::string key) {
+        std::vector<std::string>& known = m_result.plan.columns;
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            known.push_back(std::move(key));
         }
     }
 

@@ -86,6 +86,7 @@ PlanRead readPlanCsv(std::string_view input) {
     const std::vector<PlanColumn> columns =
         headerColumns(csv.records.front(), result.plan.keyKind, result.problems);
     if (!result.problems.empty()) return result;
+    for (const PlanColumn& column : columns) result.plan.columns.push_back(planColumnKey(column));
     for (std::size_t i = 1; i < csv.records.size(); ++i) {
         addCsvRow(csv.records[i], columns, result.plan, result.problems);
     }
@@ -125,6 +126,11 @@ PlanRead readPlanFile(const std::string& path) {
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     return readPlanText(text, planFormatFor(path, text));
+}
+
+UiText planLineLabel(const PlanProblem& problem) {
+    if (problem.line <= 0) return {};
+    return UiText(plan_text::kLineLabel, {std::to_string(problem.line)});
 }
 
 }  // namespace tandrel

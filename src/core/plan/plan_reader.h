@@ -40,4 +40,8 @@ PlanFormat planFormatFor(const std::string& path, std::string_view text);
 // regular file, or is larger than kMaxPlanFileBytes.
 PlanRead readPlanFile(const std::string& path);
 
+// What a front end shows before a problem's text: "第3行：", or nothing for line 0 (the file
+// as a whole).
+UiText planLineLabel(const PlanProblem& problem);
+
 }  // namespace tandrel

@@ -3,10 +3,10 @@
 #include "core/translatable.h"
 
 // Texts of the plan reader and checker. A problem's line number is reported beside its text
-// (kPlanLineLabel), never inside it.
+// (planLineLabel), never inside it.
 namespace tandrel::plan_text {
 
-inline constexpr const char* kLineLabel = TANDREL_TEXT("tandrel", "第%1行");
+inline constexpr const char* kLineLabel = TANDREL_TEXT("tandrel", "第%1行：");
 inline constexpr const char* kRowNotFound = TANDREL_TEXT("tandrel", "未找到");
 
 // Reading

@@ -52,6 +52,10 @@ struct PlanRow {
 struct SitePlan {
     PlanKeyKind keyKind = PlanKeyKind::Mac;
     std::vector<PlanRow> rows;  // in file order
+    // The plan's columns by their ASCII names (a parameter by its key, however the file names
+    // it): the columns of a listing of the plan's rows. In header order; for JSON in order of
+    // first use, the members of one object by name.
+    std::vector<std::string> columns;
 
     bool operator==(const SitePlan&) const = default;
 };

@@ -4,17 +4,6 @@
 
 namespace tandrel {
 
-std::string changesText(const std::vector<ValueChange>& changes) {
-    std::string text;
-    for (const ValueChange& change : changes) {
-        if (!text.empty()) text += "; ";
-        text += change.field + ": ";
-        if (!change.oldValue.empty()) text += change.oldValue + " ";
-        text += "→ " + change.newValue;
-    }
-    return text;
-}
-
 TextTable historyTable(const std::vector<RunRecord>& runs, const TextRenderer& render) {
     TextTable table;
     for (const char* header :

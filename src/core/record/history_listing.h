@@ -16,9 +16,6 @@ enum class HistoryFormat { Tsv, Csv };
 // The listing as a table; headers rendered by `render` (the CLI: the sources' language).
 TextTable historyTable(const std::vector<RunRecord>& runs, const TextRenderer& render);
 
-// The changes cell: "ip: 192.168.1.5 → 192.168.1.20; mirror: → 启用".
-std::string changesText(const std::vector<ValueChange>& changes);
-
 // TSV (LF line ends, as the CLI prints lists) or CSV (as the tool's CSV exports).
 std::string formatHistory(const std::vector<RunRecord>& runs, HistoryFormat format,
                           const TextRenderer& render);

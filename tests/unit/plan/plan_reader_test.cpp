@@ -35,6 +35,9 @@ TEST(PlanCsv, ReadsQuotesLineBreaksEmptyCellsAndTheByteOrderMark) {
     const PlanRead read = readPlanCsv(csv);
     ASSERT_TRUE(read.ok()) << problemsText(read.problems);
     EXPECT_EQ(read.plan.keyKind, PlanKeyKind::Mac);
+    EXPECT_EQ(read.plan.columns,
+              (std::vector<std::string>{"mac", "ip", "mask", "gateway", "dhcp", "new_serial",
+                                        "mirror", "main_stream_resolution"}));
     ASSERT_EQ(read.plan.rows.size(), 3u);
 
     PlanRow first;
@@ -121,6 +124,14 @@ TEST(PlanJson, ReadsTheSameRowsAsTheCsvForm) {
     EXPECT_EQ(read.plan.rows[2].line, 5);
     EXPECT_EQ(read.plan.rows[2].dhcp, true);
     EXPECT_EQ(read.plan.rows[2].gateway, "0.0.0.0");
+    EXPECT_EQ(read.plan.columns,
+              (std::vector<std::string>{"dhcp", "ip", "mac", "mirror", "new_serial",
+                                        "main_stream_resolution", "gateway", "mask"}));
+}
+
+TEST(PlanProblemLabel, NamesTheLineOrNothingForTheWholeFile) {
+    EXPECT_EQ(sourceText(planLineLabel({12, plan_text::kNoRows})), "第12行：");
+    EXPECT_TRUE(planLineLabel({0, plan_text::kNoRows}).empty());
 }
 
 TEST(PlanFile, FormatByExtensionElseByContent) {
