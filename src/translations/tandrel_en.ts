@@ -731,6 +731,164 @@ MD5：%4
 Upgrade file: %2
 Size: %3 bytes
 MD5: %4</translation>
+        <source>第%1行：</source>
+        <translation>Line %1: </translation>
+    </message>
+    <message>
+        <source>未找到</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>文件不是UTF-8编码的文本</source>
+        <translation>The file is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>计划文件过大（最多%1字节）</source>
+        <translation>The plan file is too large (at most %1 bytes)</translation>
+    </message>
+    <message>
+        <source>CSV格式错误：引号不成对，或引号后还有其他字符</source>
+        <translation>CSV error: unbalanced quotes, or characters after a closing quote</translation>
+    </message>
+    <message>
+        <source>无法读取CSV内容</source>
+        <translation>Cannot read the CSV text</translation>
+    </message>
+    <message>
+        <source>缺少表头行</source>
+        <translation>The header row is missing</translation>
+    </message>
+    <message>
+        <source>计划中没有设备行</source>
+        <translation>The plan has no device rows</translation>
+    </message>
+    <message>
+        <source>未知的列：%1，可用的列：%2</source>
+        <translation>Unknown column: %1; the columns are: %2</translation>
+    </message>
+    <message>
+        <source>列“%1”出现了两次</source>
+        <translation>The column &quot;%1&quot; appears twice</translation>
+    </message>
+    <message>
+        <source>mac列和serial列只能有其中一个</source>
+        <translation>A plan has either a mac column or a serial column, not both</translation>
+    </message>
+    <message>
+        <source>缺少mac列或serial列</source>
+        <translation>A mac or serial column is missing</translation>
+    </message>
+    <message>
+        <source>本行有%1个字段，表头有%2个</source>
+        <translation>This row has %1 fields, the header has %2</translation>
+    </message>
+    <message>
+        <source>“%1”为空</source>
+        <translation>&quot;%1&quot; is empty</translation>
+    </message>
+    <message>
+        <source>dhcp的值只能是yes或no：%1</source>
+        <translation>dhcp must be yes or no: %1</translation>
+    </message>
+    <message>
+        <source>JSON格式错误：%1</source>
+        <translation>JSON error: %1</translation>
+    </message>
+    <message>
+        <source>JSON计划应为对象数组</source>
+        <translation>A JSON plan must be an array of objects</translation>
+    </message>
+    <message>
+        <source>此项不是JSON对象</source>
+        <translation>This item is not a JSON object</translation>
+    </message>
+    <message>
+        <source>“%1”的值应为文本、数字或true/false</source>
+        <translation>The value of &quot;%1&quot; must be a text, a number or true/false</translation>
+    </message>
+    <message>
+        <source>MAC地址格式错误：%1</source>
+        <translation>Malformed MAC address: %1</translation>
+    </message>
+    <message>
+        <source>设备%1已在第%2行出现</source>
+        <translation>Device %1 is already on line %2</translation>
+    </message>
+    <message>
+        <source>IP地址格式错误：%1</source>
+        <translation>Malformed IP address: %1</translation>
+    </message>
+    <message>
+        <source>子网掩码格式错误：%1</source>
+        <translation>Malformed subnet mask: %1</translation>
+    </message>
+    <message>
+        <source>网关格式错误：%1</source>
+        <translation>Malformed gateway: %1</translation>
+    </message>
+    <message>
+        <source>IP地址%1与第%2行相同</source>
+        <translation>IP address %1 is the same as on line %2</translation>
+    </message>
+    <message>
+        <source>IP地址%1是子网（子网掩码%2）的网络地址</source>
+        <translation>IP address %1 is the network address of its subnet (mask %2)</translation>
+    </message>
+    <message>
+        <source>IP地址%1是子网（子网掩码%2）的广播地址</source>
+        <translation>IP address %1 is the broadcast address of its subnet (mask %2)</translation>
+    </message>
+    <message>
+        <source>子网掩码%1无效：须为连续的1后接连续的0，且最多为255.255.255.252</source>
+        <translation>Invalid subnet mask %1: it must be ones followed by zeros, at most 255.255.255.252</translation>
+    </message>
+    <message>
+        <source>网关%1不在IP地址%2的子网（子网掩码%3）内</source>
+        <translation>Gateway %1 is outside the subnet of IP address %2 (mask %3)</translation>
+    </message>
+    <message>
+        <source>IP地址%1已被设备%2占用，且计划没有改变该设备的地址</source>
+        <translation>IP address %1 is held by device %2, and the plan does not change that device's address</translation>
+    </message>
+    <message>
+        <source>新SN号“%1”超过%2个字节</source>
+        <translation>The new serial number &quot;%1&quot; is longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>新SN号“%1”与第%2行相同</source>
+        <translation>The new serial number &quot;%1&quot; is the same as on line %2</translation>
+    </message>
+    <message>
+        <source>SN号%1对应多台设备：%2</source>
+        <translation>Serial number %1 belongs to several devices: %2</translation>
+    </message>
+    <message>
+        <source>无法写入运行记录：未设置HOME或XDG_STATE_HOME</source>
+        <translation>Cannot write the run record: neither HOME nor XDG_STATE_HOME is set</translation>
+    </message>
+    <message>
+        <source>无法写入运行记录%1：%2</source>
+        <translation>Cannot write the run record %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取运行记录%1：%2</source>
+        <translation>Cannot read the run record %1: %2</translation>
+    </message>
+    <message>
+        <source>运行记录%1第%2行无法读取，已跳过</source>
+        <translation>Line %2 of the run record %1 cannot be read and was skipped</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>命令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Changes</translation>
     </message>
 </context>
 </TS>

@@ -28,6 +28,20 @@ constexpr std::array<std::string_view, 1> kDisabledName = {TANDREL_TEXT("tandrel
 constexpr std::array<std::string_view, 2> kTvSystemNames = {"NTSC", "PAL"};
 constexpr std::array<std::string_view, 1> kFastBandwidthName = {"100M"};
 
+// The entries' ASCII keys in page order.
+constexpr std::array<std::string_view, 10> kParamKeys = {
+    "main_stream_resolution",
+    "main_stream_codec",
+    "sub_stream_resolution",
+    "sub_stream_codec",
+    "mirror",
+    "flip",
+    "osd_text_enabled",
+    "osd_time_enabled",
+    "tv_system",
+    "network_bandwidth",
+};
+
 std::vector<std::string_view> streamResolutionTexts() {
     std::vector<std::string_view> texts;
     for (const std::uint16_t code : StreamResolutionCodes) texts.push_back(ResolutionNames[code]);
@@ -45,7 +59,7 @@ std::vector<ParamEntry> buildParamTable() {
     const QueryMapping codecQuery{CodecNames, 0, 2, {}};
     const QueryMapping switchQuery{kDisabledName, 0, 0, TANDREL_TEXT("tandrel", "启用")};
 
-    return {
+    std::vector<ParamEntry> table{
         {TANDREL_TEXT("tandrel", "主码流分辨率"),
          resolutions,
          4102,
@@ -97,6 +111,10 @@ std::vector<ParamEntry> buildParamTable() {
          true,
          true},
     };
+    for (std::size_t i = 0; i < table.size() && i < kParamKeys.size(); ++i) {
+        table[i].key = kParamKeys[i];
+    }
+    return table;
 }
 
 std::optional<int> parseIndex(std::string_view text, std::size_t count) {
@@ -119,11 +137,16 @@ const std::vector<ParamEntry>& ParamTable() {
 }
 
 std::optional<int> findParamEntry(std::string_view nameOrIndex) {
+    if (const auto byName = findParamByName(nameOrIndex)) return byName;
+    return parseIndex(nameOrIndex, ParamTable().size());
+}
+
+std::optional<int> findParamByName(std::string_view keyOrName) {
     const auto& table = ParamTable();
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i].name == nameOrIndex) return static_cast<int>(i);
+        if (table[i].name == keyOrName || table[i].key == keyOrName) return static_cast<int>(i);
     }
-    return parseIndex(nameOrIndex, table.size());
+    return {};
 }
 
 std::optional<int> findParamValue(const ParamEntry& entry, std::string_view textOrIndex) {

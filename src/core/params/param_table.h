@@ -51,13 +51,18 @@ struct ParamEntry {
     QueryMapping query;
     bool checkBeforeWrite = false;   // the parameter check runs before the write
     bool restartAfterWrite = false;  // a successful write is followed by a restart
+    // Stable ASCII name, the same in every language: plan files, JSON and scripts use it.
+    std::string_view key;
 };
 
 // The ten entries in page order. Built once, read-only afterwards, safe from any thread.
 const std::vector<ParamEntry>& ParamTable();
 
-// Index of the entry whose name equals `name`, or whose decimal index it is; nullopt otherwise.
+// Index of the entry whose name or ASCII key equals `name`, or whose decimal index it is;
+// nullopt otherwise.
 std::optional<int> findParamEntry(std::string_view nameOrIndex);
+// Index of the entry whose ASCII key or name equals `name` (no index); nullopt otherwise.
+std::optional<int> findParamByName(std::string_view keyOrName);
 // Index of the value whose text equals `text`, or whose decimal index it is; nullopt otherwise.
 std::optional<int> findParamValue(const ParamEntry& entry, std::string_view textOrIndex);
 
