@@ -211,7 +211,7 @@ class EnglishTextsTest : public QObject {
             rows.setPreview(row, tandrel::maintenance_text::kUpgradeOperation);
             rows.setStatus(row, statuses[row]);
         }
-        QCOMPARE(host.shownText(2, "status"), QString("Upgrade failed Error code: 101"));
+        QCOMPARE(host.shownText(2, "status"), QString("Upgrade failed, error code: 101"));
         const QStringList chinese = chineseTexts(host.window());
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join('\n')));
     }

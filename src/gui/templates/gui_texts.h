@@ -73,7 +73,11 @@ inline constexpr const char* kConflictQuestion =
 inline constexpr const char* kChooseUpgradeFile = TANDREL_TEXT("tandrel", "选择升级文件");
 inline constexpr const char* kUpgradeFileFilter =
     TANDREL_TEXT("tandrel", "Data Files (*.ram *.img *.cfg);;所有文件 (*)");
-inline constexpr const char* kChooseConfigFile = TANDREL_TEXT("tandrel", "选择配置文件");
+// The same Chinese title for two kinds of file, each with its own translation.
+inline constexpr tandrel::SourceText kChooseConfigImage =
+    TANDREL_TEXT_FOR("tandrel", "选择配置文件", "configuration image");
+inline constexpr tandrel::SourceText kChooseDefaultsFile =
+    TANDREL_TEXT_FOR("tandrel", "选择配置文件", "default parameter file");
 inline constexpr const char* kConfigFileFilter =
     TANDREL_TEXT("tandrel", "Data Files (*.cfg);;所有文件 (*)");
 inline constexpr const char* kDefaultsFileFilter =
