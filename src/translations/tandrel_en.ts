@@ -697,11 +697,19 @@ The new IP address is in use. Set it anyway?</translation>
     </message>
     <message>
         <source>状态：%1不在网卡%2的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址</source>
-        <translation>Status: %1 not in the subnet of adapter %2; TCP connections may fail. Change the IP address on the network page first</translation>
+        <translation>Status: %1 is not in the subnet of adapter %2; TCP connections may fail. Change its IP address on the network page first</translation>
     </message>
     <message>
         <source>状态：%1不在所用网卡的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址</source>
-        <translation>Status: %1 not in the subnet of the adapter used; TCP connections may fail. Change the IP address on the network page first</translation>
+        <translation>Status: %1 is not in the subnet of the adapter used; TCP connections may fail. Change its IP address on the network page first</translation>
+    </message>
+    <message>
+        <source>NIC :</source>
+        <translation>NIC:</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>Serial number</translation>
     </message>
 </context>
 </TS>

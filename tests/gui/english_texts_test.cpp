@@ -3,7 +3,9 @@
 // its pages, lists and menus. The translation file itself is complete.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/dialog_templates.h"
+#include "gui/templates/gui_texts.h"
 #include "gui/widgets/IpAddressEdit.h"
 #include "gui/widgets/ReportListView.h"
 #include "gui/widgets/TabControl.h"
@@ -393,12 +396,22 @@ class EnglishTextsTest : public QObject {
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join('\n')));
     }
 
-    // Every text of the translation file has a finished English translation: the texts no
-    // window shows by itself (message boxes, results in the lists, the CLI's messages) are
-    // covered here.
+    // Every translation file: each text has a finished translation, in a language that is no
+    // Chinese script where the file is not Chinese. The texts no window shows by itself
+    // (message boxes, results in the lists, the CLI's messages) are covered here.
+    void translationFileIsComplete_data() {
+        QTest::addColumn<QString>("path");
+        const QDir folder = QFileInfo(QStringLiteral(TANDREL_TRANSLATION_SOURCE)).dir();
+        const QStringList files = folder.entryList({QStringLiteral("tandrel_*.ts")}, QDir::Files);
+        QVERIFY(files.contains(QStringLiteral("tandrel_en.ts")));
+        for (const QString& file : files) QTest::newRow(qPrintable(file)) << folder.filePath(file);
+    }
+
     void translationFileIsComplete() {
-        QFile file(QStringLiteral(TANDREL_TRANSLATION_SOURCE));
+        QFETCH(QString, path);
+        QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
+        const bool chineseScript = QFileInfo(path).completeBaseName().startsWith("tandrel_zh");
         QXmlStreamReader xml(file.readAll());
         int messages = 0;
         QStringList missing;
@@ -411,14 +424,31 @@ class EnglishTextsTest : public QObject {
             } else if (xml.name() == QLatin1String("translation")) {
                 const bool unfinished =
                     xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-                const QString english = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (unfinished || english.isEmpty() || hasChinese(english))
-                    missing << source + QStringLiteral(" -> ") + english;
+                const QString shown = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (unfinished || shown.isEmpty() || (!chineseScript && hasChinese(shown)))
+                    missing << source + QStringLiteral(" -> ") + shown;
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(messages > 0);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
+    // Every translation file is built in and found by its code; an unknown code leaves the
+    // sources' texts.
+    void languagesAreFoundByCode() {
+        const QDir folder = QFileInfo(QStringLiteral(TANDREL_TRANSLATION_SOURCE)).dir();
+        std::vector<std::string> expected;
+        for (QString file : folder.entryList({QStringLiteral("tandrel_*.ts")}, QDir::Files))
+            expected.push_back(file.remove(QStringLiteral("tandrel_")).remove(".ts").toStdString());
+        QVERIFY(Translation::codes() == expected);
+        QVERIFY(!Translation::useCode("xx"));
+        QCOMPARE(Translation::code(), std::string());
+        QCOMPARE(Translation::text(tandrel::gui_text::kSearch), QString("搜索"));
+        QVERIFY(Translation::useCode("en"));
+        QCOMPARE(Translation::code(), std::string("en"));
+        QCOMPARE(Translation::text(tandrel::gui_text::kSearch), QString("Search"));
+        QCOMPARE(Translation::language(), tandrel::UiLanguage::English);
     }
 };
 
