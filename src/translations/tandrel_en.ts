@@ -711,5 +711,13 @@ The new IP address is in use. Set it anyway?</translation>
         <source>SN</source>
         <translation>Serial number</translation>
     </message>
+    <message>
+        <source>原IP地址：%1</source>
+        <translation>Old IP address: %1</translation>
+    </message>
+    <message>
+        <source>新IP地址：%1</source>
+        <translation>New IP address: %1</translation>
+    </message>
 </context>
 </TS>

@@ -201,7 +201,8 @@ class EnglishTextsTest : public QObject {
         dialogs.push_back(std::make_unique<CRClickSetIPDlg>(host, 0x0A000002));
         dialogs.push_back(std::make_unique<CRClickSetSN>(host, QStringLiteral("SN000001")));
         for (const auto& dialog : dialogs) {
-            const QStringList problems = chineseTexts(dialog.get()) + clippedTexts(dialog.get());
+            const QStringList problems = chineseTexts(dialog.get()) + clippedTexts(dialog.get()) +
+                                         unspacedColons(dialog.get());
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         }
     }

@@ -9,7 +9,8 @@
 #include "visible_texts.h"
 
 // Collects, step by step of a walk through the window, what the user is shown that a
-// translation got wrong: source (Chinese) texts and texts that do not fit their controls. It
+// translation got wrong: source (Chinese) texts, a colon without its space, and texts that do
+// not fit their controls. It
 // also sees every busy indicator as it opens, which no test could reach otherwise.
 class TextInspector : public QObject {
   public:
@@ -49,6 +50,7 @@ class TextInspector : public QObject {
   private:
     QString place(const QString& where) const { return step + " / " + where + ": "; }
     void checkLanguage(const QWidget* root, const QString& where) {
-        for (const QString& text : chineseTexts(root)) problems << place(where) + text;
+        for (const QString& text : chineseTexts(root) + unspacedColons(root))
+            problems << place(where) + text;
     }
 };

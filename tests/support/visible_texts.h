@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTabBar>
 #include <QTableView>
@@ -73,6 +74,19 @@ inline QStringList chineseTexts(const QWidget* root) {
     QStringList found;
     for (const QString& text : shownTexts(root))
         if (hasChinese(text)) found << text;
+    return found;
+}
+
+// Texts where a colon after a word runs straight into what follows it ("Status:done"); the
+// translation puts a space there. Addresses and times (digits around the colon) are values.
+inline QStringList unspacedColons(const QWidget* root) {
+    static const QRegularExpression unspaced(QStringLiteral("\\p{L}:[^\\s/]"));
+    QStringList found;
+    for (const QString& text : shownTexts(root)) {
+        // Each entry reads "Class name [what]: text"; only the text is looked at.
+        const QString shown = text.mid(text.indexOf(QStringLiteral("]: ")) + 3);
+        if (shown.contains(unspaced)) found << text;
+    }
     return found;
 }
 

@@ -63,8 +63,9 @@ inline constexpr const char* kSetIpTitle = TANDREL_TEXT("tandrel", "设置IP地�
 inline constexpr const char* kSetSerialTitle = TANDREL_TEXT("tandrel", "设置SN号");
 
 // "IP冲突".
-inline constexpr const char* kOldIpPrefix = TANDREL_TEXT("tandrel", "原IP地址：");
-inline constexpr const char* kNewIpPrefix = TANDREL_TEXT("tandrel", "新IP地址：");
+// The two addresses (%1), each on a line of its own.
+inline constexpr const char* kOldIpLine = TANDREL_TEXT("tandrel", "原IP地址：%1");
+inline constexpr const char* kNewIpLine = TANDREL_TEXT("tandrel", "新IP地址：%1");
 inline constexpr const char* kConflictQuestion =
     TANDREL_TEXT("tandrel", "新设置的IP地址被占用，是否仍要继续设置？");
 
