@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     // First, while no other thread exists: every thread started later inherits the blocked ^C.
     const tandrel::cli::InterruptWatcher interrupt;
-    Translation::use(tandrel::uiLanguageFromEnvironment());
+    Translation::useEnvironment();
     tandrel::cli::RunOptions options;
     options.in = &std::cin;
     options.interactive = ::isatty(STDIN_FILENO) == 1;

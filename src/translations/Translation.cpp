@@ -1,46 +1,88 @@
 #include "translations/Translation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTranslator>
+#include <algorithm>
 #include <memory>
 
 #include "core/translatable.h"
 
 namespace {
 
-std::unique_ptr<QTranslator>& englishTexts() {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+// The translations are built into the program under this folder as tandrel_<code>.qm.
+const QString kFolder = QStringLiteral(":/translations");
+const QString kPrefix = QStringLiteral("tandrel_");
+const QString kSuffix = QStringLiteral(".qm");
+
+struct Current {
+    std::unique_ptr<QTranslator> translator;
+    std::string code;
+};
+
+Current& current() {
+    static Current chosen;
+    return chosen;
 }
 
-QString lookUp(const QTranslator& translator, const char* context, const QString& source) {
-    return translator.translate(context, source.toUtf8().constData());
+QString lookUp(const char* context, const QString& source, const char* disambiguation = nullptr) {
+    const auto& translator = current().translator;
+    if (!translator || source.isEmpty()) return source;
+    const QString translated =
+        translator->translate(context, source.toUtf8().constData(), disambiguation);
+    return translated.isEmpty() ? source : translated;
 }
 
 }  // namespace
 
-bool Translation::use(tandrel::UiLanguage language) {
-    auto& current = englishTexts();
-    if (current && QCoreApplication::instance()) QCoreApplication::removeTranslator(current.get());
-    current.reset();
-    if (language != tandrel::UiLanguage::English) return true;
+bool Translation::useCode(const std::string& code) {
+    Current& chosen = current();
+    if (chosen.translator && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(chosen.translator.get());
+    chosen = {};
+    if (code.empty() || code == "zh" || code == "C") return true;
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral(":/translations/tandrel_en.qm"))) return false;
+    const QString file = kFolder + u'/' + kPrefix + QString::fromStdString(code) + kSuffix;
+    if (!translator->load(file)) return false;
     if (QCoreApplication::instance()) QCoreApplication::installTranslator(translator.get());
-    current = std::move(translator);
+    chosen = {std::move(translator), code};
     return true;
 }
 
+bool Translation::useEnvironment() {
+    return useCode(tandrel::uiLanguageCode(codes()));
+}
+
+bool Translation::use(tandrel::UiLanguage language) {
+    return useCode(language == tandrel::UiLanguage::English ? tandrel::kEnglishCode : "");
+}
+
+std::vector<std::string> Translation::codes() {
+    std::vector<std::string> found;
+    const QStringList files = QDir(kFolder).entryList({kPrefix + u'*' + kSuffix}, QDir::Files);
+    for (const QString& file : files)
+        found.push_back(
+            file.mid(kPrefix.size(), file.size() - kPrefix.size() - kSuffix.size()).toStdString());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string Translation::code() {
+    return current().code;
+}
+
 tandrel::UiLanguage Translation::language() {
-    return englishTexts() ? tandrel::UiLanguage::English : tandrel::UiLanguage::Chinese;
+    return current().code == tandrel::kEnglishCode ? tandrel::UiLanguage::English
+                                                   : tandrel::UiLanguage::Chinese;
 }
 
 QString Translation::text(const char* context, const std::string& source) {
-    const QString text = QString::fromStdString(source);
-    const auto& translator = englishTexts();
-    if (!translator || text.isEmpty()) return text;
-    const QString translated = lookUp(*translator, context, text);
-    return translated.isEmpty() ? text : translated;
+    return lookUp(context, QString::fromStdString(source));
+}
+
+QString Translation::text(const tandrel::SourceText& source) {
+    return lookUp(tandrel::kTextContext, QString::fromUtf8(source.text ? source.text : ""),
+                  source.disambiguation);
 }
 
 QString Translation::render(const tandrel::UiText& text) {
@@ -65,7 +107,7 @@ QString Translation::render(const tandrel::UiText& text) {
 }
 
 std::string Translation::renderUtf8(const tandrel::UiText& text) {
-    return englishTexts() ? render(text).toStdString() : tandrel::sourceText(text);
+    return current().translator ? render(text).toStdString() : tandrel::sourceText(text);
 }
 
 QString Translation::text(const char* source) {
@@ -73,5 +115,5 @@ QString Translation::text(const char* source) {
 }
 
 std::string Translation::utf8(const char* context, const std::string& source) {
-    return englishTexts() ? text(context, source).toStdString() : source;
+    return current().translator ? text(context, source).toStdString() : source;
 }

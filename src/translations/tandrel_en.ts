@@ -50,7 +50,7 @@
     </message>
     <message>
         <source>SN号</source>
-        <translation>SN</translation>
+        <translation>Serial number</translation>
     </message>
     <message>
         <source>云ID</source>
@@ -82,7 +82,7 @@
     </message>
     <message>
         <source>正在升级……</source>
-        <translation>Upgrading...</translation>
+        <translation>Upgrading…</translation>
     </message>
     <message>
         <source>升级成功</source>
@@ -94,11 +94,11 @@
     </message>
     <message>
         <source>导入配置文件</source>
-        <translation>Import configuration</translation>
+        <translation>Import configuration image</translation>
     </message>
     <message>
         <source>正在导入……</source>
-        <translation>Importing...</translation>
+        <translation>Importing…</translation>
     </message>
     <message>
         <source>导入成功</source>
@@ -110,7 +110,7 @@
     </message>
     <message>
         <source>校验参数</source>
-        <translation>Verify configuration</translation>
+        <translation>Verify configuration image</translation>
     </message>
     <message>
         <source>恢复出厂设置</source>
@@ -130,7 +130,7 @@
     </message>
     <message>
         <source>恢复出厂+IP复位</source>
-        <translation>Factory + IP reset</translation>
+        <translation>Factory reset + IP reset</translation>
     </message>
     <message>
         <source>您确定要把选中的设备恢复出厂设置并恢复成默认IP地址吗？<byte value="xd"/>
@@ -153,6 +153,11 @@ Only newer devices support this; some older devices do not!</translation>
         <translation>Reboot devices</translation>
     </message>
     <message>
+        <source>重启设备</source>
+        <comment>one device</comment>
+        <translation>Reboot device</translation>
+    </message>
+    <message>
         <source>您确定要把选中的设备重新启动吗？</source>
         <translation>Reboot the selected devices?</translation>
     </message>
@@ -170,11 +175,11 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>SN号不能为空，未发送任何设置</source>
-        <translation>The SN must not be empty; nothing was sent</translation>
+        <translation>The serial number must not be empty; nothing was sent</translation>
     </message>
     <message>
         <source>默认参数导入</source>
-        <translation>Import defaults</translation>
+        <translation>Import default parameters</translation>
     </message>
     <message>
         <source>失败(错误代码：-8)</source>
@@ -186,7 +191,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>校验默认参数</source>
-        <translation>Verify defaults</translation>
+        <translation>Verify default parameters</translation>
     </message>
     <message>
         <source>有设备不一致!</source>
@@ -194,15 +199,15 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>失败:程序错误!</source>
-        <translation>Failed: program error!</translation>
+        <translation>Failed: program error</translation>
     </message>
     <message>
         <source>设置中……</source>
-        <translation>Setting...</translation>
+        <translation>Setting…</translation>
     </message>
     <message>
         <source>查询中……</source>
-        <translation>Querying...</translation>
+        <translation>Querying…</translation>
     </message>
     <message>
         <source>禁用</source>
@@ -274,7 +279,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>失败:原因未知!</source>
-        <translation>Failed: unknown cause!</translation>
+        <translation>Failed: unknown error</translation>
     </message>
     <message>
         <source>一致</source>
@@ -330,7 +335,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>子网掩码：</source>
-        <translation>Mask:</translation>
+        <translation>Subnet mask:</translation>
     </message>
     <message>
         <source>网关：</source>
@@ -342,11 +347,11 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>设置相同IP</source>
-        <translation>Same IP</translation>
+        <translation>Same IP for all</translation>
     </message>
     <message>
         <source>跳过被占用IP</source>
-        <translation>Skip used IPs</translation>
+        <translation>Skip IPs in use</translation>
     </message>
     <message>
         <source>预览设置</source>
@@ -358,7 +363,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>起始SN号</source>
-        <translation>Start SN</translation>
+        <translation>Start serial number</translation>
     </message>
     <message>
         <source>选择升级文件：</source>
@@ -374,11 +379,17 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>导入参数</source>
-        <translation>Import configuration</translation>
+        <translation>Import configuration image</translation>
     </message>
     <message>
         <source>选择配置文件：</source>
-        <translation>Configuration file:</translation>
+        <comment>configuration image</comment>
+        <translation>Configuration image:</translation>
+    </message>
+    <message>
+        <source>选择配置文件：</source>
+        <comment>default parameter file</comment>
+        <translation>Default parameter file:</translation>
     </message>
     <message>
         <source>导入</source>
@@ -394,7 +405,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>同时处理：</source>
-        <translation>At once:</translation>
+        <translation>Devices at once:</translation>
     </message>
     <message>
         <source>参数设置</source>
@@ -454,15 +465,15 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>设置SN</source>
-        <translation>Set SN</translation>
+        <translation>Set serial number</translation>
     </message>
     <message>
         <source>原SN号：</source>
-        <translation>Old SN:</translation>
+        <translation>Old serial number:</translation>
     </message>
     <message>
         <source>新SN号：</source>
-        <translation>New SN:</translation>
+        <translation>New serial number:</translation>
     </message>
     <message>
         <source>修改IP地址</source>
@@ -478,11 +489,11 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>恢复出厂+重置IP</source>
-        <translation>Factory reset + reset IP</translation>
+        <translation>Factory reset + IP reset</translation>
     </message>
     <message>
         <source>修改SN号</source>
-        <translation>Change SN</translation>
+        <translation>Change serial number</translation>
     </message>
     <message>
         <source>升级设备</source>
@@ -566,7 +577,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>正在设置SN号…</source>
-        <translation>Setting SNs…</translation>
+        <translation>Setting serial numbers…</translation>
     </message>
     <message>
         <source>设置IP地址</source>
@@ -574,7 +585,7 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>设置SN号</source>
-        <translation>Set SN</translation>
+        <translation>Set serial number</translation>
     </message>
     <message>
         <source>新设置的IP地址被占用，是否仍要继续设置？</source>
@@ -586,15 +597,21 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>选择配置文件</source>
-        <translation>Choose configuration file</translation>
+        <comment>configuration image</comment>
+        <translation>Choose configuration image</translation>
+    </message>
+    <message>
+        <source>选择配置文件</source>
+        <comment>default parameter file</comment>
+        <translation>Choose default parameter file</translation>
     </message>
     <message>
         <source>默认参数导入……</source>
-        <translation>Importing defaults...</translation>
+        <translation>Importing default parameters…</translation>
     </message>
     <message>
         <source>校验默认参数……</source>
-        <translation>Verifying defaults...</translation>
+        <translation>Verifying default parameters…</translation>
     </message>
     <message>
         <source>客户版</source>
@@ -602,15 +619,15 @@ Only newer devices support this; some older devices do not!</translation>
     </message>
     <message>
         <source>子网掩码%1不是连续的1后接连续的0，未发送任何设置</source>
-        <translation>The mask %1 is not a run of 1 bits followed by 0 bits; nothing was sent</translation>
+        <translation>The subnet mask %1 is not a run of 1 bits followed by 0 bits; nothing was sent</translation>
     </message>
     <message>
         <source>网关%1不在新IP地址%2的子网（子网掩码%3）内，未发送任何设置</source>
-        <translation>The gateway %1 is outside the subnet of the new IP address %2 (mask %3); nothing was sent</translation>
+        <translation>The gateway %1 is outside the subnet of the new IP address %2 (subnet mask %3); nothing was sent</translation>
     </message>
     <message>
         <source>SN号“%1”超过%2个字节，未发送任何设置</source>
-        <translation>The SN &quot;%1&quot; is longer than %2 bytes; nothing was sent</translation>
+        <translation>The serial number &quot;%1&quot; is longer than %2 bytes; nothing was sent</translation>
     </message>
     <message>
         <source>失败，原因：文件过大（最多%1字节）</source>
@@ -656,15 +673,15 @@ The new IP address is in use. Set it anyway?</translation>
     </message>
     <message>
         <source>Data Files (*.ram *.img *.cfg);;所有文件 (*)</source>
-        <translation>Data Files (*.ram *.img *.cfg);;All Files (*)</translation>
+        <translation>Data files (*.ram *.img *.cfg);;All files (*)</translation>
     </message>
     <message>
         <source>Data Files (*.cfg);;所有文件 (*)</source>
-        <translation>Data Files (*.cfg);;All Files (*)</translation>
+        <translation>Data files (*.cfg);;All files (*)</translation>
     </message>
     <message>
         <source>Data Files (*.json);;所有文件 (*)</source>
-        <translation>Data Files (*.json);;All Files (*)</translation>
+        <translation>Data files (*.json);;All files (*)</translation>
     </message>
     <message>
         <source>正在计算MD5……</source>
@@ -676,15 +693,31 @@ The new IP address is in use. Set it anyway?</translation>
     </message>
     <message>
         <source>升级失败 Error code: %1</source>
-        <translation>Upgrade failed Error code: %1</translation>
+        <translation>Upgrade failed, error code: %1</translation>
     </message>
     <message>
         <source>状态：%1不在网卡%2的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址</source>
-        <translation>Status: %1 not in the subnet of adapter %2; TCP connections may fail. Change the IP address on the network page first</translation>
+        <translation>Status: %1 is not in the subnet of adapter %2; TCP connections may fail. Change its IP address on the network page first</translation>
     </message>
     <message>
         <source>状态：%1不在所用网卡的网段内，TCP连接可能失败，请先在网络配置页修改其IP地址</source>
-        <translation>Status: %1 not in the subnet of the adapter used; TCP connections may fail. Change the IP address on the network page first</translation>
+        <translation>Status: %1 is not in the subnet of the adapter used; TCP connections may fail. Change its IP address on the network page first</translation>
+    </message>
+    <message>
+        <source>NIC :</source>
+        <translation>NIC:</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>原IP地址：%1</source>
+        <translation>Old IP address: %1</translation>
+    </message>
+    <message>
+        <source>新IP地址：%1</source>
+        <translation>New IP address: %1</translation>
     </message>
     <message>
         <source>已取消</source>

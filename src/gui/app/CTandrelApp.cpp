@@ -37,7 +37,7 @@ void arrangeScreenshot(CTandrelDlg& window) {
 
 CTandrelApp::CTandrelApp(int& argc, char** argv) : QApplication(argc, argv) {
     configure();
-    Translation::use(tandrel::uiLanguageFromEnvironment());
+    Translation::useEnvironment();
 }
 
 void CTandrelApp::configure() {

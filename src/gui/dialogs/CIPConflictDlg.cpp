@@ -17,9 +17,9 @@ CIPConflictDlg::CIPConflictDlg(QWidget* parent, const QString& currentIp, const 
     : QDialog(parent) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kIpConflictDialog), this);
     DialogBuilder::control<QLabel>(this, ids::kOldIp)
-        ->setText(Translation::text(tandrel::gui_text::kOldIpPrefix) + currentIp);
+        ->setText(Translation::text(tandrel::gui_text::kOldIpLine).arg(currentIp));
     DialogBuilder::control<QLabel>(this, ids::kNewIp)
-        ->setText(Translation::text(tandrel::gui_text::kNewIpPrefix) + newIp);
+        ->setText(Translation::text(tandrel::gui_text::kNewIpLine).arg(newIp));
     DialogBuilder::control<QLabel>(this, ids::kQuestion)
         ->setText(Translation::text(tandrel::gui_text::kConflictQuestion));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,

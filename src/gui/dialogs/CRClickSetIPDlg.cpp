@@ -48,12 +48,12 @@ QLabel* CRClickSetIPDlg::errorLine() const {
 void CRClickSetIPDlg::OnOK() {
     const std::uint32_t newIp = ipControl(ids::kNewIp)->address();
     if (!tandrel::isAcceptableNewIp(newIp)) {
-        errorLine()->setText(QString::fromUtf8(tandrel::kBadIpText));
+        errorLine()->setText(Translation::text(tandrel::kBadIpText));
         return;
     }
     tandrel::SelectedRows& rows = m_host.selectedRows();
     if (rows.rowCount() != 1) {
-        errorLine()->setText(QString::fromUtf8(tandrel::kStatusFailed));
+        errorLine()->setText(Translation::text(tandrel::kStatusFailed));
         return;
     }
     const tandrel::NetworkSettings settings{
@@ -74,10 +74,10 @@ void CRClickSetIPDlg::OnOK() {
     });
     switch (result) {
         case tandrel::SingleIpResult::BadAddress:
-            errorLine()->setText(QString::fromUtf8(tandrel::kBadIpText));
+            errorLine()->setText(Translation::text(tandrel::kBadIpText));
             break;
         case tandrel::SingleIpResult::NotOneRow:
-            errorLine()->setText(QString::fromUtf8(tandrel::kStatusFailed));
+            errorLine()->setText(Translation::text(tandrel::kStatusFailed));
             break;
         case tandrel::SingleIpResult::NoRecord:
         case tandrel::SingleIpResult::Declined:

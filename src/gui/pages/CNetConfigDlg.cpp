@@ -73,7 +73,7 @@ void CNetConfigDlg::OnPreviewIp() {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     if (!tandrel::isAcceptableNewIp(options.start)) {
         rows.clearResultColumns(true);
-        label(ids::kIpError)->setText(QString::fromUtf8(tandrel::kBadIpText));
+        label(ids::kIpError)->setText(Translation::text(tandrel::kBadIpText));
         return;
     }
     // Probing waits on the network; the window stays painted meanwhile.

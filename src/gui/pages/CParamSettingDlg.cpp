@@ -1,5 +1,5 @@
-#include "gui/bridge/UiThread.h"
 #include "gui/pages/CParamSettingDlg.h"
+#include "gui/bridge/UiThread.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -157,7 +157,7 @@ void CParamSettingDlg::OnQuery() {
 }
 
 void CParamSettingDlg::OnBrowse() {
-    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseConfigFile),
+    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseDefaultsFile),
                                     Translation::text(tandrel::gui_text::kDefaultsFileFilter));
     if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }

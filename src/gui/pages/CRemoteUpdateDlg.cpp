@@ -1,5 +1,5 @@
-#include "gui/bridge/UiThread.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
+#include "gui/bridge/UiThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,9 +189,7 @@ void CRemoteUpdateDlg::OnUpgrade() {
     if (!m_upgrade) {
         tandrel::UpgradeCallbacks callbacks;
         // Runs on a worker thread: it only posts to the UI thread.
-        callbacks.allFinished = [this] {
-            ui_thread::post(this, [this] { onUpgradesFinished(); });
-        };
+        callbacks.allFinished = [this] { ui_thread::post(this, [this] { onUpgradesFinished(); }); };
         m_upgrade =
             std::make_unique<tandrel::UpgradeRunner>(m_host.selectedRows(), std::move(callbacks));
     }
@@ -227,7 +225,7 @@ void CRemoteUpdateDlg::onUpgradesFinished() {
 }
 
 void CRemoteUpdateDlg::OnBrowseConfig() {
-    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseConfigFile),
+    const QString path = chooseFile(Translation::text(tandrel::gui_text::kChooseConfigImage),
                                     Translation::text(tandrel::gui_text::kConfigFileFilter));
     if (!path.isEmpty()) edit(ids::kConfigPath)->setText(QDir::toNativeSeparators(path));
 }
@@ -236,7 +234,7 @@ void CRemoteUpdateDlg::OnImportConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     const int jobs = runJobs();
-    ModalTask::run(m_host.parentWindow(), QString::fromUtf8(tandrel::maintenance_text::kImporting),
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::maintenance_text::kImporting),
                    [&](std::stop_token stop) { tandrel::runConfigImport(rows, path, jobs, stop); });
 }
 
@@ -245,7 +243,7 @@ void CRemoteUpdateDlg::OnVerifyConfig() {
     tandrel::SelectedRows& rows = m_host.selectedRows();
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(),
-                   QString::fromUtf8(tandrel::maintenance_text::kVerifyOperation),
+                   Translation::text(tandrel::maintenance_text::kVerifyOperation),
                    [&](std::stop_token stop) { tandrel::runConfigVerify(rows, path, jobs, stop); });
 }
 
@@ -256,7 +254,7 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     // The question comes first, on its own: the busy indicator opens only after a Yes.
     if (!tandrel::confirmOneShotCommand(command, rows, prompter, m_host.hiddenSelectedCount()))
         return;
-    const QString text = QString::fromUtf8(tandrel::oneShotCommandInfo(command).operationText);
+    const QString text = Translation::text(tandrel::oneShotCommandInfo(command).operationText);
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(), text, [&](std::stop_token stop) {
         tandrel::serveOneShotCommand(

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/translatable.h"
+
 // Window layouts as data: every dialog is a list of controls with their ids, kinds, texts and
 // rectangles in dialog units. DialogBuilder turns a template into widgets.
 namespace tandrel::res {
@@ -37,7 +39,7 @@ inline constexpr int kNoId = -1;  // a control the code never addresses (labels,
 struct ControlTemplate {
     int id;
     ControlKind kind;
-    const char* text;  // UTF-8
+    SourceText text;  // UTF-8
     int x, y, width, height;
     unsigned style = kNoStyle;
 };
@@ -65,7 +67,7 @@ const DialogTemplate& dialogTemplate(int id);
 // The device context menu, one pop-up of nine items.
 struct MenuItemTemplate {
     int command;
-    const char* text;
+    SourceText text;
 };
 const std::vector<MenuItemTemplate>& deviceMenuItems();
 

@@ -63,8 +63,9 @@ inline constexpr const char* kSetIpTitle = TANDREL_TEXT("tandrel", "设置IP地�
 inline constexpr const char* kSetSerialTitle = TANDREL_TEXT("tandrel", "设置SN号");
 
 // "IP冲突".
-inline constexpr const char* kOldIpPrefix = TANDREL_TEXT("tandrel", "原IP地址：");
-inline constexpr const char* kNewIpPrefix = TANDREL_TEXT("tandrel", "新IP地址：");
+// The two addresses (%1), each on a line of its own.
+inline constexpr const char* kOldIpLine = TANDREL_TEXT("tandrel", "原IP地址：%1");
+inline constexpr const char* kNewIpLine = TANDREL_TEXT("tandrel", "新IP地址：%1");
 inline constexpr const char* kConflictQuestion =
     TANDREL_TEXT("tandrel", "新设置的IP地址被占用，是否仍要继续设置？");
 
@@ -73,7 +74,11 @@ inline constexpr const char* kConflictQuestion =
 inline constexpr const char* kChooseUpgradeFile = TANDREL_TEXT("tandrel", "选择升级文件");
 inline constexpr const char* kUpgradeFileFilter =
     TANDREL_TEXT("tandrel", "Data Files (*.ram *.img *.cfg);;所有文件 (*)");
-inline constexpr const char* kChooseConfigFile = TANDREL_TEXT("tandrel", "选择配置文件");
+// The same Chinese title for two kinds of file, each with its own translation.
+inline constexpr tandrel::SourceText kChooseConfigImage =
+    TANDREL_TEXT_FOR("tandrel", "选择配置文件", "configuration image");
+inline constexpr tandrel::SourceText kChooseDefaultsFile =
+    TANDREL_TEXT_FOR("tandrel", "选择配置文件", "default parameter file");
 inline constexpr const char* kConfigFileFilter =
     TANDREL_TEXT("tandrel", "Data Files (*.cfg);;所有文件 (*)");
 inline constexpr const char* kDefaultsFileFilter =
