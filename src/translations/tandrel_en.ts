@@ -755,15 +755,6 @@ Size: %3 bytes
 MD5: %4</translation>
     </message>
     <message>
-        <source>将升级 %1 台设备，其中 %5 台被筛选隐藏。
-升级文件：%2
-大小：%3 字节
-MD5：%4
-是否继续？</source>
-        <translation>Upgrade %1 device(s), %5 of them hidden by the filter?
-Upgrade file: %2
-Size: %3 bytes
-MD5: %4</translation>
         <source>第%1行：</source>
         <translation>Line %1: </translation>
     </message>
@@ -881,7 +872,7 @@ MD5: %4</translation>
     </message>
     <message>
         <source>IP地址%1已被设备%2占用，且计划没有改变该设备的地址</source>
-        <translation>IP address %1 is held by device %2, and the plan does not change that device's address</translation>
+        <translation>IP address %1 is held by device %2, and the plan does not change that device&apos;s address</translation>
     </message>
     <message>
         <source>新SN号“%1”超过%2个字节</source>
@@ -922,6 +913,17 @@ MD5: %4</translation>
     <message>
         <source>修改</source>
         <translation>Changes</translation>
+    </message>
+    <message>
+        <source>将升级 %1 台设备，其中 %5 台被筛选隐藏。
+升级文件：%2
+大小：%3 字节
+MD5：%4
+是否继续？</source>
+        <translation>Upgrade %1 device(s), %5 of them hidden by the filter?
+Upgrade file: %2
+Size: %3 bytes
+MD5: %4</translation>
     </message>
 </context>
 </TS>
