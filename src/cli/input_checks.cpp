@@ -111,7 +111,6 @@ std::string defaultsVerifyFileProblem(const std::string& path) {
 }
 
 std::string serialTextProblem(const std::string& text) {
-    if (text.empty()) return kEmptySerialMessage;
     if (!serialFits(text)) return sourceText(serialTooLongMessage(text));
     return {};
 }

@@ -162,9 +162,18 @@ const VerbRegistrar setSerialVerb{Verb{
     "Give the selected devices consecutive serial numbers from --start (one device: exactly it)",
     [](CLI::App& app) -> VerbRunner {
         auto start = std::make_shared<std::string>();
-        app.add_option("--start", *start, "first serial number, e.g. SN0001")
+        app.add_option("--start", *start, "first serial number, e.g. SN0001 (empty: 001, 002, ...)")
             ->required()
             ->check(CLI::Validator(serialTextProblem, "TEXT"));
+        // An empty start numbers several devices 001, 002, ...; one device named by --select
+        // would have its serial erased, so that is refused before the search.
+        app.callback([start, &app] {
+            const CLI::App* parent = app.get_parent();
+            const CLI::Option* select = parent ? parent->get_option_no_throw("--select") : nullptr;
+            if (start->empty() && select && select->count() == 1)
+                throw CLI::ValidationError("--start",
+                                           Translation::utf8(kTextContext, kEmptySerialMessage));
+        });
         return [start](VerbContext& ctx) { return runSetSerial(*start, ctx); };
     },
 }};

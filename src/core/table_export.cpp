@@ -92,8 +92,8 @@ std::string tableToJson(const TextTable& table) {
         }
         if (row < table.ok.size()) {
             const std::optional<bool>& ok = table.ok[row];
-            out += std::string(keys.empty() ? "" : ",") + "\"ok\":" +
-                   (ok ? (*ok ? "true" : "false") : "null");
+            out += std::string(keys.empty() ? "" : ",") +
+                   "\"ok\":" + (ok ? (*ok ? "true" : "false") : "null");
         }
         out += '}';
     }

@@ -235,9 +235,9 @@ class DeviceListViewTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("sortColumn");  // -1: discovery order
         QTest::addColumn<int>("sortClicks");
-        QTest::addColumn<QList<int>>("clickShown");  // positions in the shown rows
-        QTest::addColumn<int>("selectAllTo");        // -1: left alone
-        QTest::addColumn<QList<int>>("expected");      // checked rows
+        QTest::addColumn<QList<int>>("clickShown");     // positions in the shown rows
+        QTest::addColumn<int>("selectAllTo");           // -1: left alone
+        QTest::addColumn<QList<int>>("expected");       // checked rows
         QTest::addColumn<QList<int>>("selectedOrder");  // the selected list's records
 
         QTest::newRow("filter, then select all")
@@ -381,7 +381,8 @@ class DeviceListViewTest : public QObject {
         clickRow(9);
         tandrel::SelectedRows& rows = m_window->selectedRows();
         rows.setPreview(0, tandrel::UiText::verbatim("192.168.1.20"));
-        rows.setStatus(0, tandrel::RowStatus::failed(tandrel::UiText::verbatim("失败,\"原因\"\n未知")));
+        rows.setStatus(
+            0, tandrel::RowStatus::failed(tandrel::UiText::verbatim("失败,\"原因\"\n未知")));
         rows.setStatus(1, tandrel::RowStatus::succeeded(tandrel::UiText::verbatim("成功")));
         filter()->setText("IPC");
         clickHeader(2);
@@ -406,7 +407,8 @@ class DeviceListViewTest : public QObject {
                                        deviceList ? nullptr : &previews[i],
                                        deviceList ? nullptr : &statuses[i]};
             auto& cells = expected.emplace_back();
-            for (const auto& column : columns) cells.push_back(tandrel::cellText(column, row, render));
+            for (const auto& column : columns)
+                cells.push_back(tandrel::cellText(column, row, render));
         }
         if (deviceList) QCOMPARE(devices()->allRows(), order);
 

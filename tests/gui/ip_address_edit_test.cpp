@@ -121,8 +121,8 @@ class IpAddressEditTest : public QObject {
                                                           << "192.168.1.30";
         QTest::newRow("three parts are no address") << "10.20.30"
                                                     << "192.168.1.30";
-        QTest::newRow("digits go into the field") << "77"
-                                                  << "77.168.1.30";
+        QTest::newRow("digits replace the selected address") << "77"
+                                                             << "77.0.0.0";
         QTest::newRow("letters are refused") << "ab"
                                              << "192.168.1.30";
     }
@@ -155,6 +155,46 @@ class IpAddressEditTest : public QObject {
         QApplication::sendEvent(field, &event);
         QVERIFY(pasted);
         QCOMPARE(m_edit->text(), QString("10.9.8.7"));
+    }
+
+    // Typing over a filled address after entering it by a click on any field gives exactly what
+    // was typed; fields not typed stay empty. A second click edits one field.
+    void typingOverAClickedAddressReplacesIt_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("fields");
+        for (int field = 0; field < 4; ++field) {
+            QTest::addRow("full address, field %d", field)
+                << "192.168.1.30" << field << "10.10.1.240" << QStringList{"10", "10", "1", "240"};
+            QTest::addRow("three-digit octets, field %d", field)
+                << "1.2.3.4" << field << "192.168.1.110" << QStringList{"192", "168", "1", "110"};
+            QTest::addRow("partial address, field %d", field)
+                << "10.10.1.30" << field << "172.16" << QStringList{"172", "16", "", ""};
+        }
+    }
+
+    void typingOverAClickedAddressReplacesIt() {
+        QFETCH(QString, start);
+        QFETCH(int, clicked);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, fields);
+        m_edit->setAddress(*IpAddressEdit::parseDotted(start));
+        m_before->setFocus();
+        QTest::mouseClick(m_edit->field(clicked), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), m_edit->field(clicked));
+        typeKeys(keys);
+        QCOMPARE(fieldTexts(*m_edit), fields);
+    }
+
+    void secondClickEditsOneField() {
+        m_before->setFocus();
+        QTest::mouseClick(m_edit->field(2), Qt::LeftButton);
+        QTest::mouseClick(m_edit->field(2), Qt::LeftButton);
+        QVERIFY(!m_edit->field(0)->hasSelectedText());
+        m_edit->field(2)->selectAll();
+        typeKeys("7");
+        QCOMPARE(m_edit->text(), QString("192.168.7.30"));
     }
 
     // Backspace erases right to left across the dots, one digit per press.

@@ -191,7 +191,8 @@ class MainWindowTest : public QObject {
             QCOMPARE(devices()->columnWidth(c), width * deviceFactors[c] / 1081);
         for (int c = 0; c < 8; ++c)
             QCOMPARE(selected()->columnWidth(c), width * selectedFactors[c] / 1081);
-        QCOMPARE(selected()->model()->headerData(6, Qt::Horizontal).toString(), QString("操作预览"));
+        QCOMPARE(selected()->model()->headerData(6, Qt::Horizontal).toString(),
+                 QString("操作预览"));
     }
 
     void contextMenuGrayedBeforeAnySelectionAndOnlyFromTheMouse() {
@@ -323,7 +324,8 @@ class MainWindowTest : public QObject {
             ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
             m_window->runMenuCommand(menu_ids::kReboot);
             // The page's reboot asks first; "No" sends nothing.
-            QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？\n共 1 台设备。"}));
+            QCOMPARE(answerer.texts,
+                     QStringList({"您确定要把选中的设备重新启动吗？\n共 1 台设备。"}));
         }
         QCOMPARE(checkedRows(devices()), QStringList({"1"}));
         QCOMPARE(column(selected(), 0), QStringList({"001"}));
@@ -588,7 +590,9 @@ class MainWindowTest : public QObject {
         auto* adapters = window->findChild<QComboBox*>("1001");
         QCOMPARE(adapters->itemText(0), QString("全部网卡"));
         QVERIFY(adapters->currentText().contains("127.0.0.1"));
-        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->model()->columnCount(), 10);
+        QCOMPARE(
+            findControl<ReportListView>(window.get(), ids::kDeviceList)->model()->columnCount(),
+            10);
 
         adapters->setCurrentIndex(0);
         QCOMPARE(tandrel::localAddress(), std::string("all"));
@@ -607,7 +611,8 @@ class MainWindowTest : public QObject {
         QSignalSpy nextFinished(next.get(), &CTandrelDlg::searchFinished);
         QVERIFY(nextFinished.wait(kSearchTimeoutMs));
         QCOMPARE(next->findChild<QComboBox*>("1001")->currentIndex(), 0);
-        QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->model()->columnCount(), 11);
+        QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->model()->columnCount(),
+                 11);
         QCOMPARE(findControl<ReportListView>(next.get(), ids::kDeviceList)->rowCount(), kCameras);
     }
 
@@ -636,8 +641,13 @@ class MainWindowTest : public QObject {
         click(1);
         QCOMPARE(status->text(), QString("状态：获取完成，共 5 台设备"));
         click(2);
-        QCOMPARE(status->text(), QString("状态：192.168.1.64不在网卡lo (127.0.0.1/8)的网段内，"
-                                         "TCP连接可能失败，请先在网络配置页修改其IP地址"));
+        // Longer than the line: cut with an ellipsis, the whole message in the tooltip.
+        const QString hint(
+            "状态：192.168.1.64不在网卡lo (127.0.0.1/8)的网段内，"
+            "TCP连接可能失败，请先在网络配置页修改其IP地址");
+        QCOMPARE(status->toolTip(), hint);
+        QVERIFY(status->text() == hint || (status->text().endsWith(QChar(0x2026)) &&
+                                           hint.startsWith(status->text().chopped(1))));
         QCOMPARE(findControl<ReportListView>(window.get(), ids::kSelectedList)->cellText(1, 2),
                  QString("192.168.1.64"));
         click(2);
@@ -732,12 +742,12 @@ class MainWindowTest : public QObject {
 
         // close() (the close box) and the window system's close both ask; the default answer
         // keeps the window and the transfer.
-        const std::function<void()> closers[] = {
-            [&] { m_window->close(); },
-            [&] {
-                QCloseEvent event;
-                QApplication::sendEvent(m_window->windowHandle(), &event);
-            }};
+        const std::function<void()> closers[] = {[&] { m_window->close(); },
+                                                 [&] {
+                                                     QCloseEvent event;
+                                                     QApplication::sendEvent(
+                                                         m_window->windowHandle(), &event);
+                                                 }};
         for (const auto& closeWindow : closers) {
             ModalAnswerer answerer;
             closeWindow();

@@ -255,7 +255,9 @@ class NetConfigPageTest : public QObject {
         QString shown;
         WhenShown<CRClickSetSN> drive([&](CRClickSetSN* dialog) {
             shown = dialog->edit(set_serial_ids::kOldSerial)->text();
-            dialog->edit(set_serial_ids::kNewSerial)->setText("CAM-A");
+            // The focus is in the new serial: typing goes there.
+            QCOMPARE(dialog->focusWidget(), dialog->edit(set_serial_ids::kNewSerial));
+            QTest::keyClicks(dialog->focusWidget(), "CAM-A");
             findControl<QPushButton>(dialog, tandrel::res::kIdOk)->click();
         });
         page()->OnMenuSetSerial();

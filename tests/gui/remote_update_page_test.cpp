@@ -153,13 +153,20 @@ void RemoteUpdatePageTest::menuUpgradeShowsProgressAndBringsTheButtonBack() {
     QCOMPARE(page()->button(update_ids::kUpgrade)->text(), QStringLiteral("取消升级"));
     QCOMPARE(shown(0, "status"), QStringLiteral("正在升级……"));
     const auto progress = [this] {
-        return m_host.list()->model()->index(0, TestPageHost::columnOf("status")).data(UpgradeProgressDelegate::kProgressRole);
+        return m_host.list()
+            ->model()
+            ->index(0, TestPageHost::columnOf("status"))
+            .data(UpgradeProgressDelegate::kProgressRole);
     };
     const auto sent = [this] {
-        return m_host.list()->model()->index(0, TestPageHost::columnOf("status")).data(UpgradeProgressDelegate::kSentRole);
+        return m_host.list()
+            ->model()
+            ->index(0, TestPageHost::columnOf("status"))
+            .data(UpgradeProgressDelegate::kSentRole);
     };
     const auto bar = [this] {
-        return UpgradeProgressDelegate::barValue(m_host.list()->model()->index(0, TestPageHost::columnOf("status")));
+        return UpgradeProgressDelegate::barValue(
+            m_host.list()->model()->index(0, TestPageHost::columnOf("status")));
     };
     // The whole file went out before the device's first report: the bar's first half is full.
     QTRY_COMPARE_WITH_TIMEOUT(sent().toInt(), 100, 10000);

@@ -8,7 +8,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "modal_answerer.h"
 #include "fleet.h"
 #include "gui/app/CTandrelDlg.h"
 #include "gui/pages/CParamSettingDlg.h"
@@ -18,6 +17,7 @@
 #include "gui/widgets/TabControl.h"
 #include "gui/widgets/UpgradeProgressDelegate.h"
 #include "gui_controls.h"
+#include "modal_answerer.h"
 #include "tcp_camera.h"
 
 namespace main_ids = tandrel::res::main_ids;
@@ -86,9 +86,9 @@ class RunSelectionTest : public QObject {
     }
     bool showsProgress(int camera) {
         const int row = selectedRow(camera);
-        return row >= 0 && selected()->viewIndex(row, 7)
-                                   .data(UpgradeProgressDelegate::kProgressRole)
-                                   .toInt() > 0;
+        return row >= 0 &&
+               selected()->viewIndex(row, 7).data(UpgradeProgressDelegate::kProgressRole).toInt() >
+                   0;
     }
     std::vector<tandrel::sim::TcpCameraLog> logs() {
         std::vector<tandrel::sim::TcpCameraLog> all;

@@ -82,7 +82,7 @@ TEST_F(CliInputChecks, RefusedValuesStopBeforeAnythingIsSent) {
           "192.168.2.1"},
          {"--gateway", "192.168.2.1", "不在新IP地址192.168.1.30的子网"}},
         {setIp({"--start", "0.0.0.0"}), {"--start", "0.0.0.0", "IP地址不正确"}},
-        {{"set-sn", "--start", ""}, {"--start", "SN号不能为空"}},
+        {{"--select", "00:12:31:00:00:01", "set-sn", "--start", ""}, {"--start", "SN号不能为空"}},
         {{"--select", "00:12:31:00:00", "search"}, {"--select", "00:12:31:00:00", "MAC"}},
         {{"--adapter", "127.0.0", "search"}, {"--adapter", "127.0.0", "dotted IPv4"}},
         {{"sarch"}, {"unknown command \"sarch\"", "search", "set-ip", "defaults-verify"}},

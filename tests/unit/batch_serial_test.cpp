@@ -74,15 +74,16 @@ TEST(SerialPreview, LongZeroPaddedStartsKeepEveryDigitAndStayDistinct) {
     }
 }
 
-TEST(SerialPreview, EmptyStartIsRefusedSoNoSerialIsErased) {
+// An empty start numbers the devices from 001: no device is given an empty serial.
+TEST(SerialPreview, EmptyStartNumbersFromOne) {
     EXPECT_EQ(splitSerialStart(""), (SerialStart{"", 1, 3}));
     EventLog log;
     DeviceRows rows = threeDevices();
     rows.setPreview(0, UiText::verbatim("stale"));
     ScriptedPrompter prompter(log);
-    EXPECT_FALSE(previewSerialNumbers(rows, prompter, ""));
-    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(prompter.messages, std::vector<std::string>{kEmptySerialMessage});
+    EXPECT_TRUE(previewSerialNumbers(rows, prompter, ""));
+    EXPECT_EQ(rows.previews(), (std::vector<std::string>{"001", "002", "003"}));
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST(SerialPreview, RefusesTextsPastTheField) {

@@ -58,9 +58,10 @@ TEST_F(CliEnglish, BuiltTextsKeepTheirParts) {
         {UiText(composed::kCannotOpenFile, {"/tmp/a,b \"c\".img"}),
          "Cannot open the file: /tmp/a,b \"c\".img"},
         {*networkSettingsRefusal(crooked, 0x0A000005),
-         "The mask 255.0.255.0 is not a run of 1 bits followed by 0 bits; nothing was sent"},
+         "The subnet mask 255.0.255.0 is not a run of 1 bits followed by 0 bits; nothing was "
+         "sent"},
         {*networkSettingsRefusal(elsewhere, 0x0A000005),
-         "The gateway 10.1.0.1 is outside the subnet of the new IP address 10.0.0.5 (mask "
+         "The gateway 10.1.0.1 is outside the subnet of the new IP address 10.0.0.5 (subnet mask "
          "255.255.255.0); nothing was sent"},
     };
     for (const Case& c : cases) EXPECT_EQ(Translation::renderUtf8(c.built), c.english);

@@ -266,14 +266,14 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
         // The row hears of the transfer once per percent, so a large file does not flood it.
         session.get()->setSentCallback([this, &job, row, handle = session.get(), shown = -1](
                                            std::uint64_t sent, std::uint64_t total) mutable {
-                if (sent >= total) markFlashing(handle);
-                if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
-                const int percent =
-                    total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
-                if (percent == shown) return;
-                shown = percent;
-                job.rows.setTransferProgress(row, percent);
-            });
+            if (sent >= total) markFlashing(handle);
+            if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
+            const int percent =
+                total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
+            if (percent == shown) return;
+            shown = percent;
+            job.rows.setTransferProgress(row, percent);
+        });
         session.get()->setFileTag(std::move(tag));
     };
 

@@ -38,10 +38,6 @@ SerialStart splitSerialStart(std::string_view text) {
 
 bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_view startText) {
     rows.clearResultColumns(true);
-    if (startText.empty()) {
-        prompter.message(kEmptySerialMessage);
-        return false;
-    }
     const SerialStart start = splitSerialStart(startText);
     const int count = rows.rowCount();
     std::vector<std::string> texts;

@@ -29,8 +29,8 @@ inline constexpr std::int64_t kMaxSerialNumber = 2147483647;
 SerialStart splitSerialStart(std::string_view text);
 
 // Writes prefix + number (start number + row index) into column 6 of every row. A row whose
-// number would pass 2147483647 gets no preview, and the apply leaves its device alone. Refuses,
-// with a message and no preview, an empty start text (it would erase the serial numbers) and a
+// number would pass 2147483647 gets no preview, and the apply leaves its device alone. An empty
+// start gives 001, 002, ... (never an empty serial). Refuses, with a message and no preview, a
 // text that does not fit the serial field. True when the preview was written.
 bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_view startText);
 

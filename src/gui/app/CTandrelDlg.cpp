@@ -56,8 +56,10 @@ namespace menu_ids = tandrel::res::menu_ids;
 const QString kSection = QStringLiteral("CTandrelDlg");
 const QString kTabSetting = QStringLiteral("TabCtrlSel");
 const QString kAdapterSetting = QStringLiteral("Adapter");  // an adapter address or "all"
+// Fits a 1280x720 or 1366x768 screen with a title bar and a panel; below the template's height
+// the two lists are shorter.
 constexpr int kMinimumWidth = 1122;
-constexpr int kMinimumHeight = 723;
+constexpr int kMinimumHeight = 640;
 
 // Pixels by which the pages sit inside the tab control: left, top (below the strip), right,
 // bottom.
@@ -106,6 +108,7 @@ void CTandrelDlg::createControls() {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(DialogBuilder::dialogFont());
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kMainDialog), this);
+    m_templateSize = size();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(size().expandedTo(minimumSize()));
 
@@ -198,6 +201,7 @@ void CTandrelDlg::createLayout() {
     for (QLabel* label :
          findChildren<QLabel*>(QString::number(tandrel::res::kNoId), Qt::FindDirectChildrenOnly))
         m_layout.add(label, Across::Move, Down::Fixed);
+    m_layout.rebase(minimumSize() - m_templateSize);
 }
 
 void CTandrelDlg::addAboutEntry() {
@@ -305,6 +309,7 @@ void CTandrelDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     m_layout.apply(size() - minimumSize());
     placePages();
+    if (m_status) showStatusLine();
 }
 
 void CTandrelDlg::reject() {
@@ -488,7 +493,14 @@ void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAd
 
 void CTandrelDlg::setSearchStatus(const QString& text) {
     m_searchStatus = text;
-    m_status->setText(m_subnetHint.isEmpty() ? m_searchStatus : m_subnetHint);
+    showStatusLine();
+}
+
+void CTandrelDlg::showStatusLine() {
+    // A message longer than the line is cut with an ellipsis; the whole of it is the tooltip.
+    const QString text = m_subnetHint.isEmpty() ? m_searchStatus : m_subnetHint;
+    m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideRight, m_status->width()));
+    m_status->setToolTip(text);
 }
 
 void CTandrelDlg::showSubnetHint(const std::vector<tandrel::FoundDevice>& devices,

@@ -135,6 +135,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     // The status line shows the search's state, or instead the devices of `devices` that lie
     // outside every adapter's subnet, which a TCP session will likely not reach.
     void setSearchStatus(const QString& text);
+    void showStatusLine();
     void showSubnetHint(const std::vector<tandrel::FoundDevice>& devices, bool keepWhenNone);
     // After a search: how many devices it found, and how many the filter shows.
     void showDeviceCount();
@@ -164,6 +165,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     QString m_versionText;
     QStringList m_adapterAddresses;
     MainWindowLayout m_layout;
+    QSize m_templateSize;       // the window as its template builds it
     bool m_searchDone = false;  // the status line shows a finished search and its count
     SaveFileChooser m_chooseSaveFile;
     // The pages sit in the tab control but are owned here, so they go first: each stops and

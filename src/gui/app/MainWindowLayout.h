@@ -7,7 +7,8 @@
 #include <vector>
 
 // Where the main window's controls go when the window is larger than its minimum size. Each
-// control keeps its template rectangle at the minimum size; the extra width widens the lists
+// control has its place at the minimum size (its template rectangle, or that rectangle with the
+// lists made shorter when the minimum is lower than the template); the extra width widens the lists
 // and moves the controls right of them, and the extra height is shared by the two lists (the
 // upper one takes the odd pixel), moving whatever lies below each.
 class MainWindowLayout {
@@ -25,6 +26,9 @@ class MainWindowLayout {
     void add(QWidget* control, Across across, Down down);
     // Places every control for a window `extra` pixels larger than its minimum.
     void apply(QSize extra) const;
+    // Makes the present places those of a window `change` pixels larger (negative: smaller),
+    // for a minimum size other than the template's.
+    void rebase(QSize change);
 
   private:
     struct Entry {
@@ -33,5 +37,6 @@ class MainWindowLayout {
         Across across;
         Down down;
     };
+    static QRect placed(const Entry& entry, QSize extra);
     std::vector<Entry> m_entries;
 };

@@ -47,9 +47,7 @@ bool QtPrompter::askYesNo(QWidget* parent, const QString& text, bool exclamation
 
 bool QtPrompter::confirm(const tandrel::UiText& text, bool exclamation) {
     bool yes = false;
-    onUiThread([&] {
-        yes = askYesNo(m_window, Translation::render(text), exclamation);
-    });
+    onUiThread([&] { yes = askYesNo(m_window, Translation::render(text), exclamation); });
     return yes;
 }
 
@@ -64,8 +62,8 @@ bool QtPrompter::askIpConflict(const std::string& oldIp, const std::string& newI
 
 void QtPrompter::message(const tandrel::UiText& text) {
     onUiThread([&] {
-        QMessageBox box(QMessageBox::NoIcon, appTitle(), Translation::render(text),
-                        QMessageBox::Ok, m_window);
+        QMessageBox box(QMessageBox::NoIcon, appTitle(), Translation::render(text), QMessageBox::Ok,
+                        m_window);
         nameButtons(box);
         box.exec();
     });

@@ -19,6 +19,9 @@ CRClickSetSN::CRClickSetSN(PageHost& host, const QString& currentSerial)
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kSetSerialDialog), this);
     edit(ids::kOldSerial)->setText(currentSerial);
     edit(ids::kNewSerial)->clear();
+    // Typing goes into the new serial at once; the old one is only shown, and Tab skips it.
+    edit(ids::kOldSerial)->setFocusPolicy(Qt::NoFocus);
+    edit(ids::kNewSerial)->setFocus(Qt::OtherFocusReason);
     setWindowTitle(Translation::text(tandrel::gui_text::kSetSerialTitle));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &CRClickSetSN::OnOK);

@@ -58,8 +58,7 @@ bool DeviceListModel::isChecked(int row) const {
 }
 
 void DeviceListModel::setChecked(int row, bool checked) {
-    if (row < 0 || row >= rowCount() || m_checked[static_cast<std::size_t>(row)] == checked)
-        return;
+    if (row < 0 || row >= rowCount() || m_checked[static_cast<std::size_t>(row)] == checked) return;
     m_checked[static_cast<std::size_t>(row)] = checked;
     emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
 }
@@ -78,10 +77,8 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
     const tandrel::ListColumn& col = column(index.column());
     const tandrel::ListRow listRow{row, &device(row), nullptr, nullptr};
     const auto text = [&] {
-        return QString::fromStdString(
-            tandrel::cellText(col, listRow, [](const tandrel::UiText& t) {
-                return Translation::renderUtf8(t);
-            }));
+        return QString::fromStdString(tandrel::cellText(
+            col, listRow, [](const tandrel::UiText& t) { return Translation::renderUtf8(t); }));
     };
     switch (role) {
         case Qt::DisplayRole:

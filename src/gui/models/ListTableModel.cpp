@@ -40,10 +40,9 @@ QVariant ListTableModel::sortValue(const tandrel::ListColumn& column, const QStr
 tandrel::TextTable ListTableModel::table(const QList<int>& rows, bool keys) const {
     tandrel::TextTable table;
     for (int c = 0; c < columnCount(); ++c)
-        table.headers.push_back(keys ? std::string(column(c).key)
-                                     : headerData(c, Qt::Horizontal, Qt::DisplayRole)
-                                           .toString()
-                                           .toStdString());
+        table.headers.push_back(
+            keys ? std::string(column(c).key)
+                 : headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
     for (const int row : rows) {
         auto& cells = table.rows.emplace_back();
         for (int c = 0; c < columnCount(); ++c)

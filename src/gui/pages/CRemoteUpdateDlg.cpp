@@ -195,9 +195,7 @@ void CRemoteUpdateDlg::OnUpgrade() {
     }
     const QString path = edit(ids::kUpgradePath)->text();
     if (QFileInfo(path).isFile() && !confirmUpgrade(path)) return;
-    if (m_upgrade->start(path.toStdString()) !=
-        tandrel::UpgradeStart::Started)
-        return;
+    if (m_upgrade->start(path.toStdString()) != tandrel::UpgradeStart::Started) return;
     // Noted after the start: a start over no rows has finished already, and its notice is
     // still queued.
     m_upgradingAddresses.insert(addresses.begin(), addresses.end());

@@ -19,8 +19,8 @@ inline constexpr int kSelectAll = 1004;
 inline constexpr int kTabControl = 1005;
 inline constexpr int kStatusLine = 1006;
 inline constexpr int kSelectedCaption = 1007;
-inline constexpr int kFilter = 1008;  // the device list's filter box
-inline constexpr int kExport = 1009;  // 导出…, with its menu of the two lists
+inline constexpr int kFilter = 1008;        // the device list's filter box
+inline constexpr int kExport = 1009;        // 导出…, with its menu of the two lists
 inline constexpr int kSelectFailed = 1010;  // 选择失败的设备: ticks the devices whose run failed
 // The About entry of the system menu; without one, the About button's id.
 inline constexpr int kAboutCommand = 16;

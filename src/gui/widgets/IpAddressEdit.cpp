@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -127,10 +128,79 @@ void IpAddressEdit::focusField(int index, bool atEnd) {
         edit->selectAll();
 }
 
+void IpAddressEdit::setWholeSelected(bool on) {
+    m_wholeSelected = on;
+    for (QLineEdit* edit : m_fields) {
+        if (on)
+            edit->selectAll();
+        else if (!edit->hasFocus())
+            edit->deselect();
+    }
+}
+
+void IpAddressEdit::clearFields() {
+    for (QLineEdit* edit : m_fields) edit->clear();
+}
+
+// Focus entering or leaving the control, and the click that entered it; true when handled.
+bool IpAddressEdit::handleFocusOrMouse(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            if (!m_inside) {
+                m_inside = true;
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                setWholeSelected(true);
+                m_swallowPress = reason == Qt::MouseFocusReason;
+            }
+            return false;
+        case QEvent::FocusOut:
+            // The application's focus widget is already the one taking the focus.
+            if (indexOf(QApplication::focusWidget()) < 0 &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+                m_inside = false;
+                m_swallowPress = false;
+                setWholeSelected(false);
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+            if (m_swallowPress) {
+                m_swallowPress = false;
+                return true;
+            }
+            if (m_wholeSelected) setWholeSelected(false);
+            return false;
+        default:
+            return false;
+    }
+}
+
+// A key while the whole address is selected; true when handled.
+bool IpAddressEdit::handleWholeKey(QKeyEvent* key) {
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isDigit()) {
+        clearFields();
+        setWholeSelected(false);
+        focusField(0, false);
+        m_fields[0]->insert(text);
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        clearFields();
+        setWholeSelected(false);
+        focusField(0, false);
+        return true;
+    }
+    if (!isModifierOnly(key) && !key->matches(QKeySequence::Paste)) setWholeSelected(false);
+    return false;
+}
+
 bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOf(watched);
+    if (index >= 0 && handleFocusOrMouse(event)) return true;
     if (index >= 0 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        m_swallowPress = false;
+        if (m_wholeSelected && handleWholeKey(key)) return true;
         // A modifier pressed on its way to the dot keeps the move pending; any other key ends
         // it (a third digit typed now starts it again).
         const bool advanced = m_advanced;
@@ -202,13 +272,27 @@ void IpAddressEdit::pasteInto(int index) {
     QLineEdit* edit = m_fields[static_cast<std::size_t>(index)];
     if (edit->isReadOnly()) return;
     const QString text = QApplication::clipboard()->text();
+    const bool whole = m_wholeSelected;
+    setWholeSelected(false);
     if (const auto address = parseDotted(text)) {
         setAddress(*address);
         focusField(3, true);
         return;
     }
-    // Anything else pastes into the field as typed text would, digits only.
+    // Anything else pastes into the field as typed text would, digits only; over the whole
+    // address it replaces the address from the first field.
     const QString digits = text.trimmed();
+    if (whole) {
+        int position = 0;
+        QString candidate = digits;
+        if (candidate.size() > 3 ||
+            edit->validator()->validate(candidate, position) != QValidator::Acceptable)
+            return;
+        clearFields();
+        focusField(0, false);
+        m_fields[0]->insert(digits);
+        return;
+    }
     int position = 0;
     QString candidate = edit->text();
     candidate.replace(edit->selectionStart() < 0 ? edit->cursorPosition() : edit->selectionStart(),

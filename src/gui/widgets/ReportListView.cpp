@@ -172,8 +172,7 @@ int ReportListView::shownRowCount() const {
 
 QList<int> ReportListView::shownRows() const {
     QList<int> rows;
-    for (int proxyRow = 0; proxyRow < m_proxy->rowCount(); ++proxyRow)
-        rows << modelRow(proxyRow);
+    for (int proxyRow = 0; proxyRow < m_proxy->rowCount(); ++proxyRow) rows << modelRow(proxyRow);
     return rows;
 }
 

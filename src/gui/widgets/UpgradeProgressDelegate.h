@@ -5,10 +5,10 @@
 #include <QStyledItemDelegate>
 
 // Paints the status cell of a row whose upgrade is running as a progress bar behind the
-// unchanged status text while the row's status is busy. The bar's first half is the transfer (the percent of the file sent,
-// in the cell's kSentRole), its second half the device's own progress (kProgressRole), so a
-// long transfer moves the bar before the device reports anything. A cell with neither, or of
-// any other kind, is painted as usual.
+// unchanged status text while the row's status is busy. The bar's first half is the transfer (the
+// percent of the file sent, in the cell's kSentRole), its second half the device's own progress
+// (kProgressRole), so a long transfer moves the bar before the device reports anything. A cell with
+// neither, or of any other kind, is painted as usual.
 class UpgradeProgressDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:

@@ -22,11 +22,11 @@
 #include <fstream>
 #include <vector>
 
-#include "modal_answerer.h"
 #include "core/maintenance/page_files.h"
 #include "fleet.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/control_ids.h"
+#include "modal_answerer.h"
 #include "protocol/netlib_udp.h"
 #include "test_page_host.h"
 
