@@ -116,12 +116,9 @@ std::vector<FoundDevice> foundDevices(const SearchResult& search, const std::str
 // Names the devices of the working set that a TCP session will likely not reach.
 void warnOutsideSubnets(const std::vector<FoundDevice>& selected, const std::string& adapter,
                         std::ostream& err) {
-    std::vector<DeviceRoute> routes;
-    for (const FoundDevice& device : selected)
-        routes.push_back({device.info.ip(), device.info.mac(), adapterAddressOf(device, adapter)});
     const auto local = net::interfaceAddresses();
     for (const std::string& line :
-         outsideSubnetWarnings(devicesOutsideSubnets(routes, local), local))
+         outsideSubnetWarnings(devicesOutsideSubnets(routesOf(selected, adapter), local), local))
         err << line << '\n';
 }
 
