@@ -925,5 +925,13 @@ Upgrade file: %2
 Size: %3 bytes
 MD5: %4</translation>
     </message>
+    <message>
+        <source>，其中 %1 台设备IP地址重复</source>
+        <translation>, %1 of them share an IP address</translation>
+    </message>
+    <message>
+        <source>只显示IP地址重复的设备</source>
+        <translation>Show only devices that share an IP address</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -28,6 +29,7 @@
 #include "fleet.h"
 #include "gui/app/CTandrelApp.h"
 #include "gui/app/CTandrelDlg.h"
+#include "gui/models/ListTableModel.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/control_ids.h"
 #include "gui/widgets/ReportListView.h"
@@ -652,6 +654,38 @@ class MainWindowTest : public QObject {
                  QString("192.168.1.64"));
         click(2);
         QCOMPARE(status->text(), QString("状态：获取完成，共 5 台设备"));
+    }
+
+    // Two devices answering with one address: both rows marked, counted on the status line,
+    // and the filter box's switch shows just them.
+    void devicesSharingAnAddressAreMarkedCountedAndFiltered() {
+        m_fleet.withCamera(3, [](tandrel::sim::Camera& c) {
+            c.record.setRawText(tandrel::sim::CameraRecord::kIp, "127.0.1.3");
+        });
+        const auto restore = qScopeGuard([this] {
+            m_fleet.withCamera(3, [](tandrel::sim::Camera& c) {
+                c.record.setRawText(tandrel::sim::CameraRecord::kIp, "127.0.1.4");
+            });
+        });
+        auto window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        auto* status = window->findChild<QLabel*>("1006");
+        QCOMPARE(status->toolTip(),
+                 QString("状态：获取完成，共 5 台设备，其中 2 台设备IP地址重复"));
+        ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);
+        const auto marked = [list](int row) {
+            return list->listModel()->index(row, 2).data(Qt::ForegroundRole).isValid();
+        };
+        QVERIFY(marked(2) && marked(3));
+        QVERIFY(!marked(0) && !marked(1) && !marked(4));
+        auto* filter = findControl<QLineEdit>(window.get(), ids::kFilter);
+        QCOMPARE(filter->actions().size(), 1);
+        filter->actions()[0]->setChecked(true);
+        QCOMPARE(list->shownRows(), (QList<int>{2, 3}));
+        QVERIFY(status->toolTip().endsWith("，显示 2 台"));
+        filter->actions()[0]->setChecked(false);
+        QCOMPARE(list->shownRowCount(), 5);
     }
 
     void closingDuringASearchIsSafe() {

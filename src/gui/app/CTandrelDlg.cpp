@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -135,6 +136,9 @@ void CTandrelDlg::createControls() {
     createFilter();
     createExportMenu();
     createLayout();
+    // The controls at their places for the window's present size, before the columns take
+    // their widths from the device list.
+    m_layout.apply(size() - minimumSize());
 
     m_search = new DeviceSearch(this);
     m_rows = new QtSelectedRows(m_selected, this);
@@ -164,6 +168,11 @@ void CTandrelDlg::createFilter() {
         m_deviceList->setFilterText(text);
         showDeviceCount();
     });
+    m_sharedOnly = m_filter->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                       QLineEdit::TrailingPosition);
+    m_sharedOnly->setCheckable(true);
+    m_sharedOnly->setToolTip(Translation::text(tandrel::gui_text::kOnlySharedAddresses));
+    connect(m_sharedOnly, &QAction::toggled, this, &CTandrelDlg::applySharedAddressFilter);
     // Escape in the box empties it, and never closes the window from there.
     auto* clear =
         new QShortcut(QKeySequence(Qt::Key_Escape), m_filter, nullptr, nullptr, Qt::WidgetShortcut);
@@ -477,6 +486,20 @@ void CTandrelDlg::StartSearch() {
 
 void CTandrelDlg::onDeviceFound(const tandrel::FoundDevice& device) {
     m_devices->append(device);
+    if (m_sharedOnly->isChecked()) applySharedAddressFilter();
+}
+
+void CTandrelDlg::applySharedAddressFilter() {
+    QList<int> rows;
+    if (m_sharedOnly->isChecked()) {
+        for (int row = 0; row < m_devices->rowCount(); ++row)
+            if (m_devices->sharesAddress(row)) rows << row;
+        if (rows.isEmpty()) rows << -1;  // none shares one: nothing to show
+    }
+    m_deviceList->setOnlyRows(rows);
+    m_sharedOnly->setIcon(style()->standardIcon(
+        m_sharedOnly->isChecked() ? QStyle::SP_DialogCancelButton : QStyle::SP_MessageBoxWarning));
+    showDeviceCount();
 }
 
 void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAdapters) {
@@ -516,7 +539,9 @@ void CTandrelDlg::showSubnetHint(const std::vector<tandrel::FoundDevice>& device
 void CTandrelDlg::showDeviceCount() {
     if (!m_searchDone) return;
     QString text = Translation::text(tandrel::gui_text::kStatusFound).arg(m_devices->rowCount());
-    if (!m_deviceList->filterText().isEmpty())
+    if (const int shared = m_devices->sharedAddressCount(); shared > 0)
+        text += Translation::text(tandrel::gui_text::kStatusSharedAddresses).arg(shared);
+    if (!m_deviceList->filterText().isEmpty() || m_sharedOnly->isChecked())
         text +=
             Translation::text(tandrel::gui_text::kStatusShown).arg(m_deviceList->shownRowCount());
     if (!m_skippedAdapters.isEmpty())

@@ -18,6 +18,7 @@ class CParamSettingDlg;
 class CRemoteUpdateDlg;
 class DeviceListModel;
 class DeviceSearch;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -140,6 +141,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     // After a search: how many devices it found, and how many the filter shows.
     void showDeviceCount();
     void onExportChosen(ExportedList list);
+    // With the filter box's switch on, only the devices that share an IP address are shown.
+    void applySharedAddressFilter();
     // Ticks exactly the devices whose row in the selected list failed, for a retry.
     void onSelectFailed();
     void updateSelectFailed();
@@ -156,6 +159,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     QLabel* m_status = nullptr;
     QLabel* m_selectedCaption = nullptr;
     QLineEdit* m_filter = nullptr;
+    QAction* m_sharedOnly = nullptr;  // the filter box's switch for shared addresses
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_selectFailed = nullptr;
     TabControl* m_tabs = nullptr;

@@ -32,6 +32,12 @@ inline constexpr const char* kStatusSearched = TANDREL_TEXT("tandrel", "状态�
 // After a search: how many devices it found (%1), and while a filter is set how many it shows.
 inline constexpr const char* kStatusFound = TANDREL_TEXT("tandrel", "状态：获取完成，共 %1 台设备");
 inline constexpr const char* kStatusShown = TANDREL_TEXT("tandrel", "，显示 %1 台");
+// Devices of the list that share their IP address with another listed device.
+inline constexpr const char* kStatusSharedAddresses =
+    TANDREL_TEXT("tandrel", "，其中 %1 台设备IP地址重复");
+// The filter box's switch that shows only those devices.
+inline constexpr const char* kOnlySharedAddresses =
+    TANDREL_TEXT("tandrel", "只显示IP地址重复的设备");
 // After kStatusSearched when some adapters could not take the tool's port (%1: their names).
 inline constexpr const char* kListSeparator =
     TANDREL_TEXT("tandrel", "、");  // between names in a running text
