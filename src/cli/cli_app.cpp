@@ -21,6 +21,7 @@
 #include "progress_line.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_udp.h"
+#include "run_recording.h"
 #include "verbs.h"
 #include "version.h"
 
@@ -35,6 +36,8 @@ struct GlobalOptions {
     bool json = false;
     bool csv = false;
     bool yes = false;
+    bool noRecord = false;
+    std::string command;  // as given, for the run record
     int jobs = kDefaultRunJobs;
 
     OutputFormat format() const {
@@ -172,8 +175,21 @@ int printSelectedList(std::ostream& out, const std::vector<SelectedRow>& rows, O
     return static_cast<int>(shown.size());
 }
 
-int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& options,
+// A run that sent changes goes into the run record, unless --no-record; a run that reached
+// no device sent nothing.
+void recordRun(const Verb& verb, const GlobalOptions& options, const VerbContext& context,
+               const std::vector<SelectedRow>& rows) {
+    if (!verb.sendsChanges || options.noRecord) return;
+    const RunRecord record = cliRunRecord(options.command, rows, context.rowChanges);
+    if (!record.devices.empty()) writeRunRecord(record, context.err);
+}
+
+int runVerb(const Verb& verb, const VerbParts& parts, const GlobalOptions& options,
             std::ostream& out, std::ostream& err, const RunOptions& run) {
+    const VerbRunner& runner = parts.run;
+    if (parts.beforeSearch) {
+        if (const int status = parts.beforeSearch(err); status != kExitAllSucceeded) return status;
+    }
     std::istringstream noAnswers;
     CliPrompter prompter(run.in ? *run.in : noAnswers, err, run.in && run.interactive, options.yes);
     if (!verb.needsWorkingSet) {
@@ -233,8 +249,9 @@ int runVerb(const Verb& verb, const VerbRunner& runner, const GlobalOptions& opt
     progress.clear();
 
     const bool interrupted = run.interrupt.stop_requested();
-    if (!verb.printsSelectedList) return interrupted ? kInterrupted : status;
     const std::vector<SelectedRow> results = rows.snapshot();
+    recordRun(verb, options, context, results);
+    if (!verb.printsSelectedList) return interrupted ? kInterrupted : status;
     const int printed = printSelectedList(out, results, options.format(), interrupted);
     if (!interrupted) return verbExitStatus(status, results);
     err << "tandrel-cli: interrupted; " << printed << " of " << rows.rowCount()
@@ -283,6 +300,8 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
                  "it)")
         ->excludes(json);
     app.add_flag("--yes", options.yes, "Answer yes to every question");
+    app.add_flag("--no-record", options.noRecord,
+                 "Leave this run out of the run record ($XDG_STATE_HOME/tandrel/runs.jsonl)");
     app.add_option("--jobs", options.jobs,
                    "Cameras served at once by parameter, factory-reset and configuration runs "
                    "(1 = one after the other, in list order)")
@@ -291,10 +310,11 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
     app.require_subcommand(1);
     app.fallthrough();
 
-    std::map<std::string, std::pair<const Verb*, VerbRunner>> verbs;
+    std::map<std::string, std::pair<const Verb*, VerbParts>> verbs;
     for (const Verb& verb : verbRegistry()) {
         CLI::App* sub = app.add_subcommand(verb.name, verb.description);
-        verbs[verb.name] = {&verb, verb.setup(*sub)};
+        verbs[verb.name] = {
+            &verb, verb.setupParts ? verb.setupParts(*sub) : VerbParts{verb.setup(*sub), {}}};
     }
     try {
         app.parse(argc, argv);
@@ -309,9 +329,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
     }
     const auto chosen = app.get_subcommands();
     if (chosen.empty()) return kExitUsageError;
-    const auto& [verb, runner] = verbs.at(chosen.front()->get_name());
+    const auto& [verb, parts] = verbs.at(chosen.front()->get_name());
+    options.command = commandText(argc, argv);
     try {
-        return runVerb(*verb, runner, options, out, err, runOptions);
+        return runVerb(*verb, parts, options, out, err, runOptions);
     } catch (const std::exception& error) {
         err << "tandrel-cli: " << error.what() << '\n';
         return kExitUsageError;

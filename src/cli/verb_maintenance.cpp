@@ -30,6 +30,13 @@ Verb oneShotVerb(const char* name, const char* description, OneShotCommand comma
                   };
               }};
     verb.usesTcp = command == OneShotCommand::FactoryReset;  // the others are broadcasts
+    verb.sendsChanges = true;
+    return verb;
+}
+
+// A verb whose runs go into the run record.
+Verb sendingChanges(Verb verb) {
+    verb.sendsChanges = true;
     return verb;
 }
 
@@ -94,15 +101,15 @@ const VerbRegistrar kSyncTime(oneShotVerb("sync-time",
 const VerbRegistrar kReboot(oneShotVerb("reboot", "Reboot (重启设备) every selected camera",
                                         OneShotCommand::Reboot));
 
-const VerbRegistrar kUpgrade(fileVerb("upgrade",
-                                      "Send a firmware file to every selected camera at once",
-                                      upgradeFileProblem, runUpgrade));
-const VerbRegistrar kConfigImport(
+const VerbRegistrar kUpgrade(
+    sendingChanges(fileVerb("upgrade", "Send a firmware file to every selected camera at once",
+                            upgradeFileProblem, runUpgrade)));
+const VerbRegistrar kConfigImport(sendingChanges(
     fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
              maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
                  runConfigImport(context.rows, file, context.jobs, context.stop);
                  return kExitAllSucceeded;
-             }));
+             })));
 const VerbRegistrar kConfigVerify(
     fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
              maintenanceFileProblem, [](VerbContext& context, const std::string& file) {

@@ -74,7 +74,33 @@ void checkSetIpOptions(const SetIpOptions& options) {
                                    Translation::renderUtf8(*refusal));
 }
 
+// The new value a row was given (its preview) against the device's present one; nothing when
+// the row got none.
+void addPreviewChange(std::vector<ValueChange>& changes, const char* field,
+                      const std::string& present, const SelectedRow& row) {
+    const std::string wanted = row.preview.value();
+    if (!wanted.empty() && wanted != present) changes.push_back({field, present, wanted});
+}
+
+void addSettingChange(std::vector<ValueChange>& changes, const char* field,
+                      const std::string& present, const std::string& wanted) {
+    if (wanted != present) changes.push_back({field, present, wanted});
+}
+
+// What set-ip changed on a row: its address, and the mask, gateway and DHCP every row gets.
+std::vector<ValueChange> setIpChanges(const SetIpOptions& options, const SelectedRow& row) {
+    const DeviceInfo& info = row.device.info;
+    std::vector<ValueChange> changes;
+    addPreviewChange(changes, "ip", info.ip(), row);
+    if (changes.empty()) return changes;  // the row was not given an address
+    addSettingChange(changes, "mask", info.netmask(), options.mask);
+    addSettingChange(changes, "gateway", info.gateway(), options.gateway);
+    addSettingChange(changes, "dhcp", info.dhcp() != 0 ? "yes" : "no", options.dhcp ? "yes" : "no");
+    return changes;
+}
+
 int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
+    ctx.rowChanges = [options](const SelectedRow& row) { return setIpChanges(options, row); };
     const std::uint32_t start = address(options.start);
     const NetworkSettings settings = settingsOf(options);
     const ConflictPolicy policy = options.onConflict == "continue" ? ConflictPolicy::Continue
@@ -114,6 +140,11 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
 }
 
 int runSetSerial(const std::string& start, VerbContext& ctx) {
+    ctx.rowChanges = [](const SelectedRow& row) {
+        std::vector<ValueChange> changes;
+        addPreviewChange(changes, "serial", row.device.info.serial(), row);
+        return changes;
+    };
     if (ctx.rows.rowCount() == 1) {
         switch (confirmSingleSerialChange(ctx.rows, ctx.prompter, networkRecordSender(), start,
                                           ctx.adapterAddress)) {
@@ -131,7 +162,12 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
     return counts ? kExitAllSucceeded : kExitUsageError;
 }
 
-const VerbRegistrar setIpVerb{Verb{
+Verb sendingChanges(Verb verb) {
+    verb.sendsChanges = true;
+    return verb;
+}
+
+const VerbRegistrar setIpVerb{sendingChanges(Verb{
     "set-ip",
     "Give the selected devices consecutive addresses from --start (one device: exactly it)",
     [](CLI::App& app) -> VerbRunner {
@@ -155,9 +191,9 @@ const VerbRegistrar setIpVerb{Verb{
         app.callback([options] { checkSetIpOptions(*options); });
         return [options](VerbContext& ctx) { return runSetIp(*options, ctx); };
     },
-}};
+})};
 
-const VerbRegistrar setSerialVerb{Verb{
+const VerbRegistrar setSerialVerb{sendingChanges(Verb{
     "set-sn",
     "Give the selected devices consecutive serial numbers from --start (one device: exactly it)",
     [](CLI::App& app) -> VerbRunner {
@@ -176,7 +212,7 @@ const VerbRegistrar setSerialVerb{Verb{
         });
         return [start](VerbContext& ctx) { return runSetSerial(*start, ctx); };
     },
-}};
+})};
 
 }  // namespace
 }  // namespace tandrel::cli

@@ -123,12 +123,14 @@ const VerbRegistrar kParamSet(Verb{
         "Set one parameter (NAME, and VALUE as its text or index) on every selected camera",
     .setup = setupParamSet,
     .usesTcp = true,
+    .sendsChanges = true,
 });
 const VerbRegistrar kDefaultsImport(Verb{
     .name = "defaults-import",
     .description =
         "Send a default-parameter JSON file to every selected camera and compare the answers",
     .setup = setupDefaultsImport,
+    .sendsChanges = true,
 });
 const VerbRegistrar kDefaultsVerify(Verb{
     .name = "defaults-verify",

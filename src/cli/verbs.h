@@ -13,6 +13,7 @@
 #include "core/prompter.h"
 #include "core/run_workers.h"
 #include "core/selected_rows.h"
+#include "core/value_change.h"
 
 namespace tandrel::cli {
 
@@ -41,9 +42,21 @@ struct VerbContext {
     // The terminal's progress line, for progress beyond finished rows (bytes sent); null when
     // the verb runs without one.
     ProgressLine* progress = nullptr;
+    // What a finished row changed, for the run record; a verb that knows the old and new
+    // values sets it, else the record lists its devices without changes.
+    std::function<std::vector<ValueChange>(const SelectedRow&)> rowChanges;
 };
 
 using VerbRunner = std::function<int(VerbContext&)>;
+
+// A check made once the options are parsed and before the search (e.g. a file the verb
+// reads): a status other than kExitAllSucceeded ends the run with it, nothing searched.
+using VerbPrecheck = std::function<int(std::ostream& err)>;
+
+struct VerbParts {
+    VerbRunner run;
+    VerbPrecheck beforeSearch;  // null: nothing to check
+};
 
 // A CLI command. `setup` adds the verb's options to its subcommand and returns the runner,
 // which owns the option values, so every run of the CLI starts from fresh defaults. The
@@ -59,6 +72,10 @@ struct Verb {
     bool printsSelectedList = true;
     // The verb opens TCP sessions: devices outside every adapter's subnet are named first.
     bool usesTcp = false;
+    // The verb sends changes to the devices: its run is added to the run record.
+    bool sendsChanges = false;
+    // Used instead of `setup` by a verb that checks something before the search.
+    std::function<VerbParts(CLI::App& subcommand)> setupParts;
 };
 
 // Verbs register themselves from their own file with a static VerbRegistrar.
