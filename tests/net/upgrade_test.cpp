@@ -313,6 +313,43 @@ TEST_F(Upgrade, StopGivesUpTheTransferAndLeavesItsRowBusy) {
     ASSERT_TRUE(waitFor([&] { return tcpLog(0).logouts == 1; }));
 }
 
+// The user's Cancel: a device flashing its file finishes and is restarted; a device waiting to
+// send again (its first answer was "busy") is not started again and reads "已取消", without a
+// restart. A later start runs normally.
+TEST_F(Upgrade, CancelLetsAFlashingDeviceFinishAndStartsNothingNew) {
+    addCameras(2);
+    m_fleet.withCamera(0, [](sim::Camera& c) {
+        c.tcpFaults.progressSequence = {30, 60, 100};
+        c.tcpFaults.progressIntervalMs = 700;
+    });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.fileBeginBusyAnswers = 1; });
+    startFleet();
+    m_rows = std::make_unique<MemoryRows>(
+        std::vector<std::optional<DeviceInfo>>{camera(0).record, camera(1).record});
+    m_runner = std::make_unique<UpgradeRunner>(*m_rows, UpgradeCallbacks{});
+    const std::string firmware = writeFirmware("fw.img");
+    ASSERT_EQ(m_runner->start(firmware), UpgradeStart::Started);
+    ASSERT_TRUE(waitFor([&] {
+        const auto files = tcpLog(0).files;
+        return !files.empty() && files[0].complete && tcpLog(1).fileBeginRequests == 1;
+    }));
+
+    m_runner->cancel();
+    ASSERT_TRUE(m_runner->waitUntilIdle(10s));  // a hang guard: the retry pause is cut short
+    EXPECT_EQ(status(0), "升级成功");
+    EXPECT_EQ(tcpLog(0).restarts, 1);
+    EXPECT_EQ(status(1), "已取消");
+    EXPECT_EQ(m_rows->status(1).kind, StatusKind::Cancelled);
+    EXPECT_EQ(tcpLog(1).fileBeginRequests, 1);
+    EXPECT_TRUE(tcpLog(1).files.empty());
+    EXPECT_EQ(tcpLog(1).restarts, 0);
+
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.fileBeginBusyAnswers = 0; });
+    ASSERT_EQ(m_runner->start(firmware), UpgradeStart::Started);
+    ASSERT_TRUE(m_runner->waitUntilIdle(30s));
+    EXPECT_EQ(status(1), "升级成功");
+}
+
 class ConfigBackup : public Upgrade {
   protected:
     // A configuration file whose text at 5712 names the device's kind.
