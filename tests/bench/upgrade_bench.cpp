@@ -15,6 +15,7 @@
 
 #include "core/maintenance/upgrade_runner.h"
 #include "fleet.h"
+#include "tcp_camera.h"
 #include "memory_rows.h"
 #include "protocol/net/socket.h"
 #include "protocol/netlib_udp.h"
@@ -115,6 +116,9 @@ int main() {
         std::fprintf(stderr, "the simulated cameras could not start (run inside scripts/netns)\n");
         return 2;
     }
+    // The baseline's receivers only read and drop the bytes: the cameras must not spend the
+    // time on a checksum of each file either, or the figure measures the simulator.
+    for (int i = 0; i < kCameras; ++i) fleet.tcp(i)->setDigestFiles(false);
     const long baselineKiB = peakResidentKiB();
 
     test::MemoryRows rows(std::move(devices));
