@@ -15,10 +15,10 @@
 
 #include "core/maintenance/upgrade_runner.h"
 #include "fleet.h"
-#include "tcp_camera.h"
 #include "memory_rows.h"
 #include "protocol/net/socket.h"
 #include "protocol/netlib_udp.h"
+#include "tcp_camera.h"
 
 using namespace tandrel;
 using Clock = std::chrono::steady_clock;

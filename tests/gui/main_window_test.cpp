@@ -317,6 +317,38 @@ class MainWindowTest : public QObject {
         QVERIFY(!control<QPushButton>(net_ids::kPreviewSerial)->isEnabled());
     }
 
+    // A question before a sending run names the devices, and how many of them the filter hides;
+    // after a run, 选择失败的设备 ticks exactly the devices whose rows failed.
+    void questionsCountHiddenTicksAndFailedDevicesAreReticked() {
+        clickRow(0);
+        clickRow(2);
+        clickRow(3);
+        auto* filter = control<QLineEdit>(ids::kFilter);
+        filter->setText(devices()->cellText(2, 2));  // only row 2 stays in view
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::No));
+            control<QPushButton>(tandrel::res::remote_update_ids::kReboot)->click();
+            QCOMPARE(answerer.texts, QStringList({"您确定要把选中的设备重新启动吗？\n共 3 台设备，"
+                                                  "其中 2 台被筛选隐藏。"}));
+        }
+        filter->clear();
+        auto* selectFailed = control<QPushButton>(ids::kSelectFailed);
+        QVERIFY(!selectFailed->isEnabled());
+        tandrel::SelectedRows& rows = m_window->selectedRows();
+        using tandrel::RowStatus;
+        using tandrel::UiText;
+        rows.setStatus(0, RowStatus::succeeded(UiText::verbatim("成功")));
+        rows.setStatus(1, RowStatus::failed(UiText::verbatim("失败")));
+        rows.setStatus(2, RowStatus::failed(UiText::verbatim("失败")));
+        QVERIFY(selectFailed->isEnabled());
+        const QStringList failedMacs{selected()->cellText(1, 3), selected()->cellText(2, 3)};
+        QTest::mouseClick(selectFailed, Qt::LeftButton);
+        QCOMPARE(column(selected(), 3), failedMacs);
+        QCOMPARE(checkedRows(devices()).size(), 2);
+        QVERIFY(!selectFailed->isEnabled());  // the new rows have not run yet
+        uncheckAll();
+    }
+
     void menuCommandFocusesTheMarkedDevice() {
         clickRow(0);
         clickRow(1);
