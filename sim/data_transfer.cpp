@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "camera.h"
 #include "protocol/codes.h"
@@ -91,6 +92,8 @@ bool receiveChunks(int fd, ReceivedFile& file, const TcpFaults& faults, bool dig
             file.error = "closed by fault after " + std::to_string(received) + " bytes";
             return false;
         }
+        if (faults.chunkDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(faults.chunkDelayMs));
     }
     file.crc32 = static_cast<std::uint32_t>(crc);
     file.complete = true;

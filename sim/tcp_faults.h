@@ -25,6 +25,7 @@ struct TcpFaults {
     std::uint32_t fileBeginExtraBytes = 0;  // payload bytes sent with a 0 answer to file-begin
     int fileBeginTrickleMs = 0;             // those bytes go one at a time, this far apart
     std::int64_t closeDataAfterBytes = -1;  // close once this many chunk bytes arrived
+    int chunkDelayMs = 0;                   // pause after each chunk read: a slow link
     bool progressSilent = false;            // after the last chunk, send no progress at all
     std::vector<std::uint32_t> progressSequence{50, 100};
     int progressIntervalMs = 0;        // pause before each progress message

@@ -313,25 +313,29 @@ TEST_F(Upgrade, StopGivesUpTheTransferAndLeavesItsRowBusy) {
     ASSERT_TRUE(waitFor([&] { return tcpLog(0).logouts == 1; }));
 }
 
-// The user's Cancel: a device flashing its file finishes and is restarted; a device waiting to
-// send again (its first answer was "busy") is not started again and reads "已取消", without a
-// restart. A later start runs normally.
+// The user's Cancel at each phase: a device flashing its file (it reports progress) finishes
+// and is restarted; a transfer still going out over a slow link is given up; a device waiting to
+// send again (its first answer was "busy") is not started again. Those two read "已取消" and
+// are not restarted. A later start runs normally.
 TEST_F(Upgrade, CancelLetsAFlashingDeviceFinishAndStartsNothingNew) {
-    addCameras(2);
+    addCameras(3);
     m_fleet.withCamera(0, [](sim::Camera& c) {
         c.tcpFaults.progressSequence = {30, 60, 100};
         c.tcpFaults.progressIntervalMs = 700;
     });
     m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.fileBeginBusyAnswers = 1; });
+    m_fleet.withCamera(2, [](sim::Camera& c) { c.tcpFaults.chunkDelayMs = 1; });
     startFleet();
-    m_rows = std::make_unique<MemoryRows>(
-        std::vector<std::optional<DeviceInfo>>{camera(0).record, camera(1).record});
+    m_rows = std::make_unique<MemoryRows>(std::vector<std::optional<DeviceInfo>>{
+        camera(0).record, camera(1).record, camera(2).record});
     m_runner = std::make_unique<UpgradeRunner>(*m_rows, UpgradeCallbacks{});
-    const std::string firmware = writeFirmware("fw.img");
+    // Larger than what the socket buffers of a loopback connection hold.
+    constexpr std::size_t kSize = 24u << 20;
+    const std::string firmware = writeFirmware("fw.img", kSize);
     ASSERT_EQ(m_runner->start(firmware), UpgradeStart::Started);
     ASSERT_TRUE(waitFor([&] {
-        const auto files = tcpLog(0).files;
-        return !files.empty() && files[0].complete && tcpLog(1).fileBeginRequests == 1;
+        return m_rows->status(0).progress.value_or(0) > 0 && tcpLog(1).fileBeginRequests == 1 &&
+               tcpLog(2).fileBeginRequests == 1;
     }));
 
     m_runner->cancel();
@@ -343,11 +347,18 @@ TEST_F(Upgrade, CancelLetsAFlashingDeviceFinishAndStartsNothingNew) {
     EXPECT_EQ(tcpLog(1).fileBeginRequests, 1);
     EXPECT_TRUE(tcpLog(1).files.empty());
     EXPECT_EQ(tcpLog(1).restarts, 0);
+    EXPECT_EQ(status(2), "已取消");
+    ASSERT_TRUE(waitFor([&] { return !tcpLog(2).files.empty(); }));
+    EXPECT_FALSE(tcpLog(2).files[0].complete);
+    EXPECT_LT(tcpLog(2).files[0].size, kSize);
+    EXPECT_EQ(tcpLog(2).restarts, 0);
 
     m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.fileBeginBusyAnswers = 0; });
+    m_fleet.withCamera(2, [](sim::Camera& c) { c.tcpFaults.chunkDelayMs = 0; });
     ASSERT_EQ(m_runner->start(firmware), UpgradeStart::Started);
     ASSERT_TRUE(m_runner->waitUntilIdle(30s));
     EXPECT_EQ(status(1), "升级成功");
+    EXPECT_EQ(status(2), "升级成功");
 }
 
 class ConfigBackup : public Upgrade {

@@ -261,19 +261,23 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
         if (code != kTelnetUpgradeFlagFound) return fail(job, row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
+        // The device reports progress once it has the whole file and is flashing it: Cancel
+        // leaves it to finish from then on.
         session.get()->setProgressCallback(
-            [&job, row](int percent, const char*) { job.rows.setProgress(row, percent); });
+            [this, &job, row, handle = session.get()](int percent, const char*) {
+                markFlashing(handle);
+                job.rows.setProgress(row, percent);
+            });
         // The row hears of the transfer once per percent, so a large file does not flood it.
-        session.get()->setSentCallback([this, &job, row, handle = session.get(), shown = -1](
-                                           std::uint64_t sent, std::uint64_t total) mutable {
-            if (sent >= total) markFlashing(handle);
-            if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
-            const int percent =
-                total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
-            if (percent == shown) return;
-            shown = percent;
-            job.rows.setTransferProgress(row, percent);
-        });
+        session.get()->setSentCallback(
+            [this, &job, row, shown = -1](std::uint64_t sent, std::uint64_t total) mutable {
+                if (m_callbacks.bytesSent) m_callbacks.bytesSent(row, sent, total);
+                const int percent =
+                    total == 0 ? 100 : static_cast<int>(std::min(sent, total) * 100 / total);
+                if (percent == shown) return;
+                shown = percent;
+                job.rows.setTransferProgress(row, percent);
+            });
         session.get()->setFileTag(std::move(tag));
     };
 

@@ -94,7 +94,8 @@ class UpgradeRunner {
     void pauseBeforeRetry();
     bool stopping() const;
     bool cancelled(const Job& job) const;
-    // Marks a session whose device has the whole file: Cancel leaves it to finish.
+    // Marks a session whose device has reported progress (it has the whole file and flashes
+    // it): Cancel leaves it to finish.
     void markFlashing(ClientHandle* session);
     RowOutcome reportCancelled(Job& job, int row);
     RowOutcome reportNoConnection(Job& job, int row);
