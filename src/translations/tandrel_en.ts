@@ -925,5 +925,13 @@ Upgrade file: %2
 Size: %3 bytes
 MD5: %4</translation>
     </message>
+    <message>
+        <source>失败，设备拒绝</source>
+        <translation>Failed: refused by the device</translation>
+    </message>
+    <message>
+        <source>已发送，设备无应答</source>
+        <translation>Sent, no answer from the device</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <sstream>
 
@@ -135,4 +136,30 @@ TEST_F(CliNetConfig, ApplyIsRefusedWhenALaterAddressLeavesTheGatewaysSubnet) {
     EXPECT_EQ(dhcp.status, 0) << dhcp.err;
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
               (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+}
+
+// A row reads "成功" only when its camera acknowledged: a refusal and a missing answer both fail
+// the row, its "ok" and the exit status.
+TEST_F(CliNetConfig, SetIpRowsFollowTheCamerasAnswers) {
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.setNetworkResult = 1; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.udpFaults.noSetNetworkAck = true; });
+    const CliResult batch = runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.20",
+                                    "--mask", "255.255.255.0", "--gateway", "192.168.1.1"});
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_EQ(printedColumn(batch.out, 7),
+              (std::vector<std::string>{"失败，设备拒绝", "已发送，设备无应答"}));
+
+    for (int index : {0, 1}) {
+        const CliResult single = runCli(
+            {"--json", "--adapter", kAdapter, "--select", camera(index).record.mac(), "set-ip",
+             "--start", "192.168.1.30", "--mask", "255.255.255.0", "--gateway", "192.168.1.1"});
+        EXPECT_EQ(single.status, 1) << single.err;
+        Json::Value doc;
+        std::istringstream in(single.out);
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr))
+            << single.out;
+        ASSERT_EQ(doc.size(), 1u) << single.out;
+        EXPECT_TRUE(doc[0]["ok"].isBool()) << single.out;
+        EXPECT_FALSE(doc[0]["ok"].asBool()) << single.out;
+    }
 }

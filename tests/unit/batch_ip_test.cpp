@@ -432,7 +432,7 @@ TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
       public:
         StoppingSender(EventLog& log, std::stop_source& stop)
             : RecordingSender(log), m_stop(stop) {}
-        int setNetwork(const std::string& adapter, const DeviceInfo& record) override {
+        SetNetworkAnswer setNetwork(const std::string& adapter, const DeviceInfo& record) override {
             m_stop.request_stop();
             return RecordingSender::setNetwork(adapter, record);
         }
@@ -446,3 +446,58 @@ TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
     EXPECT_EQ(rows.kinds(),
               (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None, StatusKind::None}));
 }
+
+// A row reads "成功" only when its device acknowledged the set-network request; the batch apply
+// and the single-device dialog read the answer the same way.
+struct AnswerCase {
+    const char* name;
+    SetNetworkAnswer answer;
+    StatusKind kind;
+    const char* text;
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetNetworkAnswers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(SetNetworkAnswers, BatchRowFollowsTheDevicesAnswer) {
+    const AnswerCase& c = GetParam();
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 2);
+    rows.setPreview(0, UiText::verbatim("10.0.1.1"));
+    rows.setPreview(1, UiText::verbatim("10.0.1.2"));
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    sender.answers = {c.answer, SetNetworkAnswer::Acknowledged};
+    const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{c.kind, StatusKind::Succeeded}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{c.text, "成功"}));
+    EXPECT_EQ(counts.succeeded, c.kind == StatusKind::Succeeded ? 2 : 1);
+    EXPECT_EQ(counts.failed, c.kind == StatusKind::Failed ? 1 : 0);
+}
+
+TEST_P(SetNetworkAnswers, SingleDeviceRowFollowsTheDevicesAnswer) {
+    const AnswerCase& c = GetParam();
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 1);
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    sender.answers = {c.answer};
+    EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.30"), {}, ""),
+              SingleIpResult::Sent);
+    EXPECT_EQ(rows.kinds(), std::vector<StatusKind>{c.kind});
+    EXPECT_EQ(rows.statuses(), std::vector<std::string>{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetNetworkAnswers,
+                         ::testing::Values(AnswerCase{"Acknowledged",
+                                                      SetNetworkAnswer::Acknowledged,
+                                                      StatusKind::Succeeded, "成功"},
+                                           AnswerCase{"Refused", SetNetworkAnswer::Refused,
+                                                      StatusKind::Failed, "失败，设备拒绝"},
+                                           AnswerCase{"NoAnswer", SetNetworkAnswer::NoAnswer,
+                                                      StatusKind::Failed, "已发送，设备无应答"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -142,10 +142,11 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
             counts.add(RowOutcome::Skipped);
             continue;
         }
-        sender.setNetwork(plan.adapter, plan.record);
-        rows.setStatus(
-            row, RowStatus::succeeded(conflict ? kStatusSuccessDespiteConflict : kStatusSuccess));
-        counts.add(RowOutcome::Succeeded);
+        const RowStatus status =
+            setNetworkStatus(sender.setNetwork(plan.adapter, plan.record),
+                             conflict ? kStatusSuccessDespiteConflict : kStatusSuccess);
+        rows.setStatus(row, status);
+        counts.add(outcomeOf(status.kind));
     }
     return counts;
 }

@@ -41,7 +41,8 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
 // outcome into column 7. Rows without a device record are left alone, rows without a previewed
 // address show "未设置" and are not sent; a conflict is decided
 // by the prompt, whose remembered answer lasts for this run only. Probes and sends go through
-// the adapter that reaches each row's device. Counts a sent row as succeeded, a row left alone
+// the adapter that reaches each row's device. A sent row succeeds only when its device
+// acknowledges; a refusal or no answer fails it. A row left alone
 // or answered "否" as skipped, an address that does not fit the record as failed. A stop
 // request ends the run before its next row.
 RowCounts applyIpAddresses(SelectedRows& rows, AddressProbe& probe, Prompter& prompter,
