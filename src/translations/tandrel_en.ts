@@ -933,5 +933,9 @@ MD5: %4</translation>
         <source>已发送，设备无应答</source>
         <translation>Sent, no answer from the device</translation>
     </message>
+    <message>
+        <source>未执行</source>
+        <translation>Not run</translation>
+    </message>
 </context>
 </TS>
