@@ -937,5 +937,13 @@ MD5: %4</translation>
         <source>未执行</source>
         <translation>Not run</translation>
     </message>
+    <message>
+        <source>子网掩码%1的子网没有可分配给设备的地址，未发送任何设置</source>
+        <translation>The subnet of subnet mask %1 has no address for a device; nothing was sent</translation>
+    </message>
+    <message>
+        <source>IP地址%1是其子网（子网掩码%2）的网络地址或广播地址，未发送任何设置</source>
+        <translation>The IP address %1 is the network or broadcast address of its subnet (subnet mask %2); nothing was sent</translation>
+    </message>
 </context>
 </TS>

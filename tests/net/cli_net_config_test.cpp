@@ -54,13 +54,13 @@ class CliNetConfig : public FleetTest {
 TEST_F(CliNetConfig, SetIpPreviewsAndAppliesOnTheWorkingSet) {
     const CliResult r = runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.254",
                                 "--mask", "255.255.255.0", "--gateway", "192.168.1.1", "--dhcp"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(printedColumn(r.out, 6),
-              (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
-    EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功", "成功"}));
+    // The subnet's broadcast address is never handed out: the second row is left unset.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"192.168.1.254", ""}));
+    EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功", "未设置"}));
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
-              (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
-    EXPECT_EQ(camera(1).record.dhcp(), 1);
+              std::vector<std::string>{"192.168.1.254"});
+    EXPECT_EQ(camera(0).record.dhcp(), 1);
 }
 
 TEST_F(CliNetConfig, ConflictsSkipWithoutATerminalUnlessToldToContinue) {
@@ -119,23 +119,31 @@ TEST_F(CliNetConfig, OneSelectedDeviceStandsForTheSingleDeviceDialogs) {
     EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
 }
 
-TEST_F(CliNetConfig, ApplyIsRefusedWhenALaterAddressLeavesTheGatewaysSubnet) {
-    // The second device would get 192.168.2.0, which 192.168.1.1 cannot serve as gateway.
-    const CliResult r =
-        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
-                "255.255.255.0", "--gateway", "192.168.1.1", "--no-skip-used"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.err, HasSubstr("网关192.168.1.1不在新IP地址192.168.2.0的子网"));
-    EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+// Starts no device may hold are refused before the search, with DHCP too; a gateway of
+// 0.0.0.0 is no gateway and passes.
+TEST_F(CliNetConfig, StartAddressAndGatewayFollowTheSubnet) {
+    const std::vector<std::vector<std::string>> refused{
+        {"--start", "192.168.1.255", "--mask", "255.255.255.0", "--gateway", "192.168.1.1"},
+        {"--start", "192.168.1.255", "--mask", "255.255.255.0", "--gateway", "0.0.0.0", "--dhcp"},
+        {"--start", "192.168.1.0", "--mask", "255.255.255.0", "--gateway", "192.168.1.1"},
+        {"--start", "10.0.0.4", "--mask", "255.255.255.254", "--gateway", "0.0.0.0"},
+    };
+    for (const auto& options : refused) {
+        std::vector<std::string> args{"--adapter", kAdapter, "set-ip"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 2) << options[1];
+        EXPECT_THAT(r.err, HasSubstr("未发送任何设置")) << options[1];
+    }
     EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
 
-    // With DHCP the devices take their settings from the network, so nothing is checked.
-    const CliResult dhcp =
-        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
-                "255.0.255.0", "--gateway", "10.0.0.1", "--no-skip-used", "--dhcp"});
-    EXPECT_EQ(dhcp.status, 0) << dhcp.err;
+    const CliResult noGateway =
+        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.253", "--mask",
+                "255.255.255.0", "--gateway", "0.0.0.0", "--no-skip-used"});
+    EXPECT_EQ(noGateway.status, 0) << noGateway.err;
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
-              (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+              (std::vector<std::string>{"192.168.1.253", "192.168.1.254"}));
+    EXPECT_EQ(camera(1).record.gateway(), "0.0.0.0");
 }
 
 // A row reads "成功" only when its camera acknowledged: a refusal and a missing answer both fail
