@@ -28,7 +28,12 @@
 namespace tandrel::cli {
 namespace {
 
-constexpr int kInterrupted = 130;  // 128 + SIGINT, as a shell reports a ^C
+constexpr int kInterruptedByCtrlC = 130;  // 128 + SIGINT, as a shell reports a ^C
+constexpr int kExitNoDevice = 3;
+
+int interruptedStatus(const RunOptions& run) {
+    return run.interruptedStatus ? run.interruptedStatus() : kInterruptedByCtrlC;
+}
 
 struct GlobalOptions {
     std::string adapter;
@@ -220,6 +225,11 @@ int runVerb(const Verb& verb, const VerbParts& parts, const GlobalOptions& optio
         return kExitUsageError;
     }
     const std::vector<FoundDevice> devices = foundDevices(*search, *adapter, allAdapters);
+    if (devices.empty() && search->status == SearchStatus::Finished) {
+        err << "tandrel-cli: no device answered the search on "
+            << (allAdapters ? std::string("any adapter") : "adapter " + *adapter) << '\n';
+        return kExitNoDevice;
+    }
     auto selected = chooseWorkingSet(devices, options.select, err);
     if (!selected) return kExitUsageError;
     if (verb.usesTcp) warnOutsideSubnets(*selected, *adapter, err);
@@ -245,18 +255,18 @@ int runVerb(const Verb& verb, const VerbParts& parts, const GlobalOptions& optio
     // A verb that works on the devices does not start once ^C ended the search; listing
     // them still shows what answered.
     const bool startVerb = search->status != SearchStatus::Stopped || !verb.printsSelectedList;
-    const int status = startVerb ? runner(context) : kInterrupted;
+    const int status = startVerb ? runner(context) : interruptedStatus(run);
     progress.clear();
 
     const bool interrupted = run.interrupt.stop_requested();
     const std::vector<SelectedRow> results = rows.snapshot();
     recordRun(verb, options, context, results);
-    if (!verb.printsSelectedList) return interrupted ? kInterrupted : status;
+    if (!verb.printsSelectedList) return interrupted ? interruptedStatus(run) : status;
     const int printed = printSelectedList(out, results, options.format(), interrupted);
     if (!interrupted) return verbExitStatus(status, results);
     err << "tandrel-cli: interrupted; " << printed << " of " << rows.rowCount()
         << " devices finished\n";
-    return kInterrupted;
+    return interruptedStatus(run);
 }
 
 }  // namespace
@@ -307,6 +317,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
                    "(1 = one after the other, in list order)")
         ->check(CLI::Range(1, kMaxRunJobs))
         ->capture_default_str();
+    app.footer(
+        "Exit status: 0 every device succeeded; 1 some device failed or was skipped; 2 usage or "
+        "setup error; 3 the search found no device on the adapter; 130, 143 or 129 stopped by "
+        "^C, SIGTERM or SIGHUP.");
     app.require_subcommand(1);
     app.fallthrough();
 

@@ -8,18 +8,16 @@
 namespace tandrel::cli {
 namespace {
 
-constexpr int kInterruptedStatus = 130;  // 128 + SIGINT, as a shell reports it
-
 sigset_t interruptSet() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
     return set;
 }
 
 }  // namespace
 
-InterruptWatcher::InterruptWatcher() {
+InterruptWatcher::InterruptWatcher() : m_signal(SIGINT) {
     const sigset_t set = interruptSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     m_thread = std::thread([this] { watch(); });
@@ -27,7 +25,7 @@ InterruptWatcher::InterruptWatcher() {
 
 InterruptWatcher::~InterruptWatcher() {
     m_closing = true;
-    // The watcher waits for SIGINT only; this one, sent to it alone, wakes it to end.
+    // A signal sent to the watcher alone wakes it to end.
     pthread_kill(m_thread.native_handle(), SIGINT);
     m_thread.join();
 }
@@ -37,7 +35,8 @@ void InterruptWatcher::watch() {
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0 || m_closing) return;
-        if (m_source.stop_requested()) std::_Exit(kInterruptedStatus);
+        if (m_source.stop_requested()) std::_Exit(128 + signal);
+        m_signal = signal;
         m_source.request_stop();
     }
 }

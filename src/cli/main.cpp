@@ -7,7 +7,8 @@
 #include "translations/Translation.h"
 
 int main(int argc, char** argv) {
-    // First, while no other thread exists: every thread started later inherits the blocked ^C.
+    // First, while no other thread exists: every thread started later inherits the blocked
+    // signals.
     const tandrel::cli::InterruptWatcher interrupt;
     Translation::useEnvironment();
     tandrel::cli::RunOptions options;
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     options.interactive = ::isatty(STDIN_FILENO) == 1;
     options.showProgress = ::isatty(STDERR_FILENO) == 1;
     options.interrupt = interrupt.token();
+    options.interruptedStatus = [&interrupt] { return interrupt.exitStatus(); };
     return tandrel::cli::run(argc, argv, std::cout, std::cerr, options);
 }

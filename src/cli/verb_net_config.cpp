@@ -69,6 +69,8 @@ void checkSetIpOptions(const SetIpOptions& options) {
         throw CLI::ValidationError(
             "--start", "\"" + options.start + "\": " + Translation::utf8(kTextContext, kBadIpText));
     const NetworkSettings settings = settingsOf(options);
+    if (const auto refusal = subnetAddressRefusal(start, settings.netmask))
+        throw CLI::ValidationError("--start", Translation::renderUtf8(*refusal));
     if (const auto refusal = networkSettingsRefusal(settings, start))
         throw CLI::ValidationError(isContiguousMask(settings.netmask) ? "--gateway" : "--mask",
                                    Translation::renderUtf8(*refusal));
@@ -123,8 +125,9 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
                 return kExitAllSucceeded;
         }
     }
-    if (!previewIpAddresses(ctx.rows, systemAddressProbe(),
-                            {start, !options.noSkipUsed, options.same, ctx.adapterAddress})) {
+    if (!previewIpAddresses(
+            ctx.rows, systemAddressProbe(),
+            {start, !options.noSkipUsed, options.same, ctx.adapterAddress, settings.netmask})) {
         ctx.err << Translation::utf8(kTextContext, kBadIpText) << '\n';
         return kExitUsageError;
     }

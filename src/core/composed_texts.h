@@ -14,6 +14,10 @@ inline constexpr const char* kMaskNotContiguous =
     TANDREL_TEXT("tandrel", "子网掩码%1不是连续的1后接连续的0，未发送任何设置");
 inline constexpr const char* kGatewayOutsideSubnet =
     TANDREL_TEXT("tandrel", "网关%1不在新IP地址%2的子网（子网掩码%3）内，未发送任何设置");
+inline constexpr const char* kMaskWithoutHosts =
+    TANDREL_TEXT("tandrel", "子网掩码%1的子网没有可分配给设备的地址，未发送任何设置");
+inline constexpr const char* kNetworkOrBroadcastAddress =
+    TANDREL_TEXT("tandrel", "IP地址%1是其子网（子网掩码%2）的网络地址或广播地址，未发送任何设置");
 inline constexpr const char* kSerialTooLong =
     TANDREL_TEXT("tandrel", "SN号“%1”超过%2个字节，未发送任何设置");
 inline constexpr const char* kDefaultsTooLarge =

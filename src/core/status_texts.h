@@ -14,6 +14,8 @@ inline constexpr const char* kQuestionCountHidden =
     TANDREL_TEXT("tandrel", "%1\n共 %2 台设备，其中 %3 台被筛选隐藏。");
 inline constexpr const char* kStatusSuccess = TANDREL_TEXT("tandrel", "成功");
 inline constexpr const char* kStatusFailed = TANDREL_TEXT("tandrel", "失败");
+// A row that a run ended before reaching.
+inline constexpr const char* kStatusNotRun = TANDREL_TEXT("tandrel", "未执行");
 inline constexpr const char* kStatusCannotConnect =
     TANDREL_TEXT("tandrel", "失败，原因：无法连接设备");
 inline constexpr const char* kStatusCannotOpenFile =

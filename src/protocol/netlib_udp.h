@@ -33,6 +33,13 @@ void setLocalAddress(std::string_view address);
 // result 0, else kNetLibFailed.
 int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record);
 
+// What became of one set-network request: the first answer within the wait was 0x0852 with
+// result 0, or 0x0852 with another result; NoAnswer covers no socket, no answer in time and an
+// answer that is not a well-formed 0x0852.
+enum class SetNetworkAnswer { Acknowledged, Refused, NoAnswer };
+SetNetworkAnswer udpSetNetworkAnswer(std::string_view adapterAddress,
+                                     const DeviceRecordBytes& record);
+
 // Fire-and-forget command carrying a device record; kNetLibOk once sent, kNetLibFailed when
 // the bind fails.
 int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,

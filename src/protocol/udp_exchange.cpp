@@ -113,19 +113,26 @@ ToolSocket openRecordSocket(std::string_view adapterAddress, const DeviceRecordB
 
 }  // namespace
 
-int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record) {
+SetNetworkAnswer udpSetNetworkAnswer(std::string_view adapterAddress,
+                                     const DeviceRecordBytes& record) {
     const ToolSocket socket = openRecordSocket(adapterAddress, record);
     if (!socket) {
         reportBindFailure();
-        return kNetLibFailed;
+        return SetNetworkAnswer::NoAnswer;
     }
     const auto request = recordDatagram(udp::kSetNetwork, record);
     broadcastDatagram(socket, request.data(), request.size());
     std::vector<std::uint8_t> buffer;
     long size = 0;
     const auto reply = receiveSized(socket, kSetNetworkWait, buffer, size);
-    if (!reply || reply->cmd != udp::kSetNetworkAck || reply->result != 0) return kNetLibFailed;
-    return kNetLibOk;
+    if (!reply || reply->cmd != udp::kSetNetworkAck) return SetNetworkAnswer::NoAnswer;
+    return reply->result == 0 ? SetNetworkAnswer::Acknowledged : SetNetworkAnswer::Refused;
+}
+
+int NetLib_UdpSetNetwork(std::string_view adapterAddress, const DeviceRecordBytes& record) {
+    return udpSetNetworkAnswer(adapterAddress, record) == SetNetworkAnswer::Acknowledged
+               ? kNetLibOk
+               : kNetLibFailed;
 }
 
 int NetLib_UdpCommand(std::string_view adapterAddress, std::uint32_t cmd,

@@ -933,5 +933,25 @@ MD5: %4</translation>
         <source>只显示IP地址重复的设备</source>
         <translation>Show only devices that share an IP address</translation>
     </message>
+    <message>
+        <source>失败，设备拒绝</source>
+        <translation>Failed: refused by the device</translation>
+    </message>
+    <message>
+        <source>已发送，设备无应答</source>
+        <translation>Sent, no answer from the device</translation>
+    </message>
+    <message>
+        <source>未执行</source>
+        <translation>Not run</translation>
+    </message>
+    <message>
+        <source>子网掩码%1的子网没有可分配给设备的地址，未发送任何设置</source>
+        <translation>The subnet of subnet mask %1 has no address for a device; nothing was sent</translation>
+    </message>
+    <message>
+        <source>IP地址%1是其子网（子网掩码%2）的网络地址或广播地址，未发送任何设置</source>
+        <translation>The IP address %1 is the network or broadcast address of its subnet (subnet mask %2); nothing was sent</translation>
+    </message>
 </context>
 </TS>

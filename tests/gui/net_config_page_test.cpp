@@ -168,9 +168,9 @@ class NetConfigPageTest : public QObject {
         QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
 
         // Nothing answers in 192.168.1.0/24 here.
-        page()->ipControl(net_ids::kStartIp)->setAddress(ip(192, 168, 1, 254));
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(192, 168, 1, 253));
         page()->button(net_ids::kPreviewIp)->click();
-        QCOMPARE(column("preview"), QStringList({"192.168.1.254", "192.168.1.255"}));
+        QCOMPARE(column("preview"), QStringList({"192.168.1.253", "192.168.1.254"}));
         QVERIFY(page()->button(net_ids::kApplyIp)->isEnabled());
         QVERIFY(page()->label(net_ids::kIpError)->text().isEmpty());
     }
@@ -274,14 +274,14 @@ class NetConfigPageTest : public QObject {
         select({0, 1});
         page()->checkBox(net_ids::kSkipUsedIp)->setChecked(true);
         page()->checkBox(net_ids::kSameIp)->setChecked(false);
-        page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 252));  // all answer
+        page()->ipControl(net_ids::kStartIp)->setAddress(ip(127, 0, 0, 253));  // all answer
         page()->ipControl(net_ids::kMask)->setAddress(ip(255, 255, 255, 252));
         page()->ipControl(net_ids::kGateway)->setAddress(ip(127, 0, 0, 253));
         const auto sent = tandrel::IpProbesSent();
         page()->button(net_ids::kPreviewIp)->click();
         QCOMPARE(column("preview"), QStringList({"", ""}));
         QCOMPARE(column("status"), QStringList({"未设置", "未设置"}));
-        QCOMPARE(tandrel::IpProbesSent() - sent, std::uint64_t(4));  // .252 to .255, no further
+        QCOMPARE(tandrel::IpProbesSent() - sent, std::uint64_t(2));  // .253 and .254 only
         m_fleet.udp()->clearLog();
         page()->button(net_ids::kApplyIp)->click();
         QCOMPARE(column("status"), QStringList({"未设置", "未设置"}));

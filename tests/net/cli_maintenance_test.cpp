@@ -41,6 +41,21 @@ TEST_F(CliMaintenance, RebootIsSentOnlyWhenConfirmed) {
     }
 }
 
+TEST_F(CliMaintenance, FactoryResetEndsAtTheFirstFailedLoginWhateverTheJobs) {
+    addCameras(4);
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.loginRefused = true; });
+    startFleet();
+    const CliResult r = runCli({"--adapter", kAdapter, "--jobs", "8", "factory-reset", "--yes"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.out,
+                HasSubstr("00:12:31:00:00:01\tV5.2.1.20240611\t2024-06-11\t恢复出厂设置\t成功\n"));
+    EXPECT_THAT(
+        r.out, HasSubstr("00:12:31:00:00:03\tV5.2.1.20240611\t2024-06-11\t恢复出厂设置\t未执行\n"));
+    EXPECT_THAT(
+        r.out, HasSubstr("00:12:31:00:00:04\tV5.2.1.20240611\t2024-06-11\t恢复出厂设置\t未执行\n"));
+    for (int camera : {2, 3}) EXPECT_EQ(m_fleet.tcp(camera)->log().logins, 0) << camera;
+}
+
 TEST_F(CliMaintenance, UpgradeWaitsForEveryWorkerAndReportsEachRow) {
     addCameras(2);
     m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.telnetNoUpgradeFlag = true; });

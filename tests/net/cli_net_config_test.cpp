@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <sstream>
 
@@ -53,13 +54,13 @@ class CliNetConfig : public FleetTest {
 TEST_F(CliNetConfig, SetIpPreviewsAndAppliesOnTheWorkingSet) {
     const CliResult r = runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.254",
                                 "--mask", "255.255.255.0", "--gateway", "192.168.1.1", "--dhcp"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(printedColumn(r.out, 6),
-              (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
-    EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功", "成功"}));
+    // The subnet's broadcast address is never handed out: the second row is left unset.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"192.168.1.254", ""}));
+    EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功", "未设置"}));
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
-              (std::vector<std::string>{"192.168.1.254", "192.168.1.255"}));
-    EXPECT_EQ(camera(1).record.dhcp(), 1);
+              std::vector<std::string>{"192.168.1.254"});
+    EXPECT_EQ(camera(0).record.dhcp(), 1);
 }
 
 TEST_F(CliNetConfig, ConflictsSkipWithoutATerminalUnlessToldToContinue) {
@@ -118,21 +119,55 @@ TEST_F(CliNetConfig, OneSelectedDeviceStandsForTheSingleDeviceDialogs) {
     EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
 }
 
-TEST_F(CliNetConfig, ApplyIsRefusedWhenALaterAddressLeavesTheGatewaysSubnet) {
-    // The second device would get 192.168.2.0, which 192.168.1.1 cannot serve as gateway.
-    const CliResult r =
-        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
-                "255.255.255.0", "--gateway", "192.168.1.1", "--no-skip-used"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.err, HasSubstr("网关192.168.1.1不在新IP地址192.168.2.0的子网"));
-    EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+// Starts no device may hold are refused before the search, with DHCP too; a gateway of
+// 0.0.0.0 is no gateway and passes.
+TEST_F(CliNetConfig, StartAddressAndGatewayFollowTheSubnet) {
+    const std::vector<std::vector<std::string>> refused{
+        {"--start", "192.168.1.255", "--mask", "255.255.255.0", "--gateway", "192.168.1.1"},
+        {"--start", "192.168.1.255", "--mask", "255.255.255.0", "--gateway", "0.0.0.0", "--dhcp"},
+        {"--start", "192.168.1.0", "--mask", "255.255.255.0", "--gateway", "192.168.1.1"},
+        {"--start", "10.0.0.4", "--mask", "255.255.255.254", "--gateway", "0.0.0.0"},
+    };
+    for (const auto& options : refused) {
+        std::vector<std::string> args{"--adapter", kAdapter, "set-ip"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 2) << options[1];
+        EXPECT_THAT(r.err, HasSubstr("未发送任何设置")) << options[1];
+    }
     EXPECT_TRUE(sent(udp::kSetNetwork, &sim::CameraRecord::ip).empty());
 
-    // With DHCP the devices take their settings from the network, so nothing is checked.
-    const CliResult dhcp =
-        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.255", "--mask",
-                "255.0.255.0", "--gateway", "10.0.0.1", "--no-skip-used", "--dhcp"});
-    EXPECT_EQ(dhcp.status, 0) << dhcp.err;
+    const CliResult noGateway =
+        runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.253", "--mask",
+                "255.255.255.0", "--gateway", "0.0.0.0", "--no-skip-used"});
+    EXPECT_EQ(noGateway.status, 0) << noGateway.err;
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
-              (std::vector<std::string>{"192.168.1.255", "192.168.2.0"}));
+              (std::vector<std::string>{"192.168.1.253", "192.168.1.254"}));
+    EXPECT_EQ(camera(1).record.gateway(), "0.0.0.0");
+}
+
+// A row reads "成功" only when its camera acknowledged: a refusal and a missing answer both fail
+// the row, its "ok" and the exit status.
+TEST_F(CliNetConfig, SetIpRowsFollowTheCamerasAnswers) {
+    m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.setNetworkResult = 1; });
+    m_fleet.withCamera(1, [](sim::Camera& c) { c.udpFaults.noSetNetworkAck = true; });
+    const CliResult batch = runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.20",
+                                    "--mask", "255.255.255.0", "--gateway", "192.168.1.1"});
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_EQ(printedColumn(batch.out, 7),
+              (std::vector<std::string>{"失败，设备拒绝", "已发送，设备无应答"}));
+
+    for (int index : {0, 1}) {
+        const CliResult single = runCli(
+            {"--json", "--adapter", kAdapter, "--select", camera(index).record.mac(), "set-ip",
+             "--start", "192.168.1.30", "--mask", "255.255.255.0", "--gateway", "192.168.1.1"});
+        EXPECT_EQ(single.status, 1) << single.err;
+        Json::Value doc;
+        std::istringstream in(single.out);
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, nullptr))
+            << single.out;
+        ASSERT_EQ(doc.size(), 1u) << single.out;
+        EXPECT_TRUE(doc[0]["ok"].isBool()) << single.out;
+        EXPECT_FALSE(doc[0]["ok"].asBool()) << single.out;
+    }
 }

@@ -243,9 +243,26 @@ TEST_F(CliSearchTest, SetupErrorsExitWithTwo) {
     EXPECT_EQ(busy.out, "");
 }
 
+// No camera answered at all: nothing to succeed on, whatever the verb. A --select MAC that
+// did not answer while others did stays a setup error (above).
+TEST(CliNoDevice, AnEmptySearchExitsWithThreeNamingTheAdapter) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--adapter", "127.0.0.1", "search"},
+          std::vector<std::string>{"--adapter", "127.0.0.1", "set-ip", "--start", "10.0.0.20",
+                                   "--mask", "255.255.255.0", "--gateway", "10.0.0.1"},
+          std::vector<std::string>{"--adapter", "127.0.0.1", "--select", "00:12:31:00:00:01",
+                                   "probe"}}) {
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 3) << args.back();
+        EXPECT_EQ(r.err, "tandrel-cli: no device answered the search on adapter 127.0.0.1\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 TEST(CliHelp, HelpListsTheCommandsAndExitsZero) {
     const CliResult r = runCli({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.out, HasSubstr("search"));
     EXPECT_THAT(r.out, HasSubstr("--adapter"));
+    EXPECT_THAT(r.out, HasSubstr("3 the search found no device"));
 }

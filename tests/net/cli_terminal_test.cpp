@@ -1,5 +1,5 @@
-// The real tandrel-cli program as a shell runs it: ^C in the middle of an upgrade, and progress
-// drawn only when standard error is a terminal.
+// The real tandrel-cli program as a shell runs it: ^C, SIGTERM or SIGHUP in the middle of an
+// upgrade, and progress drawn only when standard error is a terminal.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -63,7 +63,22 @@ class CliTerminal : public test::FleetTest {
     std::string m_firmware;
 };
 
-TEST_F(CliTerminal, InterruptAbandonsTransfersAndPrintsTheFinishedRows) {
+// ^C, SIGTERM and SIGHUP stop a run alike; the exit status names the signal.
+struct StopSignal {
+    const char* name;
+    int signal;
+    int status;
+};
+
+class CliStopSignal : public CliTerminal, public ::testing::WithParamInterface<StopSignal> {};
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliStopSignal,
+                         ::testing::Values(StopSignal{"Int", SIGINT, 130},
+                                           StopSignal{"Term", SIGTERM, 143},
+                                           StopSignal{"Hup", SIGHUP, 129}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CliStopSignal, InterruptAbandonsTransfersAndPrintsTheFinishedRows) {
     addCameras(3);
     makeSlow(1);
     makeSlow(2);
@@ -79,11 +94,11 @@ TEST_F(CliTerminal, InterruptAbandonsTransfersAndPrintsTheFinishedRows) {
     ASSERT_TRUE(test::waitFor(
         [&] { return m_fleet.tcp(0)->log().restarts == 1 && fileArrived(1) && fileArrived(2); },
         20s));
-    cli.signal(SIGINT);
+    cli.signal(GetParam().signal);
     // A hang guard only: giving up two transfers takes a logout each, not their 10 s.
     const auto status = cli.wait(15s);
-    ASSERT_TRUE(status) << "still running after ^C";
-    EXPECT_EQ(*status, 130);
+    ASSERT_TRUE(status) << "still running after the signal";
+    EXPECT_EQ(*status, GetParam().status);
 
     const std::string printed = fileText("out");
     EXPECT_THAT(printed,

@@ -118,24 +118,46 @@ TEST_F(OneShotCommands, DeclinedOrEmptyWorkingSetSendsNothing) {
     EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }
 
-TEST_F(OneShotCommands, FactoryResetStopsAtTheFirstUnreachableDevice) {
-    addCameras(3);
-    m_fleet.withCamera(1, [](sim::Camera& c) { c.tcpFaults.noControlPort = true; });
+// The reset serves one camera at a time in list order whatever the jobs setting; the first
+// camera it cannot log into ends the run, and the cameras after it get nothing.
+struct LoginFault {
+    const char* name;
+    void (*apply)(sim::TcpFaults&);
+};
+
+class FactoryResetLoginFaults : public OneShotCommands,
+                                public ::testing::WithParamInterface<LoginFault> {};
+
+TEST_P(FactoryResetLoginFaults, StopsAtTheFirstFailedLogin) {
+    addCameras(4);
+    m_fleet.withCamera(1, [](sim::Camera& c) { GetParam().apply(c.tcpFaults); });
     startFleet();
-    MemoryRows rows(records(3));
-    for (int row = 0; row < 3; ++row)
+    MemoryRows rows(records(4));
+    for (int row = 0; row < 4; ++row)
         rows.setStatus(row, RowStatus::failed(UiText::verbatim("旧状态")));
     AnsweringPrompter yes(true);
-    EXPECT_EQ(runOneShotCommand(OneShotCommand::FactoryReset, rows, yes, kAdapter),
-              (RowCounts{.succeeded = 1, .failed = 1, .skipped = 1}));
+    EXPECT_EQ(
+        runOneShotCommand(OneShotCommand::FactoryReset, rows, yes, kAdapter, {}, fixedClock, 8),
+        (RowCounts{.succeeded = 1, .failed = 1, .skipped = 2}));
 
     EXPECT_EQ(yes.questions.at(0).first, "您确定要把选中的设备恢复出厂设置吗？");
     EXPECT_EQ(rows.statuses(),
-              (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "旧状态"}));
+              (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "未执行", "未执行"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+                                                     StatusKind::Skipped, StatusKind::Skipped}));
     ASSERT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().factoryResets == 1; }));
     EXPECT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().logouts == 1; }));
-    EXPECT_EQ(m_fleet.tcp(2)->log().logins, 0);
-    EXPECT_EQ(m_fleet.tcp(2)->log().factoryResets, 0);
+    for (int camera : {2, 3}) {
+        EXPECT_EQ(m_fleet.tcp(camera)->log().logins, 0) << camera;
+        EXPECT_EQ(m_fleet.tcp(camera)->log().factoryResets, 0) << camera;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FactoryResetLoginFaults,
+    ::testing::Values(LoginFault{"Unreachable", [](sim::TcpFaults& f) { f.noControlPort = true; }},
+                      LoginFault{"Refused", [](sim::TcpFaults& f) { f.loginRefused = true; }},
+                      LoginFault{"NoKey", [](sim::TcpFaults& f) { f.noKey = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -48,7 +48,7 @@ class NetConfigOnFleet : public FleetTest {
     std::vector<DeviceInfo> m_discovered;
 };
 
-TEST_F(NetConfigOnFleet, IpApplyChangesOnlyTheFourFieldsAndSilentDeviceStillSucceeds) {
+TEST_F(NetConfigOnFleet, IpApplyChangesOnlyTheFourFieldsAndASilentDeviceIsNotDone) {
     addCameras(2);
     m_fleet.withCamera(1, [](sim::Camera& c) { c.udpFaults.silent = true; });
     startFleet(false);
@@ -59,7 +59,8 @@ TEST_F(NetConfigOnFleet, IpApplyChangesOnlyTheFourFieldsAndSilentDeviceStillSucc
     EXPECT_EQ(rows.previews(), (std::vector<std::string>{"192.168.1.30", "192.168.1.31"}));
     applyIpAddresses(rows, systemAddressProbe(), m_prompter, networkRecordSender(),
                      {ip("255.255.255.0"), ip("192.168.1.1"), true}, kAdapter);
-    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "成功"}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "已发送，设备无应答"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed}));
 
     for (int i = 0; i < 2; ++i) {
         const auto sent = lastRecordSentTo(i, 0x4001);

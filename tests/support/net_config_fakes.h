@@ -136,11 +136,14 @@ class ScriptedPrompter : public Prompter {
 class RecordingSender : public RecordSender {
   public:
     explicit RecordingSender(EventLog& log) : m_log(log) {}
-    int setNetwork(const std::string& adapter, const DeviceInfo& record) override {
+    SetNetworkAnswer setNetwork(const std::string& adapter, const DeviceInfo& record) override {
         m_log.push_back("send " + record.ip());
         adapters.push_back(adapter);
         records.push_back(record);
-        return kNetLibFailed;  // as if no device answered: the operations must not care
+        if (answers.empty()) return SetNetworkAnswer::Acknowledged;
+        const SetNetworkAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     int command(const std::string& adapter, std::uint32_t cmd, const DeviceInfo& record) override {
         m_log.push_back("command " + std::to_string(cmd) + " " + record.serial());
@@ -150,6 +153,8 @@ class RecordingSender : public RecordSender {
     }
     std::vector<std::string> adapters;
     std::vector<DeviceInfo> records;
+    // The devices' answers to the next set-network requests; acknowledged once used up.
+    std::deque<SetNetworkAnswer> answers;
 
   private:
     EventLog& m_log;

@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"10.0.0.0", "10.0.0.1", "10.0.0.2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// With the mask the devices will get, the walk ends at the start address's subnet's last
-// address: rows it cannot fill get no address and "未设置", and no probe goes past the end.
+// With the mask the devices will get, the walk ends before the subnet's broadcast address:
+// rows it cannot fill get no address and "未设置", and no probe goes past the end. One row per
+// entry of `preview`.
 struct BoundedCase {
     const char* name;
     const char* start;
@@ -114,18 +115,18 @@ struct BoundedCase {
 
 class BoundedIpPreview : public ::testing::TestWithParam<BoundedCase> {};
 
-TEST_P(BoundedIpPreview, EndsAtTheSubnetsLastAddress) {
+TEST_P(BoundedIpPreview, EndsBeforeTheSubnetsBroadcastAddress) {
     const BoundedCase& c = GetParam();
     EventLog log;
     DeviceRows rows;
-    addDevices(rows, 3);
+    addDevices(rows, static_cast<int>(c.preview.size()));
     ScriptedProbe probe(log, c.inUse);
     IpPreviewOptions options{ip(c.start), c.skipUsed, c.sameIp};
     options.mask = ip(c.mask);
     ASSERT_TRUE(previewIpAddresses(rows, probe, options));
     EXPECT_EQ(rows.previews(), c.preview);
     EXPECT_EQ(rows.statuses(), c.status);
-    const std::uint32_t last = lastAddressOfSubnet(ip(c.start), ip(c.mask));
+    const std::uint32_t last = lastAssignableAddress(ip(c.start), ip(c.mask));
     for (const std::string& entry : log)
         if (entry.rfind("probe ", 0) == 0) {
             EXPECT_LE(ip(entry.substr(6)), last) << entry;
@@ -134,20 +135,28 @@ TEST_P(BoundedIpPreview, EndsAtTheSubnetsLastAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BoundedIpPreview,
-    ::testing::Values(BoundedCase{"LastRowPastTheBroadcastAddress",
-                                  "192.168.1.254",
+    ::testing::Values(BoundedCase{"Slash24From252",
+                                  "192.168.1.252",
                                   "255.255.255.0",
                                   true,
                                   false,
                                   {},
-                                  {"192.168.1.254", "192.168.1.255", ""},
-                                  {"", "", "未设置"}},
-                      BoundedCase{"EveryCandidateAnswers",
-                                  "10.1.2.252",
+                                  {"192.168.1.252", "192.168.1.253", "192.168.1.254", ""},
+                                  {"", "", "", "未设置"}},
+                      BoundedCase{"Slash30From254",
+                                  "10.1.2.254",
                                   "255.255.255.252",
                                   true,
                                   false,
-                                  {"10.1.2.252", "10.1.2.253", "10.1.2.254", "10.1.2.255"},
+                                  {},
+                                  {"10.1.2.254", "", ""},
+                                  {"", "未设置", "未设置"}},
+                      BoundedCase{"EveryCandidateAnswers",
+                                  "10.1.2.253",
+                                  "255.255.255.252",
+                                  true,
+                                  false,
+                                  {"10.1.2.253", "10.1.2.254"},
                                   {"", "", ""},
                                   {"未设置", "未设置", "未设置"}},
                       BoundedCase{"SameAddressWhenNoneIsFree",
@@ -155,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "255.255.255.0",
                                   true,
                                   true,
-                                  {"10.1.2.254", "10.1.2.255"},
+                                  {"10.1.2.254"},
                                   {"", "", ""},
                                   {"未设置", "未设置", "未设置"}},
                       BoundedCase{"SkipsIntoTheLastFreeAddress",
@@ -164,17 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   false,
                                   {"10.1.2.250", "10.1.2.251", "10.1.2.252", "10.1.2.254"},
-                                  {"10.1.2.253", "10.1.2.255", ""},
-                                  {"", "", "未设置"}},
+                                  {"10.1.2.253", "", ""},
+                                  {"", "未设置", "未设置"}},
                       BoundedCase{"WithoutProbingToo",
-                                  "172.16.255.255",
+                                  "172.16.255.253",
                                   "255.255.0.0",
                                   false,
                                   false,
                                   {},
-                                  {"172.16.255.255", "", ""},
-                                  {"", "未设置", "未设置"}},
-                      BoundedCase{"WideSubnetRollsOverAnOctet",
+                                  {"172.16.255.253", "172.16.255.254", ""},
+                                  {"", "", "未设置"}},
+                      BoundedCase{"Slash16AcrossAnOctet",
                                   "192.168.1.254",
                                   "255.255.0.0",
                                   true,
@@ -183,6 +192,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"192.168.1.254", "192.168.1.255", "192.168.2.0"},
                                   {"", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A start address no device may hold in its subnet is refused: nothing is probed or previewed.
+TEST(BoundedIpPreview, RefusesStartsNoDeviceMayHold) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"10.0.0.4", "255.255.255.254"},     // /31
+        {"10.0.0.4", "255.255.255.255"},     // /32
+        {"192.168.1.0", "255.255.255.0"},    // network address
+        {"192.168.1.255", "255.255.255.0"},  // broadcast address
+        {"10.1.2.255", "255.255.255.252"},   // broadcast address of a /30
+        {"10.1.255.255", "255.255.0.0"},
+    };
+    for (const auto& [start, mask] : refused) {
+        EventLog log;
+        DeviceRows rows;
+        addDevices(rows, 2);
+        ScriptedProbe probe(log, {});
+        IpPreviewOptions options{ip(start), true, false};
+        options.mask = ip(mask);
+        EXPECT_FALSE(previewIpAddresses(rows, probe, options)) << start << "/" << mask;
+        EXPECT_EQ(rows.previews(), (std::vector<std::string>{"", ""})) << start;
+        EXPECT_EQ(log, EventLog{}) << start;
+    }
+}
 
 TEST(IpPreview, StopRequestEndsTheWalkBeforeTheNextRow) {
     EventLog log;
@@ -432,7 +464,7 @@ TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
       public:
         StoppingSender(EventLog& log, std::stop_source& stop)
             : RecordingSender(log), m_stop(stop) {}
-        int setNetwork(const std::string& adapter, const DeviceInfo& record) override {
+        SetNetworkAnswer setNetwork(const std::string& adapter, const DeviceInfo& record) override {
             m_stop.request_stop();
             return RecordingSender::setNetwork(adapter, record);
         }
@@ -446,3 +478,58 @@ TEST(IpApply, StopEndsTheRunBeforeTheNextRow) {
     EXPECT_EQ(rows.kinds(),
               (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None, StatusKind::None}));
 }
+
+// A row reads "成功" only when its device acknowledged the set-network request; the batch apply
+// and the single-device dialog read the answer the same way.
+struct AnswerCase {
+    const char* name;
+    SetNetworkAnswer answer;
+    StatusKind kind;
+    const char* text;
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetNetworkAnswers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(SetNetworkAnswers, BatchRowFollowsTheDevicesAnswer) {
+    const AnswerCase& c = GetParam();
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 2);
+    rows.setPreview(0, UiText::verbatim("10.0.1.1"));
+    rows.setPreview(1, UiText::verbatim("10.0.1.2"));
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    sender.answers = {c.answer, SetNetworkAnswer::Acknowledged};
+    const RowCounts counts = applyIpAddresses(rows, probe, prompter, sender, {}, "");
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{c.kind, StatusKind::Succeeded}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{c.text, "成功"}));
+    EXPECT_EQ(counts.succeeded, c.kind == StatusKind::Succeeded ? 2 : 1);
+    EXPECT_EQ(counts.failed, c.kind == StatusKind::Failed ? 1 : 0);
+}
+
+TEST_P(SetNetworkAnswers, SingleDeviceRowFollowsTheDevicesAnswer) {
+    const AnswerCase& c = GetParam();
+    EventLog log;
+    DeviceRows rows;
+    addDevices(rows, 1);
+    ScriptedProbe probe(log, {});
+    ScriptedPrompter prompter(log);
+    RecordingSender sender(log);
+    sender.answers = {c.answer};
+    EXPECT_EQ(confirmSingleIpChange(rows, probe, prompter, sender, ip("10.0.0.30"), {}, ""),
+              SingleIpResult::Sent);
+    EXPECT_EQ(rows.kinds(), std::vector<StatusKind>{c.kind});
+    EXPECT_EQ(rows.statuses(), std::vector<std::string>{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetNetworkAnswers,
+                         ::testing::Values(AnswerCase{"Acknowledged",
+                                                      SetNetworkAnswer::Acknowledged,
+                                                      StatusKind::Succeeded, "成功"},
+                                           AnswerCase{"Refused", SetNetworkAnswer::Refused,
+                                                      StatusKind::Failed, "失败，设备拒绝"},
+                                           AnswerCase{"NoAnswer", SetNetworkAnswer::NoAnswer,
+                                                      StatusKind::Failed, "已发送，设备无应答"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -37,7 +37,25 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Fits", "192.168.1.30", "255.255.255.0", "192.168.1.1", false, nullptr},
         SettingsCase{"WideMask", "10.1.2.3", "255.0.0.0", "10.200.0.1", false, nullptr},
         SettingsCase{"OddPrefix", "192.168.3.30", "255.255.254.0", "192.168.2.1", false, nullptr},
-        SettingsCase{"HostMask", "10.0.0.5", "255.255.255.255", "10.0.0.5", false, nullptr},
+        SettingsCase{"HostMask", "10.0.0.5", "255.255.255.255", "10.0.0.5", false,
+                     "子网掩码255.255.255.255的子网没有可分配给设备的地址，未发送任何设置"},
+        SettingsCase{"PointToPointMask", "10.0.0.4", "255.255.255.254", "0.0.0.0", true,
+                     "子网掩码255.255.255.254的子网没有可分配给设备的地址，未发送任何设置"},
+        SettingsCase{"NetworkAddress", "192.168.1.0", "255.255.255.0", "192.168.1.1", false,
+                     "IP地址192.168.1.0是其子网（子网掩码255.255.255.0）的网络地址或广播地址，"
+                     "未发送任何设置"},
+        SettingsCase{"BroadcastAddress", "192.168.1.255", "255.255.255.0", "192.168.1.1", false,
+                     "IP地址192.168.1.255是其子网（子网掩码255.255.255.0）的网络地址或广播地址，"
+                     "未发送任何设置"},
+        SettingsCase{"BroadcastAddressWithDhcp", "10.1.2.255", "255.255.255.252", "0.0.0.0", true,
+                     "IP地址10.1.2.255是其子网（子网掩码255.255.255.252）的网络地址或广播地址，"
+                     "未发送任何设置"},
+        SettingsCase{"OctetBoundaryInsideAWideSubnet", "10.1.0.255", "255.255.0.0", "10.1.0.1",
+                     false, nullptr},
+        // 0.0.0.0 is no gateway: the device needs none to stay on its own subnet.
+        SettingsCase{"NoGateway", "192.168.1.30", "255.255.255.0", "0.0.0.0", false, nullptr},
+        SettingsCase{"NoGatewayWithDhcp", "192.168.1.30", "255.255.255.0", "0.0.0.0", true,
+                     nullptr},
         SettingsCase{"HoleInMask", "192.168.1.30", "255.0.255.0", "192.168.1.1", false,
                      "子网掩码255.0.255.0不是连续的1后接连续的0，未发送任何设置"},
         SettingsCase{"OneStrayBit", "192.168.1.30", "255.255.255.1", "192.168.1.1", false,
@@ -58,15 +76,15 @@ TEST(IpApplyCheck, EveryPreviewedAddressMustShareTheGatewaysSubnet) {
     DeviceRows rows;
     for (int i = 0; i < 3; ++i) rows.addDevice(makeRecord("10.0.0.1" + std::to_string(i), "M"));
     rows.setPreview(0, UiText::verbatim("192.168.1.254"));
-    rows.setPreview(1, UiText::verbatim("192.168.1.255"));
+    rows.setPreview(1, UiText::verbatim("192.168.1.253"));
     rows.setPreview(2, UiText::verbatim(""));  // no address: left to the apply
     const NetworkSettings settings{ip("255.255.255.0"), ip("192.168.1.1"), false};
     EXPECT_FALSE(ipApplyRefusal(rows, settings));
 
-    rows.setPreview(2, UiText::verbatim("192.168.2.0"));  // the walk passed the subnet's end
+    rows.setPreview(2, UiText::verbatim("192.168.2.5"));  // previewed under another mask
     const auto refusal = ipApplyRefusal(rows, settings);
     ASSERT_TRUE(refusal);
-    EXPECT_NE(sourceText(*refusal).find("192.168.2.0"), std::string::npos) << sourceText(*refusal);
+    EXPECT_NE(sourceText(*refusal).find("192.168.2.5"), std::string::npos) << sourceText(*refusal);
     EXPECT_FALSE(ipApplyRefusal(rows, {settings.netmask, settings.gateway, true}));
     EXPECT_TRUE(ipApplyRefusal(rows, {ip("255.0.255.0"), settings.gateway, false}));
 }

@@ -5,7 +5,6 @@
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/run_rows.h"
-#include "core/run_workers.h"
 #include "core/status_texts.h"
 #include "protocol/codes.h"
 #include "protocol/netlib_tcp.h"
@@ -56,33 +55,43 @@ RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
     return counts;
 }
 
-RowCounts runFactoryReset(SelectedRows& rows, int jobs, const std::stop_token& stop) {
-    SharedRowCounts counts;
-    serveRows(
-        rows, jobs,
-        [&](int row) {
-            const std::optional<FoundDevice> device = rows.device(row);
-            if (!device) {
-                counts.add(RowOutcome::Skipped);
-                return true;
-            }
-            ClientHandlePtr session = loginToDevice(device->info);
-            if (!session) {
-                rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
-                counts.add(RowOutcome::Failed);
-                return false;  // the rows not yet begun are never reached
-            }
-            const int sent = NetLib_FactoryReset(session.get());
-            // The reset is not acknowledged: release the session (and its receive thread) at
-            // once instead of waiting for a device that is about to go away.
-            NetLib_Logout(std::move(session));
-            rows.setStatus(row, sent == kNetLibOk ? RowStatus::succeeded(kStatusSuccess)
-                                                  : RowStatus::failed(kStatusFailed));
-            counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
-            return true;
-        },
-        stop);
-    return counts.finish(rows.rowCount());
+void markNotRun(SelectedRows& rows, int first, RowCounts& counts) {
+    for (int row = first; row < rows.rowCount(); ++row) {
+        if (rows.device(row)) rows.setStatus(row, RowStatus::skipped(kStatusNotRun));
+        counts.add(RowOutcome::Skipped);
+    }
+}
+
+// One device at a time in list order, whatever the jobs setting: a device that cannot be
+// logged into (refused, unreachable or past the login's wait) ends the run, and every row not
+// begun reads "未执行".
+RowCounts runFactoryReset(SelectedRows& rows, const std::stop_token& stop) {
+    RowCounts counts;
+    int row = 0;
+    for (; row < rows.rowCount() && !stop.stop_requested(); ++row) {
+        const std::optional<FoundDevice> device = rows.device(row);
+        if (!device) {
+            counts.add(RowOutcome::Skipped);
+            continue;
+        }
+        ClientHandlePtr session = loginToDevice(device->info);
+        if (!session) {
+            rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
+            counts.add(RowOutcome::Failed);
+            markNotRun(rows, row + 1, counts);
+            return counts;
+        }
+        const int sent = NetLib_FactoryReset(session.get());
+        // The reset is not acknowledged: release the session (and its receive thread) at
+        // once instead of waiting for a device that is about to go away.
+        NetLib_Logout(std::move(session));
+        rows.setStatus(row, sent == kNetLibOk ? RowStatus::succeeded(kStatusSuccess)
+                                              : RowStatus::failed(kStatusFailed));
+        counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
+    }
+    // After a stop request the rows not begun stay as they were.
+    counts.skipped += rows.rowCount() - row;
+    return counts;
 }
 
 }  // namespace
@@ -120,20 +129,20 @@ bool confirmOneShotCommand(OneShotCommand command, SelectedRows& rows, Prompter&
 
 RowCounts serveOneShotCommand(OneShotCommand command, SelectedRows& liveRows,
                               const std::string& adapterAddress, std::stop_token stop,
-                              std::time_t (*now)(), int jobs) {
+                              std::time_t (*now)(), int /*jobs*/) {
     RunRows rows(liveRows);
-    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, jobs, stop);
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, stop);
     return runBroadcast(oneShotCommandInfo(command), rows, adapterAddress, stop, now);
 }
 
 RowCounts runOneShotCommand(OneShotCommand command, SelectedRows& liveRows, Prompter& prompter,
                             const std::string& adapterAddress, std::stop_token stop,
-                            std::time_t (*now)(), int jobs) {
+                            std::time_t (*now)(), int /*jobs*/) {
     RunRows rows(liveRows);
     const OneShotCommandInfo& info = oneShotCommandInfo(command);
     writeOperationText(rows, info.operationText);
     if (!prompter.confirm(info.confirmation, info.exclamation)) return {.skipped = rows.rowCount()};
-    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, jobs, stop);
+    if (command == OneShotCommand::FactoryReset) return runFactoryReset(rows, stop);
     return runBroadcast(info, rows, adapterAddress, stop, now);
 }
 

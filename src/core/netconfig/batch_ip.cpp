@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/netconfig/ip_conflict.h"
+#include "core/netconfig/network_checks.h"
 #include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/netlib_udp.h"
@@ -59,13 +60,14 @@ bool previewIpAddresses(SelectedRows& rows, AddressProbe& probe, const IpPreview
                         std::stop_token stop) {
     rows.clearResultColumns(true);
     if (!isAcceptableNewIp(options.start)) return false;
+    if (options.mask != 0 && subnetAddressRefusal(options.start, options.mask)) return false;
     probe.clearCache();
     const int count = rows.rowCount();
     const std::string chosen =
         options.adapterAddress.empty() ? localAddress() : options.adapterAddress;
     std::vector<std::string> adapters;
     for (int row = 0; row < count; ++row) adapters.push_back(rowAdapter(rows, row, chosen));
-    const std::uint32_t last = lastAddressOfSubnet(options.start, options.mask);
+    const std::uint32_t last = lastAssignableAddress(options.start, options.mask);
     // The parallel look-ahead walks one segment; rows on several adapters probe at their turn.
     if (options.skipUsed && count > 0 && allEqual(adapters)) {
         probe.useAdapter(adapters.front());
@@ -142,10 +144,11 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
             counts.add(RowOutcome::Skipped);
             continue;
         }
-        sender.setNetwork(plan.adapter, plan.record);
-        rows.setStatus(
-            row, RowStatus::succeeded(conflict ? kStatusSuccessDespiteConflict : kStatusSuccess));
-        counts.add(RowOutcome::Succeeded);
+        const RowStatus status =
+            setNetworkStatus(sender.setNetwork(plan.adapter, plan.record),
+                             conflict ? kStatusSuccessDespiteConflict : kStatusSuccess);
+        rows.setStatus(row, status);
+        counts.add(outcomeOf(status.kind));
     }
     return counts;
 }

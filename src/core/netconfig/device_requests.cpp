@@ -12,8 +12,9 @@ namespace {
 
 class NetworkRecordSender final : public RecordSender {
   public:
-    int setNetwork(const std::string& adapterAddress, const DeviceInfo& record) override {
-        return NetLib_UdpSetNetwork(adapterAddress, record.bytes());
+    SetNetworkAnswer setNetwork(const std::string& adapterAddress,
+                                const DeviceInfo& record) override {
+        return udpSetNetworkAnswer(adapterAddress, record.bytes());
     }
     int command(const std::string& adapterAddress, std::uint32_t cmd,
                 const DeviceInfo& record) override {
@@ -44,6 +45,18 @@ bool serialFits(std::string_view utf8) {
 
 UiText serialTooLongMessage(std::string_view utf8) {
     return UiText(composed::kSerialTooLong, {std::string(utf8), std::to_string(kMaxSerialBytes)});
+}
+
+RowStatus setNetworkStatus(SetNetworkAnswer answer, const char* successText) {
+    switch (answer) {
+        case SetNetworkAnswer::Acknowledged:
+            return RowStatus::succeeded(successText);
+        case SetNetworkAnswer::Refused:
+            return RowStatus::failed(kStatusDeviceRefused);
+        case SetNetworkAnswer::NoAnswer:
+            break;
+    }
+    return RowStatus::failed(kStatusSentNoAnswer);
 }
 
 RecordSender& networkRecordSender() {

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/row_status.h"
 #include "core/status_texts.h"
 #include "core/ui_text.h"
 #include "protocol/device_info.h"
+#include "protocol/netlib_udp.h"
 
 namespace tandrel {
 
@@ -18,6 +20,10 @@ inline constexpr const char* kStatusSuccessDespiteConflict =
     TANDREL_TEXT("tandrel", "成功（但该IP已被占用）");
 inline constexpr const char* kStatusNotSet = TANDREL_TEXT("tandrel", "未设置");
 inline constexpr const char* kBadIpText = TANDREL_TEXT("tandrel", "IP地址不正确");
+// A set-network request the device answered with a nonzero result.
+inline constexpr const char* kStatusDeviceRefused = TANDREL_TEXT("tandrel", "失败，设备拒绝");
+// A set-network request sent but not answered within the wait.
+inline constexpr const char* kStatusSentNoAnswer = TANDREL_TEXT("tandrel", "已发送，设备无应答");
 
 // A new or start address is refused when it is 255.255.255.255 or when both its first and its
 // last octets are 0 (0.5.6.7 and 10.0.0.0 pass, 0.0.0.0 and 0.5.6.0 do not).
@@ -47,11 +53,16 @@ inline constexpr const char* kEmptySerialMessage =
 class RecordSender {
   public:
     virtual ~RecordSender() = default;
-    virtual int setNetwork(const std::string& adapterAddress, const DeviceInfo& record) = 0;
+    virtual SetNetworkAnswer setNetwork(const std::string& adapterAddress,
+                                        const DeviceInfo& record) = 0;
     virtual int command(const std::string& adapterAddress, std::uint32_t cmd,
                         const DeviceInfo& record) = 0;
 };
 
 RecordSender& networkRecordSender();
+
+// The row outcome of a sent set-network request: "成功" (or `successText`) only when the
+// device acknowledged it.
+RowStatus setNetworkStatus(SetNetworkAnswer answer, const char* successText);
 
 }  // namespace tandrel

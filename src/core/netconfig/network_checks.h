@@ -15,8 +15,15 @@ namespace tandrel {
 // 255.0.255.0 and 0.0.0.0 no).
 bool isContiguousMask(std::uint32_t mask);
 
+// Why no device may get `address` under the contiguous `mask`: a /31 or /32 subnet has no
+// address for a device, and a subnet's network and broadcast addresses are never handed out.
+// nullopt when it may, or when the mask is not contiguous (judged by the checks below).
+std::optional<UiText> subnetAddressRefusal(std::uint32_t address, std::uint32_t mask);
+
 // Why a device must not get `newAddress` with these settings, as the message to show; nullopt
-// when they fit together. With DHCP the device picks its own settings, so nothing is checked.
+// when they fit together. The address must be one a device may hold in its subnet (above),
+// with DHCP too; the rest is checked without DHCP only, where the device keeps these settings:
+// the mask must be contiguous and a gateway other than 0.0.0.0 (none) must lie in the subnet.
 std::optional<UiText> networkSettingsRefusal(const NetworkSettings& settings,
                                              std::uint32_t newAddress);
 

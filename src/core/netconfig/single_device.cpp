@@ -31,9 +31,8 @@ SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Pr
             return SingleIpResult::Declined;
         }
     }
-    sender.setNetwork(adapter, record);
-    rows.setStatus(0,
-                   RowStatus::succeeded(conflict ? kStatusSuccessDespiteConflict : kStatusSuccess));
+    rows.setStatus(0, setNetworkStatus(sender.setNetwork(adapter, record),
+                                       conflict ? kStatusSuccessDespiteConflict : kStatusSuccess));
     return SingleIpResult::Sent;
 }
 

@@ -15,7 +15,7 @@ enum class SingleIpResult {
     NotOneRow,   // "失败" in the dialog's error line
     NoRecord,    // silently not applied; the dialog stays open
     Declined,    // "否" at the conflict prompt: "未设置", the dialog stays open
-    Sent,        // the dialog closes
+    Sent,        // the dialog closes; column 7 tells whether the device acknowledged
 };
 
 // "确定" of the single-device IP dialog: checks the new address, writes it into column 6 of

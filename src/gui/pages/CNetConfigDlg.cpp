@@ -76,6 +76,12 @@ void CNetConfigDlg::OnPreviewIp() {
         label(ids::kIpError)->setText(Translation::text(tandrel::kBadIpText));
         return;
     }
+    // A /31 or /32 mask, or a start at the subnet's network or broadcast address: say why.
+    if (const auto refusal = tandrel::subnetAddressRefusal(options.start, options.mask)) {
+        rows.clearResultColumns(true);
+        m_host.prompter().message(*refusal);
+        return;
+    }
     // Probing waits on the network; the window stays painted meanwhile.
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kCheckingIp),
                    [&](std::stop_token stop) {
