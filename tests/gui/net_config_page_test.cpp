@@ -353,9 +353,9 @@ class NetConfigPageTest : public QObject {
         page()->ipControl(net_ids::kGateway)->setAddress(ip(192, 168, 1, 1));
     }
 
-    // An empty serial number would erase the cameras' own: refused with a message, in the
-    // batch preview and in the single-device dialog, and nothing is sent.
-    void emptySerialIsRefused() {
+    // An empty start numbers the batch from 001; in the single-device dialog an empty serial
+    // would erase the camera's own: refused with a message, and nothing is sent.
+    void emptySerialStartNumbersTheBatchAndIsRefusedForOneDevice() {
         select({0, 1});
         const QString before = serialOf(0);
         m_fleet.udp()->clearLog();
@@ -363,10 +363,10 @@ class NetConfigPageTest : public QObject {
         {
             ModalAnswerer answerer;
             page()->button(net_ids::kPreviewSerial)->click();
-            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(answerer.texts.size(), 0);
         }
-        QCOMPARE(column("preview"), QStringList({"", ""}));
-        QVERIFY(!page()->button(net_ids::kApplySerial)->isEnabled());
+        QCOMPARE(column("preview"), QStringList({"001", "002"}));
+        QVERIFY(page()->button(net_ids::kApplySerial)->isEnabled());
 
         select({0});
         bool stayedOpen = false;
