@@ -291,6 +291,23 @@ class DeviceListViewTest : public QObject {
         resetView();
     }
 
+    // A header click after ticking puts the selected list in the new order on screen, each
+    // row keeping its preview and status.
+    void sortingReordersTheSelectedListKeepingResults() {
+        clickRow(1);
+        clickRow(5);
+        tandrel::SelectedRows& rows = m_window->selectedRows();
+        rows.setPreview(0, tandrel::UiText::verbatim("p1"));
+        rows.setStatus(1, tandrel::RowStatus::failed(tandrel::UiText::verbatim("s5")));
+        clickHeader(2);
+        clickHeader(2);  // IP descending: row 5 before row 1
+        QCOMPARE(selected()->cellText(0, 3).toStdString(), mac(5));
+        QCOMPARE(selected()->cellText(1, 3).toStdString(), mac(1));
+        QCOMPARE(selected()->cellText(0, 7), QString("s5"));
+        QCOMPARE(selected()->cellText(1, 6), QString("p1"));
+        resetView();
+    }
+
     void headerClickSortsNumbersAndAddressesByValue_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("column");
@@ -388,19 +405,20 @@ class DeviceListViewTest : public QObject {
         clickHeader(2);
         clickHeader(2);
 
-        // Records in screen order: IP descending among the shown rows, then the hidden ones.
+        // Records in screen order: IP descending among the shown rows, then the hidden ones;
+        // the selected list follows the sort with its results.
         const QList<int> order = deviceList ? QList<int>{10, 9, 7, 6, 3, 1, 0, 2, 4, 5, 8, 11}
-                                            : QList<int>{kAwkwardCamera, 9};
+                                            : QList<int>{9, kAwkwardCamera};
         const auto& columns =
             deviceList ? tandrel::deviceListColumns(false) : tandrel::selectedListColumns();
         const tandrel::TextRenderer render = [](const tandrel::UiText& t) {
             return tandrel::sourceText(t);
         };
         Lines expected{json ? keysOf(columns) : tandrel::columnHeaders(columns, render)};
-        const tandrel::UiText previews[] = {tandrel::UiText::verbatim("192.168.1.20"), {}};
+        const tandrel::UiText previews[] = {{}, tandrel::UiText::verbatim("192.168.1.20")};
         const tandrel::RowStatus statuses[] = {
-            tandrel::RowStatus::failed(tandrel::UiText::verbatim("失败,\"原因\"\n未知")),
-            tandrel::RowStatus::succeeded(tandrel::UiText::verbatim("成功"))};
+            tandrel::RowStatus::succeeded(tandrel::UiText::verbatim("成功")),
+            tandrel::RowStatus::failed(tandrel::UiText::verbatim("失败,\"原因\"\n未知"))};
         for (int i = 0; i < order.size(); ++i) {
             const tandrel::FoundDevice device{record(order[i]), {}, 0};
             const tandrel::ListRow row{deviceList ? order[i] : i, &device,
@@ -419,8 +437,8 @@ class DeviceListViewTest : public QObject {
             QCOMPARE(jsonLines(text, expected[0]), expected);
             const Json::Value doc = parseJson(text);
             if (!deviceList) {
-                QCOMPARE(doc[0]["ok"].asBool(), false);
-                QCOMPARE(doc[1]["ok"].asBool(), true);
+                QCOMPARE(doc[0]["ok"].asBool(), true);
+                QCOMPARE(doc[1]["ok"].asBool(), false);
             } else {
                 QVERIFY(!doc[0].isMember("ok"));
             }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,9 @@ void CTandrelDlg::createControls() {
     connect(m_search, &DeviceSearch::deviceFound, this, &CTandrelDlg::onDeviceFound);
     connect(m_search, &DeviceSearch::finished, this, &CTandrelDlg::onSearchFinished);
     connect(m_selectFailed, &QPushButton::clicked, this, &CTandrelDlg::onSelectFailed);
+    // Connected after the view's own sorting, so the rows are in their new order by then.
+    connect(m_deviceList->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &CTandrelDlg::reorderSelectedList);
     connect(m_selected, &QAbstractItemModel::dataChanged, this, &CTandrelDlg::updateSelectFailed);
     connect(m_selected, &QAbstractItemModel::modelReset, this, &CTandrelDlg::updateSelectFailed);
 }
@@ -570,6 +574,18 @@ void CTandrelDlg::rebuildSelectedList() {
     }
     setSelectedRows(std::move(rows));
     showSubnetHint(devices, false);
+}
+
+void CTandrelDlg::reorderSelectedList() {
+    if (runInProgress()) return;
+    const std::vector<tandrel::SelectedRow> current = m_selected->rows();
+    std::vector<tandrel::SelectedRow> reordered;
+    for (const int row : m_deviceList->allRows()) {
+        const std::uint64_t id = m_devices->device(row).id;
+        for (const tandrel::SelectedRow& selected : current)
+            if (selected.device.id == id) reordered.push_back(selected);
+    }
+    if (reordered.size() == current.size()) m_rows->setRows(std::move(reordered));
 }
 
 void CTandrelDlg::onDeviceClicked(int row) {

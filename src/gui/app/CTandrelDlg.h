@@ -128,6 +128,9 @@ class CTandrelDlg : public QDialog, public PageHost {
     void onDeviceContextMenu(const QPoint& globalPos);
     // Rebuilds the selected list from the device list's check marks.
     void rebuildSelectedList();
+    // Puts the selected list's rows, with their previews and statuses, in the device list's
+    // order on screen after a header click; never during a run.
+    void reorderSelectedList();
     // Replaces the selected list's rows and shows their count.
     void setSelectedRows(std::vector<tandrel::SelectedRow> rows);
     void enableForSelection();
