@@ -41,7 +41,7 @@ struct ReceivedFile {
     std::string error;      // why the camera gave up, if it did
 };
 
-// What a camera saw on its TCP ports, for tests to inspect.
+// What a camera saw on its TCP ports, for tests to read.
 struct TcpCameraLog {
     int logins = 0;  // login requests, accepted or not
     int logouts = 0;

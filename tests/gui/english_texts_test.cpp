@@ -26,6 +26,7 @@
 
 #include "core/maintenance/maintenance_texts.h"
 #include "core/status_texts.h"
+#include "english_text_checker.h"
 #include "fleet.h"
 #include "gui/app/CTandrelApp.h"
 #include "gui/app/CTandrelDlg.h"
@@ -44,7 +45,6 @@
 #include "gui/widgets/TabControl.h"
 #include "modal_answerer.h"
 #include "test_page_host.h"
-#include "text_inspector.h"
 #include "translations/Translation.h"
 #include "visible_texts.h"
 
@@ -59,7 +59,7 @@ namespace update_ids = tandrel::res::remote_update_ids;
 namespace param_ids = tandrel::res::param_setting_ids;
 
 // The main window after a search over two cameras, driven step by step as a user would, with
-// every box, dialog, menu, busy indicator and file choice it opens looked at by the inspector.
+// every box, dialog, menu, busy indicator and file choice it opens looked at by the checker.
 class WindowTour {
   public:
     // What a step does with the dialog it opens before it is cancelled (nothing by default).
@@ -68,7 +68,7 @@ class WindowTour {
     WindowTour()
         : m_answerer([this](QMessageBox& box) { answerBox(box); },
                      [this](QMenu& menu) {
-                         inspector.check(&menu, QStringLiteral("pop-up menu"));
+                         checker.check(&menu, QStringLiteral("pop-up menu"));
                          menu.close();
                      },
                      [this](QDialog& dialog) { answerDialog(dialog); }) {
@@ -84,14 +84,14 @@ class WindowTour {
                          CTandrelDlg::kParamSettingTab})
             window.page(tab)->setFileChooser(
                 [this](QWidget*, const QString& title, const QString& filter) {
-                    inspector.checkText(QStringLiteral("file choice"), title);
-                    inspector.checkText(QStringLiteral("file filter"), filter);
+                    checker.checkText(QStringLiteral("file choice"), title);
+                    checker.checkText(QStringLiteral("file filter"), filter);
                     return QString();
                 });
         window.setSaveFileChooser(
             [this](QWidget*, const QString& title, const QString& filters, QString&) {
-                inspector.checkText(QStringLiteral("save choice"), title);
-                inspector.checkText(QStringLiteral("save filter"), filters);
+                checker.checkText(QStringLiteral("save choice"), title);
+                checker.checkText(QStringLiteral("save filter"), filters);
                 return m_exportDir.filePath(QStringLiteral("list.txt"));  // an unknown type
             });
         return true;
@@ -99,10 +99,10 @@ class WindowTour {
 
     // Runs one step, then looks at the window as it is left.
     void run(const char* name, const std::function<void()>& step) {
-        inspector.step = QString::fromUtf8(name);
+        checker.step = QString::fromUtf8(name);
         step();
         QTest::qWait(50);
-        inspector.check(&window, QStringLiteral("window"));
+        checker.check(&window, QStringLiteral("window"));
         dialogStep = {};
         answerYes = false;
     }
@@ -128,25 +128,25 @@ class WindowTour {
         return window.findChild<ReportListView*>(QString::number(main_ids::kDeviceList));
     }
 
-    TextInspector inspector;
+    EnglishTextChecker checker;
     CTandrelDlg window;
     DialogStep dialogStep;
     bool answerYes = false;  // questions are answered No unless a step says otherwise
 
   private:
     void answerBox(QMessageBox& box) {
-        inspector.checkBox(box);
+        checker.checkBox(box);
         if (QAbstractButton* choice = box.button(answerYes ? QMessageBox::Yes : QMessageBox::No))
             choice->click();
         else
             ModalAnswerer::clickDefault(box);
     }
     void answerDialog(QDialog& dialog) {
-        inspector.seen << dialog.windowTitle();
-        inspector.check(&dialog, dialog.windowTitle());
+        checker.seen << dialog.windowTitle();
+        checker.check(&dialog, dialog.windowTitle());
         if (dialogStep) {
             dialogStep(dialog);
-            inspector.check(&dialog, dialog.windowTitle());
+            checker.check(&dialog, dialog.windowTitle());
         }
         dialog.reject();
     }
@@ -251,13 +251,13 @@ class EnglishTextsTest : public QObject {
              [&] {
                  tour.devices()->selectRow(0);
                  const auto menu = tour.window.createDeviceMenu();
-                 tour.inspector.check(menu.get(), QStringLiteral("device menu"));
+                 tour.checker.check(menu.get(), QStringLiteral("device menu"));
              }},
             {"export menu",
              [&] {
                  auto* button =
                      tour.window.findChild<QPushButton*>(QString::number(main_ids::kExport));
-                 tour.inspector.check(button->menu(), QStringLiteral("export menu"));
+                 tour.checker.check(button->menu(), QStringLiteral("export menu"));
                  for (QAction* action : button->menu()->actions()) action->trigger();
              }},
             {"about",
@@ -358,16 +358,16 @@ class EnglishTextsTest : public QObject {
              }},
         };
         for (const auto& step : steps) tour.run(step.name, step.run);
-        qInfo().noquote() << "Seen:" << tour.inspector.seen.join(" | ");
-        tour.inspector.problems.removeDuplicates();
-        for (const QString& problem : tour.inspector.problems) qWarning().noquote() << problem;
-        QVERIFY2(tour.inspector.problems.isEmpty(), qPrintable(tour.inspector.problems.join('\n')));
+        qInfo().noquote() << "Seen:" << tour.checker.seen.join(" | ");
+        tour.checker.problems.removeDuplicates();
+        for (const QString& problem : tour.checker.problems) qWarning().noquote() << problem;
+        QVERIFY2(tour.checker.problems.isEmpty(), qPrintable(tour.checker.problems.join('\n')));
         // The walk met what it was meant to meet.
         for (const char* expected : {"About Tandrel", "Set IP address", "Set serial number",
                                      "Reboot the selected devices?", "Reboot devices",
                                      "Checking IP addresses…", "Importing default parameters…",
                                      "Choose configuration image", "Choose default parameter file"})
-            QVERIFY2(std::any_of(tour.inspector.seen.begin(), tour.inspector.seen.end(),
+            QVERIFY2(std::any_of(tour.checker.seen.begin(), tour.checker.seen.end(),
                                  [&](const QString& seen) {
                                      return seen.startsWith(QString::fromUtf8(expected));
                                  }),

@@ -12,10 +12,10 @@
 // translation got wrong: source (Chinese) texts, a colon without its space, and texts that do
 // not fit their controls. It
 // also sees every busy indicator as it opens, which no test could reach otherwise.
-class TextInspector : public QObject {
+class EnglishTextChecker : public QObject {
   public:
-    TextInspector() { qApp->installEventFilter(this); }
-    ~TextInspector() override { qApp->removeEventFilter(this); }
+    EnglishTextChecker() { qApp->installEventFilter(this); }
+    ~EnglishTextChecker() override { qApp->removeEventFilter(this); }
 
     QString step;          // the step now running, named in every problem
     QStringList problems;  // what is wrong, with the step and the place
