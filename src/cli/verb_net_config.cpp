@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/confirm/sent_records.h"
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
@@ -109,10 +110,11 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
                                   : options.onConflict == "skip"   ? ConflictPolicy::Skip
                                                                    : ConflictPolicy::Ask;
     ConflictPolicyPrompter prompter(ctx.prompter, policy);
+    SentRecords sender(networkRecordSender());
 
     if (ctx.rows.rowCount() == 1) {
-        switch (confirmSingleIpChange(ctx.rows, systemAddressProbe(), prompter,
-                                      networkRecordSender(), start, settings, ctx.adapterAddress)) {
+        switch (confirmSingleIpChange(ctx.rows, systemAddressProbe(), prompter, sender, start,
+                                      settings, ctx.adapterAddress)) {
             case SingleIpResult::BadAddress:
                 ctx.err << Translation::utf8(kTextContext, kBadIpText) << '\n';
                 return kExitUsageError;
@@ -121,7 +123,9 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
                 ctx.err << Translation::utf8(kTextContext, kStatusFailed) << '\n';
                 return kExitSomeRowFailed;
             case SingleIpResult::Declined:  // the row shows why
+                return kExitAllSucceeded;
             case SingleIpResult::Sent:
+                confirmSentRows(ctx, sender.sentRows(ctx.rows));
                 return kExitAllSucceeded;
         }
     }
@@ -137,8 +141,9 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
         return kExitUsageError;
     }
     if (ctx.stop.stop_requested()) return kExitSomeRowFailed;
-    applyIpAddresses(ctx.rows, systemAddressProbe(), prompter, networkRecordSender(), settings,
-                     ctx.adapterAddress, ctx.stop);
+    applyIpAddresses(ctx.rows, systemAddressProbe(), prompter, sender, settings, ctx.adapterAddress,
+                     ctx.stop);
+    confirmSentRows(ctx, sender.sentRows(ctx.rows));
     return kExitAllSucceeded;
 }
 
@@ -148,20 +153,24 @@ int runSetSerial(const std::string& start, VerbContext& ctx) {
         addPreviewChange(changes, "serial", row.device.info.serial(), row);
         return changes;
     };
+    SentRecords sender(networkRecordSender());
     if (ctx.rows.rowCount() == 1) {
-        switch (confirmSingleSerialChange(ctx.rows, ctx.prompter, networkRecordSender(), start,
-                                          ctx.adapterAddress)) {
+        switch (
+            confirmSingleSerialChange(ctx.rows, ctx.prompter, sender, start, ctx.adapterAddress)) {
             case SingleSerialResult::Empty:
             case SingleSerialResult::TooLong:
                 return kExitUsageError;
             case SingleSerialResult::NoRecord:  // the row shows "失败"
+                return kExitAllSucceeded;
             case SingleSerialResult::Sent:
+                confirmSentRows(ctx, sender.sentRows(ctx.rows));
                 return kExitAllSucceeded;
         }
     }
     if (!previewSerialNumbers(ctx.rows, ctx.prompter, start)) return kExitUsageError;
-    const auto counts = applySerialNumbers(ctx.rows, ctx.prompter, networkRecordSender(),
-                                           ctx.adapterAddress, ctx.stop);
+    const auto counts =
+        applySerialNumbers(ctx.rows, ctx.prompter, sender, ctx.adapterAddress, ctx.stop);
+    confirmSentRows(ctx, sender.sentRows(ctx.rows));
     return counts ? kExitAllSucceeded : kExitUsageError;
 }
 

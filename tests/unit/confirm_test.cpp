@@ -248,6 +248,21 @@ TEST(ConfirmBySearch, StopBeforeTheFirstSearchKeepsTheRunsStatuses) {
     EXPECT_EQ(rows.statuses(), std::vector<std::string>{"成功"});
 }
 
+// The run failed the row (the device refused) and the search agrees: the refusal stays; a
+// refusal the search contradicts reads confirmed.
+TEST(ConfirmBySearch, RunFailureStaysWhereTheSearchAgrees) {
+    DeviceRows rows;
+    rows.addDevice(kBefore);
+    rows.addDevice(kOther);
+    rows.setStatus(0, RowStatus::failed(kStatusDeviceRefused));
+    rows.setStatus(1, RowStatus::failed(kStatusDeviceRefused));
+    ScriptedSearch search({{kBefore, camera("192.168.1.65", "SN2", "00:12:31:00:00:02")}});
+    confirmBySearch(rows, {{0, expectSerial(kBefore, "SN1")}, {1, expectSerial(kOther, "SN2")}},
+                    search.function(), {}, {}, ScriptedSearch::now);
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"失败，设备拒绝", "成功，已确认"}));
+    EXPECT_EQ(rows.kinds(), (std::vector{StatusKind::Failed, StatusKind::Succeeded}));
+}
+
 TEST(SentRecords, TiesEachSentRecordToItsRowAndPassesItOn) {
     EventLog log;
     test::RecordingSender network(log);

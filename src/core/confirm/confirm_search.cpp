@@ -1,6 +1,9 @@
 #include "core/confirm/confirm_search.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
 
 #include "core/confirm/confirm_rows.h"
 #include "core/confirm/confirm_texts.h"
@@ -19,6 +22,17 @@ int wholeSeconds(std::chrono::milliseconds bound) {
 }
 
 }  // namespace
+
+std::chrono::milliseconds configuredAnswerBound() {
+    const char* text = std::getenv("TANDREL_CONFIRM_BOUND_MS");
+    if (text == nullptr) return kDefaultAnswerBound;
+    const std::string_view digits(text);
+    long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size() || value < 0)
+        return kDefaultAnswerBound;
+    return std::chrono::milliseconds(value);
+}
 
 RowCounts confirmBySearch(SelectedRows& rows, const std::vector<ConfirmRow>& sent,
                           const ConfirmSearch& search, const ConfirmOptions& options,
@@ -43,12 +57,16 @@ RowCounts confirmBySearch(SelectedRows& rows, const std::vector<ConfirmRow>& sen
     RowCounts counts;
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const Expectation& expected = sent[i].expected;
-        const RowStatus status =
+        RowStatus status =
             !searched ? before[i]
                       : confirmationStatus(expected, heard,
                                            expected.answerOnly()
                                                ? std::optional(wholeSeconds(options.answerBound))
                                                : std::nullopt);
+        // Where the run and the search agree that the change did not happen, the run's own
+        // reason (a refusal, no answer) says more.
+        if (status.kind == StatusKind::Failed && before[i].kind == StatusKind::Failed)
+            status = before[i];
         rows.setStatus(sent[i].row, status);
         counts.add(outcomeOf(status.kind));
     }

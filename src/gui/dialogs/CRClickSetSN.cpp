@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/confirm/sent_records.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/single_device.h"
+#include "gui/pages/RunConfirmation.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
@@ -35,8 +37,11 @@ QLineEdit* CRClickSetSN::edit(int id) const {
 
 void CRClickSetSN::OnOK() {
     // The serial broadcast does not wait for an answer, so it runs right here.
+    tandrel::SentRecords sender(tandrel::networkRecordSender());
     const auto result = tandrel::confirmSingleSerialChange(
-        m_host.selectedRows(), m_host.prompter(), tandrel::networkRecordSender(),
+        m_host.selectedRows(), m_host.prompter(), sender,
         edit(ids::kNewSerial)->text().toStdString(), m_host.GetLocalAdapterIp());
-    if (result == tandrel::SingleSerialResult::Sent) accept();
+    if (result != tandrel::SingleSerialResult::Sent) return;
+    confirmDialogChange(m_host, this, sender.sentRows(m_host.selectedRows()));
+    accept();
 }

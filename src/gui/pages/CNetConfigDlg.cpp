@@ -5,17 +5,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/confirm/sent_records.h"
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/network_checks.h"
+#include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
+#include "gui/pages/RunConfirmation.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "gui/widgets/ConfirmChoice.h"
 #include "gui/widgets/IpAddressEdit.h"
 #include "translations/Translation.h"
 
@@ -36,6 +40,7 @@ CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
     ipControl(ids::kStartIp)->setAddress(ip(192, 168, 1, 30));
     ipControl(ids::kMask)->setAddress(ip(255, 255, 255, 0));
     ipControl(ids::kGateway)->setAddress(ip(192, 168, 1, 1));
+    m_confirm = new ConfirmChoice(checkBox(ids::kConfirmBySearch));
 
     connect(button(ids::kPreviewIp), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewIp);
     connect(button(ids::kApplyIp), &QPushButton::clicked, this, &CNetConfigDlg::OnApplyIp);
@@ -103,12 +108,18 @@ void CNetConfigDlg::OnApplyIp() {
         prompter.message(*refusal);
         return;
     }
+    const bool searchAgain = m_confirm->searchAgain();
+    bool searched = false;
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingIp),
                    [&](std::stop_token stop) {
-                       tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
-                                                 tandrel::networkRecordSender(), settings, adapter,
-                                                 stop);
+                       // The run's own view of the rows, which the confirmation reads back.
+                       tandrel::RunRows run(rows);
+                       tandrel::SentRecords sender(tandrel::networkRecordSender());
+                       tandrel::applyIpAddresses(run, tandrel::systemAddressProbe(), prompter,
+                                                 sender, settings, adapter, stop);
+                       searched = confirmRun(m_host, run, sender.sentRows(run), searchAgain, stop);
                    });
+    if (searched) m_host.showSearchedAgain();
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
@@ -123,11 +134,16 @@ void CNetConfigDlg::OnApplySerial() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
+    const bool searchAgain = m_confirm->searchAgain();
+    bool searched = false;
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingSerial),
                    [&](std::stop_token stop) {
-                       tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(),
-                                                   adapter, stop);
+                       tandrel::RunRows run(rows);
+                       tandrel::SentRecords sender(tandrel::networkRecordSender());
+                       tandrel::applySerialNumbers(run, prompter, sender, adapter, stop);
+                       searched = confirmRun(m_host, run, sender.sentRows(run), searchAgain, stop);
                    });
+    if (searched) m_host.showSearchedAgain();
 }
 
 void CNetConfigDlg::OnMenuSetIp() {

@@ -2,6 +2,7 @@
 
 #include "gui/pages/TabPage.h"
 
+class ConfirmChoice;
 class IpAddressEdit;
 
 // Tab "网络配置": consecutive IP addresses and serial numbers for the selected devices, each
@@ -27,4 +28,7 @@ class CNetConfigDlg : public TabPage {
     void OnPreviewSerial();
     void OnApplySerial();
     void OnStartIpChanged();
+
+  private:
+    ConfirmChoice* m_confirm = nullptr;  // 完成后重新搜索确认
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
+#include <vector>
+
+#include "protocol/device_info.h"
 
 class QWidget;
 
@@ -24,6 +28,13 @@ class PageHost {
     virtual QWidget* parentWindow() = 0;
     // Devices of the selected list that the device list's filter hides now.
     virtual int hiddenSelectedCount() const { return 0; }
+    // One search that confirms a run, made on the run's worker thread with the adapter choice
+    // of the last search: every record it heard. A stop request ends it early.
+    virtual std::vector<tandrel::DeviceInfo> searchAgain(std::stop_token stop) = 0;
+    // Called on the UI thread once a run that searched again has ended: the device list will
+    // show what those searches heard, every tick kept by MAC and the selected list's results
+    // kept with their devices.
+    virtual void showSearchedAgain() = 0;
 
   protected:
     ~PageHost() = default;
