@@ -953,5 +953,61 @@ MD5: %4</translation>
         <source>IP地址%1是其子网（子网掩码%2）的网络地址或广播地址，未发送任何设置</source>
         <translation>The IP address %1 is the network or broadcast address of its subnet (subnet mask %2); nothing was sent</translation>
     </message>
+    <message>
+        <source>成功，已确认</source>
+        <translation>Succeeded, confirmed</translation>
+    </message>
+    <message>
+        <source>已发送（未确认）</source>
+        <translation>Sent (not confirmed)</translation>
+    </message>
+    <message>
+        <source>未确认：设备无应答</source>
+        <translation>Not confirmed: no answer from the device</translation>
+    </message>
+    <message>
+        <source>未确认：设备在 %1 秒内无应答</source>
+        <translation>Not confirmed: no answer from the device within %1 s</translation>
+    </message>
+    <message>
+        <source>未确认：%1仍为 %2</source>
+        <translation>Not confirmed: %1 is still %2</translation>
+    </message>
+    <message>
+        <source>未确认：%1为 %2</source>
+        <translation>Not confirmed: %1 is %2</translation>
+    </message>
+    <message>
+        <source>正在重新搜索确认……</source>
+        <translation>Searching again to confirm…</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>完成后重新搜索确认</source>
+        <translation>Search again to confirm</translation>
+    </message>
 </context>
 </TS>
