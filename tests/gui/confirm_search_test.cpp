@@ -139,8 +139,9 @@ void ConfirmSearchTest::serialRunSearchesAgainAndKeepsTicksByMac() {
     ModalAnswerer answerer;
     applySerial(QStringLiteral("Z-SN-1"));
 
+    // The selected list follows the sorted device list: camera 3 comes first and gets Z-SN-1.
     QTRY_COMPARE_WITH_TIMEOUT(devices()->cellText(rowOf(devices(), 1), kColumnSerial),
-                              QStringLiteral("Z-SN-1"), 20000);
+                              QStringLiteral("Z-SN-2"), 20000);
     QVERIFY(searchRequests() > before);
     QCOMPARE(devices()->rowCount(), kCameras);
     QCOMPARE(tickedCameras(), QList<int>({1, kLiar}));
