@@ -1009,5 +1009,9 @@ MD5: %4</translation>
         <source>完成后重新搜索确认</source>
         <translation>Search again to confirm</translation>
     </message>
+    <message>
+        <source>成功，已确认（但该IP已被占用）</source>
+        <translation>Succeeded, confirmed (but this IP is in use)</translation>
+    </message>
 </context>
 </TS>

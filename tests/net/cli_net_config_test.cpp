@@ -78,7 +78,7 @@ TEST_F(CliNetConfig, ConflictsSkipWithoutATerminalUnlessToldToContinue) {
     const CliResult r = runCli(continuing);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(printedColumn(r.out, 7),
-              (std::vector<std::string>{"成功（但该IP已被占用）", "成功（但该IP已被占用）"}));
+              (std::vector<std::string>(2, "成功，已确认（但该IP已被占用）")));
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
               (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
 }

@@ -248,20 +248,65 @@ TEST(ConfirmBySearch, StopBeforeTheFirstSearchKeepsTheRunsStatuses) {
     EXPECT_EQ(rows.statuses(), std::vector<std::string>{"成功"});
 }
 
-// The run failed the row (the device refused) and the search agrees: the refusal stays; a
-// refusal the search contradicts reads confirmed.
-TEST(ConfirmBySearch, RunFailureStaysWhereTheSearchAgrees) {
+// What the run wrote against what the search found: the search decides where they disagree;
+// where both say the change did not happen the run's own reason stays, and a confirmed
+// address that was in use keeps that warning.
+struct RunAndSearchCase {
+    const char* name;
+    RowStatus run;
+    std::vector<DeviceInfo> found;
+    std::string status;
+    StatusKind kind;
+    friend void PrintTo(const RunAndSearchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunAndSearch : public ::testing::TestWithParam<RunAndSearchCase> {};
+
+TEST_P(RunAndSearch, SearchDecidesWhereTheyDisagree) {
+    const RunAndSearchCase& c = GetParam();
     DeviceRows rows;
     rows.addDevice(kBefore);
-    rows.addDevice(kOther);
-    rows.setStatus(0, RowStatus::failed(kStatusDeviceRefused));
-    rows.setStatus(1, RowStatus::failed(kStatusDeviceRefused));
-    ScriptedSearch search({{kBefore, camera("192.168.1.65", "SN2", "00:12:31:00:00:02")}});
-    confirmBySearch(rows, {{0, expectSerial(kBefore, "SN1")}, {1, expectSerial(kOther, "SN2")}},
-                    search.function(), {}, {}, ScriptedSearch::now);
-    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"失败，设备拒绝", "成功，已确认"}));
-    EXPECT_EQ(rows.kinds(), (std::vector{StatusKind::Failed, StatusKind::Succeeded}));
+    rows.setStatus(0, c.run);
+    ScriptedSearch search({c.found});
+    confirmBySearch(rows, {{0, expectNetwork(kBefore, kSentIp)}}, search.function(), {}, {},
+                    ScriptedSearch::now);
+    EXPECT_EQ(rows.statuses(), std::vector<std::string>{c.status});
+    EXPECT_EQ(rows.kinds(), std::vector<StatusKind>{c.kind});
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RunAndSearch,
+                         ::testing::Values(RunAndSearchCase{"RefusedAndUnchanged",
+                                                            RowStatus::failed(kStatusDeviceRefused),
+                                                            {kBefore},
+                                                            "失败，设备拒绝",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{"RefusedButChanged",
+                                                            RowStatus::failed(kStatusDeviceRefused),
+                                                            {kSentIp},
+                                                            "成功，已确认",
+                                                            StatusKind::Succeeded},
+                                           RunAndSearchCase{"UnansweredAndGone",
+                                                            RowStatus::failed(kStatusSentNoAnswer),
+                                                            {},
+                                                            "已发送，设备无应答",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{"AcknowledgedButUnchanged",
+                                                            RowStatus::succeeded(kStatusSuccess),
+                                                            {kBefore},
+                                                            "未确认：IP仍为 192.168.1.64",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{"AcknowledgedAndGone",
+                                                            RowStatus::succeeded(kStatusSuccess),
+                                                            {},
+                                                            "未确认：设备无应答",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{
+                                               "AddressInUseConfirmed",
+                                               RowStatus::succeeded(kStatusSuccessDespiteConflict),
+                                               {kSentIp},
+                                               "成功，已确认（但该IP已被占用）",
+                                               StatusKind::Succeeded}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SentRecords, TiesEachSentRecordToItsRowAndPassesItOn) {
     EventLog log;

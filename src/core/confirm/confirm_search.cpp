@@ -7,6 +7,7 @@
 
 #include "core/confirm/confirm_rows.h"
 #include "core/confirm/confirm_texts.h"
+#include "core/netconfig/device_requests.h"
 
 namespace tandrel {
 namespace {
@@ -67,6 +68,10 @@ RowCounts confirmBySearch(SelectedRows& rows, const std::vector<ConfirmRow>& sen
         // reason (a refusal, no answer) says more.
         if (status.kind == StatusKind::Failed && before[i].kind == StatusKind::Failed)
             status = before[i];
+        // An address taken although it was in use keeps that warning once confirmed.
+        if (status.kind == StatusKind::Succeeded &&
+            before[i].text.id() == kStatusSuccessDespiteConflict)
+            status = RowStatus::succeeded(confirm_text::kConfirmedDespiteConflict);
         rows.setStatus(sent[i].row, status);
         counts.add(outcomeOf(status.kind));
     }
