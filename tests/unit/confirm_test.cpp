@@ -235,6 +235,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {"成功，已确认", "成功，已确认"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ^C during the second search of a reboot: the row confirmed by the first search reads
+// confirmed, the one not heard yet keeps the run's status rather than "no answer".
+TEST(ConfirmBySearch, StopDuringTheSearchesKeepsTheRunsStatusForRowsNotHeard) {
+    DeviceRows rows;
+    rows.addDevice(kBefore);
+    rows.addDevice(kOther);
+    rows.setStatus(0, sentUnconfirmedStatus());
+    rows.setStatus(1, sentUnconfirmedStatus());
+    std::stop_source stop;
+    ScriptedSearch scripted({{kBefore}, {}});
+    const ConfirmSearch firstSearch = scripted.function();
+    const ConfirmSearch search = [&] {
+        if (scripted.calls() == 1) stop.request_stop();  // raised during the second search
+        return firstSearch();
+    };
+    confirmBySearch(rows, {{0, expectAnswer(kBefore)}, {1, expectAnswer(kOther)}}, search, {},
+                    stop.get_token(), ScriptedSearch::now);
+    EXPECT_EQ(scripted.calls(), 2u);
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功，已确认", "已发送（未确认）"}));
+}
+
 TEST(ConfirmBySearch, StopBeforeTheFirstSearchKeepsTheRunsStatuses) {
     DeviceRows rows;
     rows.addDevice(kBefore);

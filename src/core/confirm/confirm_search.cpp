@@ -22,6 +22,24 @@ int wholeSeconds(std::chrono::milliseconds bound) {
     return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(bound).count());
 }
 
+// A row's status once the searching has ended: see confirmBySearch.
+RowStatus finalStatus(const Expectation& expected, const RowStatus& before,
+                      const std::vector<DeviceInfo>& heard, bool stopped,
+                      std::chrono::milliseconds bound) {
+    // Stopped early, a device not heard yet may still answer: the run's status stands.
+    if (stopped && !isConfirmed(expected, heard)) return before;
+    const auto boundSeconds =
+        expected.answerOnly() ? std::optional(wholeSeconds(bound)) : std::nullopt;
+    const RowStatus status = confirmationStatus(expected, heard, boundSeconds);
+    // Where the run and the search agree that the change did not happen, the run's own reason
+    // (a refusal, no answer) says more.
+    if (status.kind == StatusKind::Failed && before.kind == StatusKind::Failed) return before;
+    // An address taken although it was in use keeps that warning once confirmed.
+    if (status.kind == StatusKind::Succeeded && before.text.id() == kStatusSuccessDespiteConflict)
+        return RowStatus::succeeded(confirm_text::kConfirmedDespiteConflict);
+    return status;
+}
+
 }  // namespace
 
 std::chrono::milliseconds configuredAnswerBound() {
@@ -43,35 +61,22 @@ RowCounts confirmBySearch(SelectedRows& rows, const std::vector<ConfirmRow>& sen
         before.push_back(rows.status(row.row));
         rows.setStatus(row.row, RowStatus::busy(confirm_text::kConfirming));
     }
-    // Every record heard by any search so far: a device that answered once has answered.
+    // Every record heard by any whole search so far: a device that answered once has answered.
     std::vector<DeviceInfo> heard;
-    bool searched = false;
     const auto start = now();
     while (!stop.stop_requested()) {
         std::vector<DeviceInfo> found = search();
+        if (stop.stop_requested()) break;  // a search cut short proves nothing
         // The latest records first, so a device's new values win over those it showed before.
         found.insert(found.end(), heard.begin(), heard.end());
         heard = std::move(found);
-        searched = true;
         if (!anyAnswerMissing(sent, heard) || now() - start >= options.answerBound) break;
     }
+    const bool stopped = stop.stop_requested();
     RowCounts counts;
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        const Expectation& expected = sent[i].expected;
-        RowStatus status =
-            !searched ? before[i]
-                      : confirmationStatus(expected, heard,
-                                           expected.answerOnly()
-                                               ? std::optional(wholeSeconds(options.answerBound))
-                                               : std::nullopt);
-        // Where the run and the search agree that the change did not happen, the run's own
-        // reason (a refusal, no answer) says more.
-        if (status.kind == StatusKind::Failed && before[i].kind == StatusKind::Failed)
-            status = before[i];
-        // An address taken although it was in use keeps that warning once confirmed.
-        if (status.kind == StatusKind::Succeeded &&
-            before[i].text.id() == kStatusSuccessDespiteConflict)
-            status = RowStatus::succeeded(confirm_text::kConfirmedDespiteConflict);
+        const RowStatus status =
+            finalStatus(sent[i].expected, before[i], heard, stopped, options.answerBound);
         rows.setStatus(sent[i].row, status);
         counts.add(outcomeOf(status.kind));
     }

@@ -41,8 +41,9 @@ std::chrono::milliseconds configuredAnswerBound();
 // again has not and the bound has not passed, searches again. Then writes every row's
 // confirmation status (see confirmationStatus), which replaces what the run wrote (a row the
 // run failed and the search does not confirm keeps the run's reason), and returns how the
-// rows count. A stop request ends the searching: rows get the statuses of
-// the searches done so far, or, before the first one, the statuses the run gave them.
+// rows count. A stop request ends the searching: a row the whole searches done so far confirm
+// reads confirmed, every other row keeps the status the run gave it (a search cut short
+// proves nothing).
 // `now` reads the clock the bound is measured on.
 RowCounts confirmBySearch(
     SelectedRows& rows, const std::vector<ConfirmRow>& sent, const ConfirmSearch& search,
