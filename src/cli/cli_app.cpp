@@ -139,6 +139,16 @@ void printBindError(std::ostream& err, const std::string& adapter, int systemErr
         << kToolPort << "?\n";
 }
 
+// A search that ended before the network went quiet lists only part of what answered.
+void reportSearchEnd(const SearchResult& search, std::ostream& err) {
+    if (search.end == SearchEnd::DeviceLimit)
+        err << "tandrel-cli: the search stopped at its limit of " << kMaxNewDevices
+            << " devices; devices that answered after that are not listed\n";
+    else if (search.end == SearchEnd::TimeBound)
+        err << "tandrel-cli: the search stopped at its bound of " << kSearchTimeBound.count()
+            << " s while answers still came in; devices that answered later are not listed\n";
+}
+
 void printUnknownCommand(std::ostream& err, const std::string& name) {
     err << "tandrel-cli: unknown command \"" << name << "\". The commands are:\n";
     std::size_t width = 0;
@@ -224,6 +234,7 @@ int runVerb(const Verb& verb, const VerbParts& parts, const GlobalOptions& optio
             printBindError(err, *adapter, search->systemError);
         return kExitUsageError;
     }
+    reportSearchEnd(*search, err);
     const std::vector<FoundDevice> devices = foundDevices(*search, *adapter, allAdapters);
     if (devices.empty() && search->status == SearchStatus::Finished) {
         err << "tandrel-cli: no device answered the search on "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,14 +15,27 @@ namespace tandrel {
 
 inline constexpr int kMaxNewDevices = 512;
 
+// A search that ends on its own: the overall bound holds even while a peer keeps sending now
+// and then (each datagram would otherwise start the 3 s wait afresh).
+inline constexpr std::chrono::seconds kSearchTimeBound{15};
+
 enum class SearchStatus {
-    Finished,   // 3 s without a datagram, or the 512th new device
+    Finished,   // 3 s without a datagram, the 512th new device, or the time bound
     BindError,  // "socket bind error": no socket, or the address could not be bound
     Stopped,    // the caller's stop flag was raised
 };
 
+// Why a finished search ended: the front ends say so when it was not the quiet end, since
+// devices may then have answered that are not listed.
+enum class SearchEnd {
+    Quiet,        // 3 s without a datagram (or stopped, or not started)
+    DeviceLimit,  // the 512th new device
+    TimeBound,    // kSearchTimeBound after the first request
+};
+
 struct SearchResult {
     SearchStatus status = SearchStatus::Finished;
+    SearchEnd end = SearchEnd::Quiet;
     std::vector<DeviceInfo> devices;  // in discovery order, duplicates dropped
     std::vector<Adapter> foundBy;     // for each device, the adapter that heard it first
     std::vector<Adapter> skipped;     // adapters whose port could not be bound
@@ -35,7 +49,8 @@ using FoundDeviceCallback =
     std::function<void(const DeviceInfo& device, int index, const Adapter& adapter)>;
 
 // Runs one device search from bindAddress:23452: three discovery broadcasts 100 ms apart, then
-// every datagram until none has arrived for 3 s or 512 new devices were listed. A datagram is
+// every datagram until none has arrived for 3 s, 512 new devices were listed, or the time
+// bound passed. A datagram is
 // taken when its size is 16 + dataLen with dataLen <= 472; it is a duplicate of a listed
 // device when the raw bytes of the first 18 MAC bytes and all 16 IP bytes match. The stop flag
 // is polled while waiting and lets a closing window abandon the search early.

@@ -506,12 +506,14 @@ void CTandrelDlg::applySharedAddressFilter() {
     showDeviceCount();
 }
 
-void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAdapters) {
+void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAdapters,
+                                   tandrel::SearchEnd end) {
     if (bindFailed) {
         m_prompter->message(tandrel::UiText(tandrel::kSearchBindErrorText));
     } else {
         m_searchDone = true;
         m_skippedAdapters = skippedAdapters;
+        m_searchEnd = end;
         showDeviceCount();
     }
     m_searchButton->setEnabled(!runInProgress());
@@ -545,6 +547,11 @@ void CTandrelDlg::showDeviceCount() {
     QString text = Translation::text(tandrel::gui_text::kStatusFound).arg(m_devices->rowCount());
     if (const int shared = m_devices->sharedAddressCount(); shared > 0)
         text += Translation::text(tandrel::gui_text::kStatusSharedAddresses).arg(shared);
+    if (m_searchEnd == tandrel::SearchEnd::DeviceLimit)
+        text += Translation::text(tandrel::gui_text::kStatusDeviceLimit).arg(tandrel::kMaxNewDevices);
+    else if (m_searchEnd == tandrel::SearchEnd::TimeBound)
+        text += Translation::text(tandrel::gui_text::kStatusTimeBound)
+                    .arg(static_cast<int>(tandrel::kSearchTimeBound.count()));
     if (!m_deviceList->filterText().isEmpty() || m_sharedOnly->isChecked())
         text +=
             Translation::text(tandrel::gui_text::kStatusShown).arg(m_deviceList->shownRowCount());

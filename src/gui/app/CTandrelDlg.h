@@ -121,7 +121,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     void onTabChanged();
     void onAdapterChanged(int index);
     void onDeviceFound(const tandrel::FoundDevice& device);
-    void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters);
+    void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters,
+                          tandrel::SearchEnd end);
     void onDeviceClicked(int row);
     void onDeviceDoubleClicked(int row);
     void onSelectAll(bool checked);
@@ -184,5 +185,6 @@ class CTandrelDlg : public QDialog, public PageHost {
     QString m_searchStatus;
     QString m_subnetHint;
     QStringList m_skippedAdapters;  // adapters the last search could not use
+    tandrel::SearchEnd m_searchEnd = tandrel::SearchEnd::Quiet;  // how the last search ended
     int m_listWidth = 0;            // the device list's client width at start-up
 };

@@ -45,14 +45,18 @@ bool DeviceSearch::start(const std::string& bindAddress) {
         for (const tandrel::Adapter& adapter : result.skipped)
             skipped << QString::fromStdString(tandrel::adapterLabel(adapter));
         QMetaObject::invokeMethod(
-            this, [this, bindFailed, skipped] { onThreadDone(bindFailed, skipped); },
+            this,
+            [this, bindFailed, skipped, end = result.end] {
+                onThreadDone(bindFailed, skipped, end);
+            },
             Qt::QueuedConnection);
     });
     return true;
 }
 
-void DeviceSearch::onThreadDone(bool bindFailed, const QStringList& skipped) {
+void DeviceSearch::onThreadDone(bool bindFailed, const QStringList& skipped,
+                                tandrel::SearchEnd end) {
     if (m_thread.joinable()) m_thread.join();
     m_running = false;
-    emit finished(bindFailed, skipped);
+    emit finished(bindFailed, skipped, end);
 }

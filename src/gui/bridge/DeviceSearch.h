@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/found_device.h"
+#include "core/search/search_loop.h"
 
 // One device search at a time on a thread of its own, on one adapter or, for the address
 // "all", on every adapter that is up. Every new record and the end of the search are handed to
@@ -28,11 +29,12 @@ class DeviceSearch : public QObject {
     // A new record, with the adapter that heard it.
     void deviceFound(const tandrel::FoundDevice& device);
     // bindFailed: no adapter could be bound ("socket bind error"). skipped: adapters of a
-    // search over all of them that could not be bound and were left out.
-    void finished(bool bindFailed, const QStringList& skipped);
+    // search over all of them that could not be bound and were left out. end: whether the
+    // device limit or the time bound ended the search before the network went quiet.
+    void finished(bool bindFailed, const QStringList& skipped, tandrel::SearchEnd end);
 
   private:
-    void onThreadDone(bool bindFailed, const QStringList& skipped);
+    void onThreadDone(bool bindFailed, const QStringList& skipped, tandrel::SearchEnd end);
 
     bool m_running = false;  // the search-running mark; UI thread only
     std::thread m_thread;
