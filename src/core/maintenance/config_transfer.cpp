@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/address_lease.h"
 #include "core/device_login.h"
 #include "core/maintenance/config_block.h"
 #include "core/maintenance/maintenance_texts.h"
@@ -66,7 +67,8 @@ RowCounts forEachDeviceSession(SelectedRows& rows, int jobs, const char* progres
                 counts.add(RowOutcome::Skipped);
                 return true;
             }
-            ClientHandlePtr session = loginToDevice(device->info);
+            const AddressLease lease(device->info.ip());
+            ClientHandlePtr session = loginToDevice(*device);
             if (!session) {
                 rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
                 counts.add(RowOutcome::Failed);

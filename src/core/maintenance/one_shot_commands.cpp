@@ -2,6 +2,7 @@
 
 #include "core/translatable.h"
 
+#include "core/address_lease.h"
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/run_rows.h"
@@ -74,7 +75,8 @@ RowCounts runFactoryReset(SelectedRows& rows, const std::stop_token& stop) {
             counts.add(RowOutcome::Skipped);
             continue;
         }
-        ClientHandlePtr session = loginToDevice(device->info);
+        const AddressLease lease(device->info.ip());
+        ClientHandlePtr session = loginToDevice(*device);
         if (!session) {
             rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
             counts.add(RowOutcome::Failed);

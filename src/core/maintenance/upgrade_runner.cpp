@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/address_lease.h"
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
@@ -100,7 +101,7 @@ class UpgradeRunner::Session {
 
     // Logs in unless the runner is stopping or the job is cancelled; false when no session is
     // open afterwards.
-    bool open(const DeviceInfo& device, const Job& job) {
+    bool open(const FoundDevice& device, const Job& job) {
         close();
         if (m_runner.stopping() || m_runner.cancelled(job)) return false;
         ClientHandlePtr handle = loginToDevice(device);
@@ -251,13 +252,16 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     const std::optional<FoundDevice> found = job.rows.device(row);
     // The row keeps "正在升级……".
     if (!found) return RowOutcome::Skipped;
-    const DeviceInfo& device = found->info;
+    const FoundDevice& device = *found;
+    // Another row at this address (a record listed twice) waits for this one to end.
+    const AddressLease lease(device.info.ip());
     Session session(*this);
     if (!session.open(device, job)) return reportNoConnection(job, row);
     if (job.precheck) {
         if (stopping()) return RowOutcome::Skipped;
         if (cancelled(job)) return reportCancelled(job, row);
-        const int code = TelnetPrecheck(device.ip(), m_options.telnet);
+        const int code =
+            TelnetPrecheck(device.info.ip(), m_options.telnet, localBindingOf(device));
         if (code != kTelnetUpgradeFlagFound) return fail(job, row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
@@ -317,7 +321,7 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     return RowOutcome::Succeeded;
 }
 
-void UpgradeRunner::restartDevice(const DeviceInfo& device) {
+void UpgradeRunner::restartDevice(const FoundDevice& device) {
     ClientHandlePtr session = loginToDevice(device);
     if (!session) return;
     NetLib_Restart(session.get());

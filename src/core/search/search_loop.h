@@ -35,11 +35,11 @@ enum class SearchEnd {
 
 struct SearchResult {
     SearchStatus status = SearchStatus::Finished;
-    SearchEnd end = SearchEnd::Quiet;
     std::vector<DeviceInfo> devices;  // in discovery order, duplicates dropped
     std::vector<Adapter> foundBy;     // for each device, the adapter that heard it first
     std::vector<Adapter> skipped;     // adapters whose port could not be bound
     int systemError = 0;              // with BindError: the system's error number (errno)
+    SearchEnd end = SearchEnd::Quiet;
 };
 
 // Called on the searching thread for every new record, with its index in discovery order.

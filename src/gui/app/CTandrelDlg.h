@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/found_device.h"
+#include "core/search/search_loop.h"
 #include "core/selected_rows.h"
 #include "gui/app/MainWindowLayout.h"
 #include "gui/pages/PageHost.h"
