@@ -121,6 +121,27 @@ std::vector<FoundDevice> foundDevices(const SearchResult& search, const std::str
     return devices;
 }
 
+// Names every MAC that more than one listed device answered with, and where each answered:
+// UDP commands are refused for them, session work goes to each one's own address.
+void warnSharedMacs(const std::vector<FoundDevice>& devices, std::ostream& err) {
+    std::vector<std::string> named;
+    for (const FoundDevice& device : devices) {
+        const std::string mac = lower(device.info.mac());
+        if (!device.sharedMac || std::find(named.begin(), named.end(), mac) != named.end())
+            continue;
+        named.push_back(mac);
+        err << "tandrel-cli: more than one device answered with MAC " << mac << " (";
+        const char* separator = "";
+        for (const FoundDevice& other : devices) {
+            if (lower(other.info.mac()) != mac) continue;
+            err << separator << other.info.ip();
+            if (!other.adapter.description.empty()) err << " via " << other.adapter.description;
+            separator = ", ";
+        }
+        err << "); commands sent by MAC are refused for them\n";
+    }
+}
+
 // Names the devices of the working set that a TCP session will likely not reach.
 void warnOutsideSubnets(const std::vector<FoundDevice>& selected, const std::string& adapter,
                         std::ostream& err) {
@@ -235,7 +256,9 @@ int runVerb(const Verb& verb, const VerbParts& parts, const GlobalOptions& optio
         return kExitUsageError;
     }
     reportSearchEnd(*search, err);
-    const std::vector<FoundDevice> devices = foundDevices(*search, *adapter, allAdapters);
+    std::vector<FoundDevice> devices = foundDevices(*search, *adapter, allAdapters);
+    markSharedMacs(devices);
+    warnSharedMacs(devices, err);
     if (devices.empty() && search->status == SearchStatus::Finished) {
         err << "tandrel-cli: no device answered the search on "
             << (allAdapters ? std::string("any adapter") : "adapter " + *adapter) << '\n';

@@ -567,7 +567,7 @@ class MainWindowTest : public QObject {
 
     // A second interface, made in this test's namespace (a veth pair: the dummy kind is not
     // available everywhere): choosing it in the adapter box moves the client's local address
-    // there, and the next search leaves from it.
+    // there and searches from it at once, dropping what the other adapter heard.
     void chosenAdapterCarriesTheSearch() {
         if (std::system("ip link add tveth0 type veth peer name tveth1 && "
                         "ip addr add 10.77.0.1/24 dev tveth0 && ip link set tveth1 up && "
@@ -590,14 +590,18 @@ class MainWindowTest : public QObject {
             if (adapters->itemText(i).contains("127.0.0.1")) loopback = i;
         }
         QVERIFY(dummy >= 0 && loopback >= 0);
+        // A new choice starts a search of its own, and one under way is dropped.
+        adapters->setCurrentIndex(adapters->currentIndex() == loopback ? dummy : loopback);
         adapters->setCurrentIndex(loopback);
         QCOMPARE(tandrel::localAddress(), std::string("127.0.0.1"));
-        adapters->setCurrentIndex(dummy);
-        QCOMPARE(tandrel::localAddress(), std::string("10.77.0.1"));
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->rowCount(), kCameras);
+        QCOMPARE(finished.count(), 2);  // the one at start-up and the loopback's
 
         m_fleet.udp()->clearLog();
-        QTest::mouseClick(findControl<QPushButton>(window.get(), ids::kSearchButton),
-                          Qt::LeftButton);
+        adapters->setCurrentIndex(dummy);
+        QCOMPARE(tandrel::localAddress(), std::string("10.77.0.1"));
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->rowCount(), 0);
         QVERIFY(finished.wait(kSearchTimeoutMs));
         QStringList discoverySources;
         for (const auto& entry : m_fleet.udp()->log())

@@ -45,6 +45,11 @@ RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
             counts.add(RowOutcome::Skipped);
             continue;
         }
+        if (device->sharedMac) {
+            rows.setStatus(row, RowStatus::failed(kStatusSharedMac));
+            counts.add(RowOutcome::Failed);
+            continue;
+        }
         const DeviceInfo payload = info.command == OneShotCommand::TimeSync
                                        ? makeTimeSyncRecord(device->info, now())
                                        : device->info;

@@ -260,8 +260,7 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     if (job.precheck) {
         if (stopping()) return RowOutcome::Skipped;
         if (cancelled(job)) return reportCancelled(job, row);
-        const int code =
-            TelnetPrecheck(device.info.ip(), m_options.telnet, localBindingOf(device));
+        const int code = TelnetPrecheck(device.info.ip(), m_options.telnet, localBindingOf(device));
         if (code != kTelnetUpgradeFlagFound) return fail(job, row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {

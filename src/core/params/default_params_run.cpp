@@ -106,6 +106,11 @@ DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, P
             ++result.failed;
             continue;
         }
+        if (device->sharedMac) {
+            rows.setStatus(row, RowStatus::failed(kStatusSharedMac));
+            ++result.failed;
+            continue;
+        }
         const std::optional<std::string> answer =
             exchange(adapterAddressOf(*device, localAddress()), fileText,
                      device->info.rawText(DeviceInfo::kMac));

@@ -122,6 +122,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     void onTabChanged();
     void onAdapterChanged(int index);
     void onDeviceFound(const tandrel::FoundDevice& device);
+    void markSelectedSharedMacs();
     void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters,
                           tandrel::SearchEnd end);
     void onDeviceClicked(int row);
@@ -187,5 +188,5 @@ class CTandrelDlg : public QDialog, public PageHost {
     QString m_subnetHint;
     QStringList m_skippedAdapters;  // adapters the last search could not use
     tandrel::SearchEnd m_searchEnd = tandrel::SearchEnd::Quiet;  // how the last search ended
-    int m_listWidth = 0;            // the device list's client width at start-up
+    int m_listWidth = 0;  // the device list's client width at start-up
 };

@@ -24,6 +24,8 @@ class DeviceSearch : public QObject {
     bool isRunning() const { return m_running; }
     // Starts a search bound to bindAddress; false while one is running.
     bool start(const std::string& bindAddress);
+    // Ends a running search at once: nothing more of it arrives, not even its end.
+    void abandon();
 
   signals:
     // A new record, with the adapter that heard it.
@@ -36,7 +38,8 @@ class DeviceSearch : public QObject {
   private:
     void onThreadDone(bool bindFailed, const QStringList& skipped, tandrel::SearchEnd end);
 
-    bool m_running = false;  // the search-running mark; UI thread only
+    bool m_running = false;     // the search-running mark; UI thread only
+    unsigned m_generation = 0;  // bumped by abandon(); hand-overs of older searches are dropped
     std::thread m_thread;
     std::shared_ptr<std::atomic<bool>> m_stop;
 };
