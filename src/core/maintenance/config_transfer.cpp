@@ -6,6 +6,7 @@
 
 #include "core/address_lease.h"
 #include "core/device_login.h"
+#include "core/file_checks.h"
 #include "core/maintenance/config_block.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
@@ -26,13 +27,6 @@ struct DeviceResult {
 
 void writePreview(SelectedRows& rows, const UiText& text) {
     for (int row = 0; row < rows.rowCount(); ++row) rows.setPreview(row, text);
-}
-
-// The text that stops the operation for every row before any device is contacted.
-std::optional<UiText> refuseFile(const std::string& path) {
-    if (auto refusal = pagePathRefusal(path)) return refusal;
-    if (!pageFileExists(path)) return UiText(kStatusCannotOpenFile);
-    return std::nullopt;
 }
 
 RowCounts refuseEveryRow(SelectedRows& rows, const UiText& refusal) {
@@ -91,7 +85,7 @@ RowCounts runConfigImport(SelectedRows& liveRows, const std::string& path, int j
                           std::stop_token stop) {
     RunRows rows(liveRows);
     writePreview(rows, maintenance_text::kImportOperation);
-    if (const auto refusal = refuseFile(path)) return refuseEveryRow(rows, *refusal);
+    if (const auto refusal = configImageRefusal(path)) return refuseEveryRow(rows, *refusal);
     return forEachDeviceSession(
         rows, jobs, maintenance_text::kImporting,
         [&](ClientHandle* session) {
@@ -107,7 +101,7 @@ RowCounts runConfigVerify(SelectedRows& liveRows, const std::string& path, int j
                           std::stop_token stop) {
     RunRows rows(liveRows);
     writePreview(rows, maintenance_text::kVerifyOperation);
-    std::optional<UiText> refusal = refuseFile(path);
+    std::optional<UiText> refusal = configImageRefusal(path);
     const auto bytes = refusal ? std::nullopt : readFileStart(path, kConfigBlockSize);
     if (!refusal && !bytes) refusal = UiText(kStatusCannotOpenFile);
     if (refusal) return refuseEveryRow(rows, *refusal);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "core/address_lease.h"
 #include "core/device_login.h"
+#include "core/file_checks.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
 #include "core/run_rows.h"
@@ -32,13 +32,6 @@ constexpr const char* kBackupTag = "backfile.cfg";
 std::string textAt(const std::uint8_t* bytes, std::size_t size) {
     const auto* start = reinterpret_cast<const char*>(bytes);
     return std::string(start, ::strnlen(start, size));
-}
-
-std::optional<std::uintmax_t> fileSize(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    return size;
 }
 
 // Whether a configuration file may be sent to this device: the text at 5712 of the file must
@@ -195,11 +188,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     job->precheck = base.rfind(kPrecheckPrefix, 0) == 0;
     job->configBackup = sendsAsConfigBackup(path);
 
-    std::optional<UiText> refusal = pagePathRefusal(path);
-    if (!refusal && !pageFileExists(path)) refusal = UiText(kStatusCannotOpenFile);
-    if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
-        refusal = UiText(text::kConfigFileTooLarge);
-    if (refusal) {
+    if (const std::optional<UiText> refusal = upgradeFileRefusal(path)) {
         for (int row = 0; row < rowCount; ++row) rows.setStatus(row, RowStatus::failed(*refusal));
         std::lock_guard lock(m_upgradeLock);
         m_rowCounts.failed += rowCount;
