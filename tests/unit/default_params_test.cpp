@@ -220,7 +220,7 @@ TEST_F(DefaultsRunTest, ImportOfATextTooLongForADatagramFailsEveryDeviceUnsent) 
 
     // Verify sends nothing, so a text longer than one datagram still compares.
     verifyDefaults(rows, tooLarge, prompter, getExchange());
-    EXPECT_EQ(sourceText(rows.status(0).text), "不匹配");
+    EXPECT_EQ(sourceText(rows.status(0).text), "不匹配 missing:blob");
 }
 
 TEST_F(DefaultsRunTest, FileErrorsMarkEveryRowAndSendNothing) {

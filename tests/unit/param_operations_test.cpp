@@ -64,8 +64,8 @@ class ScriptedConnector : public ParamConnector {
     std::map<std::string, ScriptedDevice> devices;
     std::vector<std::string> logins;  // "ip port password user" of every attempt
 
-    std::unique_ptr<ParamSession> login(const FoundDevice& device) override {
-        const DeviceInfo& record = device.info;
+    std::unique_ptr<ParamSession> login(const FoundDevice& found) override {
+        const DeviceInfo& record = found.info;
         const std::string ip = record.rawText(DeviceInfo::kIp);
         logins.push_back(ip + " " + std::to_string(record.port()) + " " +
                          record.rawText(DeviceInfo::kNetmask) + " " +
