@@ -36,6 +36,7 @@
 #include "gui/widgets/TabControl.h"
 #include "gui_controls.h"
 #include "modal_answerer.h"
+#include "protocol/codes.h"
 #include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
 #include "udp_responder.h"
@@ -722,6 +723,47 @@ class MainWindowTest : public QObject {
         QVERIFY(status->toolTip().endsWith("，显示 2 台"));
         filter->actions()[0]->setChecked(false);
         QCOMPARE(list->shownRowCount(), 5);
+    }
+
+    // Two devices answering with one MAC: both rows' MAC marked and counted; a reboot, which
+    // names its device by MAC, is refused for such a row and nothing is sent.
+    void devicesSharingAMacAreMarkedAndGetNoCommandByMac() {
+        std::string mac;
+        m_fleet.withCamera(2, [&](tandrel::sim::Camera& c) { mac = c.record.mac(); });
+        std::string ownMac;
+        m_fleet.withCamera(3, [&](tandrel::sim::Camera& c) {
+            ownMac = c.record.mac();
+            c.record.setRawText(tandrel::sim::CameraRecord::kMac, mac);
+        });
+        const auto restore = qScopeGuard([&] {
+            m_fleet.withCamera(3, [&](tandrel::sim::Camera& c) {
+                c.record.setRawText(tandrel::sim::CameraRecord::kMac, ownMac);
+            });
+        });
+        auto window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        auto* status = window->findChild<QLabel*>("1006");
+        QCOMPARE(status->toolTip(),
+                 QString("状态：获取完成，共 5 台设备，其中 2 台设备MAC地址重复"));
+        ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);
+        const auto marked = [list](int row) {
+            return list->listModel()->index(row, 3).data(Qt::ForegroundRole).isValid();
+        };
+        QVERIFY(marked(2) && marked(3));
+        QVERIFY(!marked(0) && !marked(1) && !marked(4));
+
+        m_fleet.udp()->clearLog();
+        list->selectRow(3);
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
+            window->runMenuCommand(menu_ids::kReboot);
+        }
+        auto* selectedList = findControl<ReportListView>(window.get(), ids::kSelectedList);
+        QTRY_COMPARE(selectedList->cellText(0, 7), QString("失败，MAC地址重复，未发送"));
+        QTest::qWait(200);
+        for (const auto& entry : m_fleet.udp()->log())
+            QVERIFY2(entry.cmd() != tandrel::udp::kReboot, "a reboot went out");
     }
 
     void closingDuringASearchIsSafe() {

@@ -14,9 +14,9 @@
 #include "fleet.h"
 #include "gui/pages/CParamSettingDlg.h"
 #include "gui/templates/control_ids.h"
+#include "modal_answerer.h"
 #include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
-#include "modal_answerer.h"
 #include "test_page_host.h"
 #include "udp_responder.h"
 

@@ -91,8 +91,8 @@ TEST_F(LanSameSubnet, EachRowsSessionReachesItsOwnCameraOnce) {
 // for both with a clear text and never sent, while session work reaches each one's address.
 TEST_F(LanSameSubnet, ARecordsMacSharedWithAnotherRefusesCommandsByMac) {
     const std::string shared = m_a.mac(0);
-    m_b.fleet().withCamera(kB66,
-                           [&](sim::Camera& c) { c.record.setRawText(sim::CameraRecord::kMac, shared); });
+    m_b.fleet().withCamera(
+        kB66, [&](sim::Camera& c) { c.record.setRawText(sim::CameraRecord::kMac, shared); });
     const CliResult reboot = runCli({"--adapter", "all", "--select", shared, "reboot", "--yes"});
     EXPECT_EQ(reboot.status, 1) << reboot.err;
     EXPECT_THAT(reboot.err, HasSubstr("more than one device answered with MAC " + shared));

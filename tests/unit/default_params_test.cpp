@@ -248,7 +248,8 @@ TEST_F(DefaultsRunTest, AFileThatIsNoJsonIsRefusedOnEveryRowUnsent) {
     for (const auto& statuses : {imported, rows.statuses()}) {
         ASSERT_EQ(statuses.size(), 4u);
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(statuses[row].rfind("失败，原因：文件不是有效的JSON（", 0), 0u) << statuses[row];
+            EXPECT_EQ(statuses[row].rfind("失败，原因：文件不是有效的JSON（", 0), 0u)
+                << statuses[row];
     }
     EXPECT_EQ(rows.kinds()[0], StatusKind::Failed);
     EXPECT_TRUE(asked.empty());

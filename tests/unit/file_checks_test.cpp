@@ -49,8 +49,8 @@ class FileChecks : public ::testing::Test {
         return path.string();
     }
 
-    std::filesystem::path m_dir = std::filesystem::temp_directory_path() /
-                                  ("file_checks_" + std::to_string(::getpid()));
+    std::filesystem::path m_dir =
+        std::filesystem::temp_directory_path() / ("file_checks_" + std::to_string(::getpid()));
 };
 
 const Check kDefaultsImport = [](const std::string& p) {
