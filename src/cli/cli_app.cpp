@@ -160,7 +160,7 @@ void printBindError(std::ostream& err, const std::string& adapter, int systemErr
         << kToolPort << "?\n";
 }
 
-// A search that ended before the network went quiet lists only part of what answered.
+// A search that ended before the network went quiet may not list every device that answered.
 void reportSearchEnd(const SearchResult& search, std::ostream& err) {
     if (search.end == SearchEnd::DeviceLimit)
         err << "tandrel-cli: the search stopped at its limit of " << kMaxNewDevices

@@ -199,8 +199,8 @@ void RemoteUpdatePageTest::verifyButtonComparesTheConfiguration() {
     QTRY_COMPARE(shown(0, "status"), QStringLiteral("不匹配(NETWORK)"));
 }
 
-// A junk configuration image (import and verify) and an empty or special upgrade file: one
-// message box with the reason each, no login, no question, nothing sent.
+// A junk configuration image (import and verify) and an empty upgrade file, or one under /proc that
+// reports size 0: one message box with the reason each, no login, no question, nothing sent.
 void RemoteUpdatePageTest::filesThatCannotBeSentAreRefusedWithAMessage() {
     selectCamera(0);
     const QString junk = writeFile(QStringLiteral("junk.cfg"), QByteArray(100, 'j'));

@@ -102,7 +102,7 @@ TEST_F(FileChecks, EachKindOfFileIsRefusedWithItsReason) {
     }
 }
 
-TEST_F(FileChecks, SpecialFilesAreRefusedWithoutBeingRead) {
+TEST_F(FileChecks, ProcFilesFifosAndFoldersAreRefusedWithoutBeingRead) {
     // /proc/version reads as text yet reports size 0; a FIFO would block its reader.
     EXPECT_EQ(upgradeFileRefusal("/proc/version")->id(), std::string(kStatusFileEmpty));
     test::Fifo fifo("checks");
