@@ -83,7 +83,7 @@ class Search {
             m_result.status = SearchStatus::Stopped;
         else if (full())
             m_result.end = SearchEnd::DeviceLimit;
-        else if (Clock::now() >= m_bound)
+        else if (m_reachedBound)
             m_result.end = SearchEnd::TimeBound;
         return std::move(m_result);
     }
@@ -98,11 +98,16 @@ class Search {
     // One readability wait of at most 3 s and never past the time bound, in slices so that
     // the stop flag is seen.
     net::WaitResult waitForDatagram() {
-        const auto deadline = std::min(Clock::now() + kQuietWait, m_bound);
+        const auto quietEnd = Clock::now() + kQuietWait;
+        const bool bounded = m_bound <= quietEnd;
+        const auto deadline = std::min(quietEnd, m_bound);
         for (;;) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left <= 0ms) return net::WaitResult::Timeout;
+            if (left <= 0ms) {
+                m_reachedBound = bounded;
+                return net::WaitResult::Timeout;
+            }
             const auto slice = m_stop ? std::min<std::chrono::milliseconds>(left, kStopPoll) : left;
             const auto result = waitAny(slice);
             if (result != net::WaitResult::Timeout) return result;
@@ -152,6 +157,7 @@ class Search {
     const std::atomic<bool>* m_stop;
     std::vector<std::uint8_t> m_buffer;
     const Clock::time_point m_bound;
+    bool m_reachedBound = false;  // the last wait ended at the bound, not after 3 quiet seconds
     SearchResult m_result;
     int m_newDevices = 0;
 };
