@@ -37,14 +37,19 @@ bool Fleet::start(bool withTcp) {
     }
     m_udp = std::make_unique<UdpResponder>(*this);
     bool ok = m_udp->start();
-    for (int i = 0; i < count; ++i) {
+    // Stops at the first camera whose ports cannot be had (taken, or no descriptor left), so a
+    // failed start ends at once and leaves nothing running.
+    for (int i = 0; ok && i < count; ++i) {
         auto server = std::make_unique<TcpCameraServer>(*this, i);
-        ok = server->start() && ok;
+        ok = server->start();
         std::lock_guard lock(m_mutex);
         m_tcp.push_back(std::move(server));
     }
-    std::lock_guard lock(m_mutex);
-    m_started = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = true;
+    }
+    if (!ok) stop();
     return ok;
 }
 

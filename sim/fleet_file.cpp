@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "protocol/net/socket.h"
 #include "protocol/regular_file.h"
@@ -31,11 +33,41 @@ constexpr TextField kTextFields[] = {
     {"versionDate", CameraRecord::kVersionDate},
 };
 
-bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
-    if (!v.isObject()) {
+// A fault object read member by member through get(); a member left unread names a fault
+// this simulator does not have, and the file is refused rather than run as a good camera.
+class FaultMembers {
+  public:
+    explicit FaultMembers(const Json::Value& object) : m_object(object) {}
+
+    Json::Value get(const char* key, const Json::Value& fallback) {
+        m_read.insert(key);
+        return m_object.get(key, fallback);
+    }
+
+    std::optional<std::string> unknownMember() const {
+        for (const std::string& name : m_object.getMemberNames())
+            if (!m_read.contains(name)) return name;
+        return std::nullopt;
+    }
+
+  private:
+    const Json::Value& m_object;
+    std::set<std::string> m_read;
+};
+
+bool refuseUnknown(const FaultMembers& v, const char* group, std::string& error) {
+    const auto unknown = v.unknownMember();
+    if (!unknown) return true;
+    error = std::string(group) + ": unknown fault \"" + *unknown + "\"";
+    return false;
+}
+
+bool readFaults(const Json::Value& object, UdpFaults& f, std::string& error) {
+    if (!object.isObject()) {
         error = "udpFaults must be an object";
         return false;
     }
+    FaultMembers v(object);
     f.silent = v.get("silent", f.silent).asBool();
     f.noSetNetworkAck = v.get("noSetNetworkAck", f.noSetNetworkAck).asBool();
     f.setNetworkResult = static_cast<std::uint8_t>(v.get("setNetworkResult", 0).asUInt());
@@ -52,14 +84,15 @@ bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
     f.discoverySizeDelta = v.get("discoverySizeDelta", f.discoverySizeDelta).asInt();
     f.floodCount = v.get("floodCount", f.floodCount).asInt();
     f.floodPeriod = std::chrono::milliseconds(v.get("floodPeriodMs", 1000).asInt());
-    return true;
+    return refuseUnknown(v, "udpFaults", error);
 }
 
-bool readTcpFaults(const Json::Value& v, TcpFaults& f, std::string& error) {
-    if (!v.isObject()) {
+bool readTcpFaults(const Json::Value& object, TcpFaults& f, std::string& error) {
+    if (!object.isObject()) {
         error = "tcpFaults must be an object";
         return false;
     }
+    FaultMembers v(object);
     f.noControlPort = v.get("noControlPort", f.noControlPort).asBool();
     f.noLoginReply = v.get("noLoginReply", f.noLoginReply).asBool();
     f.loginRefused = v.get("loginRefused", f.loginRefused).asBool();
@@ -75,7 +108,7 @@ bool readTcpFaults(const Json::Value& v, TcpFaults& f, std::string& error) {
         error = "tcpFaults: a delay cannot be negative";
         return false;
     }
-    return true;
+    return refuseUnknown(v, "tcpFaults", error);
 }
 
 bool readCamera(const Json::Value& v, int index, Camera& camera, std::string& error) {

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     for (auto& camera : cameras) fleet.add(std::move(camera));
     if (!fleet.start(!noTcp)) {
         std::cerr << "tandrel-camsim: cannot bind the camera ports (is another simulator "
-                     "running?)\n";
+                     "running, or are too few file descriptors allowed for "
+                  << fleet.size() << " cameras? see ulimit -n)\n";
         return 2;
     }
     std::ofstream log;

@@ -39,8 +39,15 @@ bool TcpCameraServer::start() {
     if (!faults.noControlPort) ok = listen(address, port, Port::Control) && ok;
     ok = listen(address, static_cast<std::uint16_t>(port + 1), Port::Data) && ok;
     if (telnet && !faults.telnetRefused) ok = listen(address, kTelnetPort, Port::Telnet) && ok;
+    // Without its wake descriptor or a port the server could not be stopped or would serve
+    // half a camera: it starts no thread and keeps nothing open.
+    if (!ok) {
+        m_listeners.clear();
+        m_wake.close();
+        return false;
+    }
     m_acceptThread = std::thread([this] { acceptLoop(); });
-    return ok;
+    return true;
 }
 
 bool TcpCameraServer::listen(const std::string& address, std::uint16_t port, Port role) {

@@ -123,6 +123,27 @@ std::vector<FoundDevice> foundDevices(const SearchResult& search, const std::str
     return devices;
 }
 
+// Names every MAC that more than one listed device answered with, and where each answered:
+// UDP commands are refused for them, session work goes to each one's own address.
+void warnSharedMacs(const std::vector<FoundDevice>& devices, std::ostream& err) {
+    std::vector<std::string> named;
+    for (const FoundDevice& device : devices) {
+        const std::string mac = lower(device.info.mac());
+        if (!device.sharedMac || std::find(named.begin(), named.end(), mac) != named.end())
+            continue;
+        named.push_back(mac);
+        err << "tandrel-cli: more than one device answered with MAC " << mac << " (";
+        const char* separator = "";
+        for (const FoundDevice& other : devices) {
+            if (lower(other.info.mac()) != mac) continue;
+            err << separator << other.info.ip();
+            if (!other.adapter.description.empty()) err << " via " << other.adapter.description;
+            separator = ", ";
+        }
+        err << "); commands sent by MAC are refused for them\n";
+    }
+}
+
 // Names the devices of the working set that a TCP session will likely not reach.
 void warnOutsideSubnets(const std::vector<FoundDevice>& selected, const std::string& adapter,
                         std::ostream& err) {
@@ -139,6 +160,16 @@ void printBindError(std::ostream& err, const std::string& adapter, int systemErr
         << " an address of this machine (see `ip -4 addr`)? Or does another instance of the "
            "tool hold UDP port "
         << kToolPort << "?\n";
+}
+
+// A search that ended before the network went quiet may not list every device that answered.
+void reportSearchEnd(const SearchResult& search, std::ostream& err) {
+    if (search.end == SearchEnd::DeviceLimit)
+        err << "tandrel-cli: the search stopped at its limit of " << kMaxNewDevices
+            << " devices; devices that answered after that are not listed\n";
+    else if (search.end == SearchEnd::TimeBound)
+        err << "tandrel-cli: the search stopped at its bound of " << kSearchTimeBound.count()
+            << " s while answers still came in; devices that answered later are not listed\n";
 }
 
 void printUnknownCommand(std::ostream& err, const std::string& name) {
@@ -254,7 +285,10 @@ int runVerb(const Verb& verb, const VerbParts& parts, const GlobalOptions& optio
             printBindError(err, *adapter, search->systemError);
         return kExitUsageError;
     }
-    const std::vector<FoundDevice> devices = foundDevices(*search, *adapter, allAdapters);
+    reportSearchEnd(*search, err);
+    std::vector<FoundDevice> devices = foundDevices(*search, *adapter, allAdapters);
+    markSharedMacs(devices);
+    warnSharedMacs(devices, err);
     if (devices.empty() && search->status == SearchStatus::Finished) {
         err << "tandrel-cli: no device answered the search on "
             << (allAdapters ? std::string("any adapter") : "adapter " + *adapter) << '\n';

@@ -7,14 +7,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
-#include <variant>
+#include <optional>
 
+#include "core/file_checks.h"
 #include "core/maintenance/page_files.h"
 #include "core/maintenance/upgrade_runner.h"
 #include "core/netconfig/device_requests.h"
-#include "core/params/default_params_compare.h"
-#include "core/params/default_params_file.h"
 #include "core/text_helpers.h"
 
 namespace tandrel::cli {
@@ -24,33 +22,9 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The reader's message spans lines ("* Line 1, Column 2\n  Syntax error: ..."): one line here.
-std::string oneLine(const std::string& text) {
-    std::string joined;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        const auto last = line.find_last_not_of(" \t\r");
-        if (!joined.empty()) joined += "; ";
-        joined += line.substr(first, last - first + 1);
-    }
-    return joined;
-}
-
-std::string jsonFileProblem(const std::string& path, std::size_t maxText, bool tooLargeIsFine) {
-    if (auto problem = readableFileProblem(path); !problem.empty()) return problem;
-    const auto file = readDefaultsFile(path, maxText);
-    if (const auto* error = std::get_if<DefaultsFileError>(&file)) {
-        if (error->tooLarge && tooLargeIsFine) return {};
-        if (error->tooLarge)
-            return quoted(path) + " holds more than " + std::to_string(maxText) + " bytes of text";
-        return quoted(path) + ": " + sourceText(error->rowText);
-    }
-    std::string errors;
-    if (!parseJsonText(std::get<std::string>(file), &errors))
-        return quoted(path) + " is not valid JSON: " + oneLine(errors);
-    return {};
+// The shared check's refusal, after the path, or an empty text when there is none.
+std::string refusalProblem(const std::string& path, const std::optional<UiText>& refusal) {
+    return refusal ? quoted(path) + ": " + sourceText(*refusal) : std::string();
 }
 
 }  // namespace
@@ -93,7 +67,12 @@ std::string upgradeFileProblem(const std::string& path) {
                " bytes; a .cfg file goes to a device only with at most " +
                std::to_string(kMaxConfigBackupBytes);
     }
-    return {};
+    return refusalProblem(path, upgradeFileRefusal(path));
+}
+
+std::string configImageProblem(const std::string& path) {
+    if (auto problem = maintenanceFileProblem(path); !problem.empty()) return problem;
+    return refusalProblem(path, configImageRefusal(path));
 }
 
 std::string maintenanceFileProblem(const std::string& path) {
@@ -103,11 +82,13 @@ std::string maintenanceFileProblem(const std::string& path) {
 }
 
 std::string defaultsImportFileProblem(const std::string& path) {
-    return jsonFileProblem(path, kMaxImportText, true);
+    if (auto problem = readableFileProblem(path); !problem.empty()) return problem;
+    return refusalProblem(path, defaultsFileRefusal(path, DefaultsUse::Import));
 }
 
 std::string defaultsVerifyFileProblem(const std::string& path) {
-    return jsonFileProblem(path, kMaxVerifyText, false);
+    if (auto problem = readableFileProblem(path); !problem.empty()) return problem;
+    return refusalProblem(path, defaultsFileRefusal(path, DefaultsUse::Verify));
 }
 
 std::string serialTextProblem(const std::string& text) {

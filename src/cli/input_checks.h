@@ -15,11 +15,14 @@ std::string macProblem(const std::string& text);
 std::string readableFileProblem(const std::string& path);
 // A file for the maintenance page: readable, with a path that fits the page's buffer.
 std::string maintenanceFileProblem(const std::string& path);
-// The same for an upgrade file; a configuration backup also no larger than the device check
-// reads.
+// The same for an upgrade file: not empty, and a configuration backup no larger than the
+// device check reads (upgradeFileRefusal).
 std::string upgradeFileProblem(const std::string& path);
-// A default-parameter file: readable, and valid JSON where its text is compared. An import
-// text too long for one datagram is left to the run, which reports it on every row.
+// The same for a configuration image to import or verify: 16184 bytes with the device's
+// trailer (configImageRefusal).
+std::string configImageProblem(const std::string& path);
+// A default-parameter file: readable, and valid JSON (defaultsFileRefusal). An import text too
+// long for one datagram is left to the run, which reports it on every row.
 std::string defaultsImportFileProblem(const std::string& path);
 std::string defaultsVerifyFileProblem(const std::string& path);
 // A serial-number text: not empty (that would erase the serial numbers) and fitting the field.

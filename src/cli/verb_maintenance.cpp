@@ -108,13 +108,13 @@ const VerbRegistrar kUpgrade(
                             upgradeFileProblem, runUpgrade)));
 const VerbRegistrar kConfigImport(sendingChanges(
     fileVerb("config-import", "Write a configuration image (.cfg) into every selected camera",
-             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+             configImageProblem, [](VerbContext& context, const std::string& file) {
                  runConfigImport(context.rows, file, context.jobs, context.stop);
                  return kExitAllSucceeded;
              })));
 const VerbRegistrar kConfigVerify(
     fileVerb("config-verify", "Compare every selected camera's configuration with a .cfg file",
-             maintenanceFileProblem, [](VerbContext& context, const std::string& file) {
+             configImageProblem, [](VerbContext& context, const std::string& file) {
                  runConfigVerify(context.rows, file, context.jobs, context.stop);
                  return kExitAllSucceeded;
              }));

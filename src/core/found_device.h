@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/search/adapter_list.h"
 #include "protocol/device_info.h"
@@ -17,6 +18,10 @@ struct FoundDevice {
     DeviceInfo info;
     Adapter adapter;
     std::uint64_t id = 0;
+    // Another listed record answered with this MAC. A UDP command names its device by MAC and
+    // every device with that MAC on the segment obeys it, so none is sent for this record;
+    // session work still goes to the record's own address.
+    bool sharedMac = false;
 
     bool operator==(const FoundDevice&) const = default;
 };
@@ -25,6 +30,9 @@ struct FoundDevice {
 std::uint64_t newDeviceId();
 
 FoundDevice makeFoundDevice(const DeviceInfo& info, const Adapter& adapter);
+
+// Sets sharedMac on every record whose MAC (compared without case) another record has too.
+void markSharedMacs(std::vector<FoundDevice>& devices);
 
 // The address every exchange with the device binds to: the adapter that heard it, or `chosen`
 // for a record that names none (one made by hand rather than by a search).

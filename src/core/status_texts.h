@@ -21,6 +21,10 @@ inline constexpr const char* kStatusCannotConnect =
 inline constexpr const char* kStatusCannotOpenFile =
     TANDREL_TEXT("tandrel", "失败，原因：无法打开文件");
 inline constexpr const char* kStatusUnknownCause = TANDREL_TEXT("tandrel", "失败:原因未知!");
+// A UDP command for a device whose MAC another listed device has too: every device with that
+// MAC would obey it, so nothing was sent.
+inline constexpr const char* kStatusSharedMac =
+    TANDREL_TEXT("tandrel", "失败，MAC地址重复，未发送");
 inline constexpr const char* kStatusConsistent = TANDREL_TEXT("tandrel", "一致");
 inline constexpr const char* kStatusMismatch = TANDREL_TEXT("tandrel", "不匹配");
 

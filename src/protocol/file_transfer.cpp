@@ -65,6 +65,7 @@ net::Socket connectData(const SessionState& session) {
     const int one = 1;
     net::setOption(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const auto port = static_cast<std::uint16_t>(session.port + 1);
+    if (!bindLocal(socket.fd(), session.local)) return {};
     if (net::connectTo(socket.fd(), net::makeAddress(*address, port)) != 0) return {};
     return socket;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/local_binding.h"
 #include "protocol/netlib_result.h"
 
 // TCP side of the device protocol client: one logged-in session per device and action, with
@@ -73,8 +74,10 @@ using ClientHandlePtr = std::unique_ptr<ClientHandle>;
 // Connects, logs in and starts the receive thread; null on any failure. Host texts longer
 // than 15 characters and password or user-name texts longer than 23 characters do not fit
 // their fields and are refused (null), never cut.
+// With `local`, the control connection and every data connection of the session are tied
+// to that adapter (a binding that cannot be made fails the login).
 ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view password,
-                             std::string_view userName);
+                             std::string_view userName, const LocalBinding& local = {});
 // Always kNetLibOk.
 int NetLib_Logout(ClientHandlePtr handle);
 

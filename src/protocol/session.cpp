@@ -146,7 +146,7 @@ void setProgressTiming(ClientHandle& handle, ProgressTiming timing) {
 }
 
 ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view password,
-                             std::string_view userName) {
+                             std::string_view userName, const LocalBinding& local) {
     if (host.empty() || port <= 0 || port > 0xFFFF) return nullptr;
     if (!fitsField(host, kHostField) || !fitsField(password, kNameField) ||
         !fitsField(userName, kNameField))
@@ -155,7 +155,8 @@ ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view p
     SessionAccess::fill(*handle, host, port, password, userName);
 
     net::Socket socket = net::Socket::tcp();
-    if (!socket || !setControlOptions(socket.fd())) return nullptr;
+    if (!socket || !setControlOptions(socket.fd()) || !bindLocal(socket.fd(), local))
+        return nullptr;
     // Device addresses are dotted IPv4 texts only: a host name never reaches a resolver.
     const auto address = net::parseIpv4(host);
     if (!address) return nullptr;
@@ -166,6 +167,7 @@ ClientHandlePtr NetLib_Login(std::string_view host, int port, std::string_view p
     auto session = std::make_unique<SessionState>();
     session->hostAddress = net::addressText(*address);
     session->port = static_cast<std::uint16_t>(port);
+    session->local = local;
     session->link->socket = std::move(socket);
     ReplySlots& slots = session->link->slots;
     slots.setWaiting(kLoginReplySlot, true);

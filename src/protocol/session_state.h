@@ -21,6 +21,7 @@ struct SessionState {
     std::uint32_t dataKey = 0;
     std::string hostAddress;  // dotted text of the resolved device address
     std::uint16_t port = 0;
+    LocalBinding local;  // where the session's connections are tied on this side
     // Signalled while no request runs on the session; logout waits for it.
     Event idle{Event::Reset::Manual, true};
     ProgressTiming progressTiming;

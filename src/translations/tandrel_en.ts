@@ -1013,5 +1013,37 @@ MD5: %4</translation>
         <source>成功，已确认（但该IP已被占用）</source>
         <translation>Succeeded, confirmed (but this IP is in use)</translation>
     </message>
+    <message>
+        <source>失败，原因：文件为空</source>
+        <translation>Failed: the file is empty</translation>
+    </message>
+    <message>
+        <source>失败，原因：配置文件应为16184字节，此文件为%1字节</source>
+        <translation>Failed: a configuration image has 16184 bytes; this file has %1</translation>
+    </message>
+    <message>
+        <source>失败，原因：配置文件的结尾标记不对，不是设备的配置文件</source>
+        <translation>Failed: the file does not end with a device's trailer; it is no configuration image</translation>
+    </message>
+    <message>
+        <source>失败，原因：文件不是有效的JSON（%1）</source>
+        <translation>Failed: the file is not valid JSON (%1)</translation>
+    </message>
+    <message>
+        <source>失败，MAC地址重复，未发送</source>
+        <translation>Failed: another listed device has this MAC; nothing sent</translation>
+    </message>
+    <message>
+        <source>，其中 %1 台设备MAC地址重复</source>
+        <translation>, %1 of them share a MAC address</translation>
+    </message>
+    <message>
+        <source>，已达 %1 台上限，其后应答的设备未列出</source>
+        <translation>, stopped at the limit of %1 devices; devices that answered later are not listed</translation>
+    </message>
+    <message>
+        <source>，搜索已到 %1 秒时限，其后应答的设备未列出</source>
+        <translation>, the search reached its %1 s bound; devices that answered later are not listed</translation>
+    </message>
 </context>
 </TS>

@@ -338,6 +338,28 @@ class EnglishTextsTest : public QObject {
                  for (int id : {param_ids::kImport, param_ids::kVerify})
                      tour.click(Tab::kParamSettingTab, id);
              }},
+            // The refusals of the shared file checks, then a file that passes: the import
+            // runs under its busy indicator.
+            {"files that are refused or pass",
+             [&] {
+                 const auto write = [&](const QString& name, const QByteArray& bytes) {
+                     QFile file(m_config.filePath(name));
+                     file.open(QIODevice::WriteOnly);
+                     file.write(bytes);
+                     return file.fileName();
+                 };
+                 tour.control<QLineEdit>(Tab::kRemoteUpdateTab, update_ids::kUpgradePath)
+                     ->setText(write(QStringLiteral("empty.img"), {}));
+                 tour.control<QLineEdit>(Tab::kRemoteUpdateTab, update_ids::kConfigPath)
+                     ->setText(write(QStringLiteral("junk.cfg"), QByteArray(100, 'j')));
+                 for (int id : {update_ids::kUpgrade, update_ids::kImportConfig})
+                     tour.click(Tab::kRemoteUpdateTab, id);
+                 auto* path = tour.control<QLineEdit>(Tab::kParamSettingTab, param_ids::kPath);
+                 path->setText(write(QStringLiteral("broken.json"), "{\"a\": 1,,}"));
+                 tour.click(Tab::kParamSettingTab, param_ids::kImport);
+                 path->setText(write(QStringLiteral("defaults.json"), "{}"));
+                 tour.click(Tab::kParamSettingTab, param_ids::kImport);
+             }},
             {"parameters",
              [&] {
                  tour.click(Tab::kParamSettingTab, param_ids::kQuery);

@@ -36,6 +36,7 @@
 #include "gui/widgets/TabControl.h"
 #include "gui_controls.h"
 #include "modal_answerer.h"
+#include "protocol/codes.h"
 #include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
 #include "udp_responder.h"
@@ -567,7 +568,7 @@ class MainWindowTest : public QObject {
 
     // A second interface, made in this test's namespace (a veth pair: the dummy kind is not
     // available everywhere): choosing it in the adapter box moves the client's local address
-    // there, and the next search leaves from it.
+    // there and searches from it at once, dropping what the other adapter heard.
     void chosenAdapterCarriesTheSearch() {
         if (std::system("ip link add tveth0 type veth peer name tveth1 && "
                         "ip addr add 10.77.0.1/24 dev tveth0 && ip link set tveth1 up && "
@@ -590,14 +591,18 @@ class MainWindowTest : public QObject {
             if (adapters->itemText(i).contains("127.0.0.1")) loopback = i;
         }
         QVERIFY(dummy >= 0 && loopback >= 0);
+        // A new choice starts a search of its own, and one under way is dropped.
+        adapters->setCurrentIndex(adapters->currentIndex() == loopback ? dummy : loopback);
         adapters->setCurrentIndex(loopback);
         QCOMPARE(tandrel::localAddress(), std::string("127.0.0.1"));
-        adapters->setCurrentIndex(dummy);
-        QCOMPARE(tandrel::localAddress(), std::string("10.77.0.1"));
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->rowCount(), kCameras);
+        QCOMPARE(finished.count(), 2);  // the one at start-up and the loopback's
 
         m_fleet.udp()->clearLog();
-        QTest::mouseClick(findControl<QPushButton>(window.get(), ids::kSearchButton),
-                          Qt::LeftButton);
+        adapters->setCurrentIndex(dummy);
+        QCOMPARE(tandrel::localAddress(), std::string("10.77.0.1"));
+        QCOMPARE(findControl<ReportListView>(window.get(), ids::kDeviceList)->rowCount(), 0);
         QVERIFY(finished.wait(kSearchTimeoutMs));
         QStringList discoverySources;
         for (const auto& entry : m_fleet.udp()->log())
@@ -718,6 +723,47 @@ class MainWindowTest : public QObject {
         QVERIFY(status->toolTip().endsWith("，显示 2 台"));
         filter->actions()[0]->setChecked(false);
         QCOMPARE(list->shownRowCount(), 5);
+    }
+
+    // Two devices answering with one MAC: both rows' MAC marked and counted; a reboot, which
+    // names its device by MAC, is refused for such a row and nothing is sent.
+    void devicesSharingAMacAreMarkedAndGetNoCommandByMac() {
+        std::string mac;
+        m_fleet.withCamera(2, [&](tandrel::sim::Camera& c) { mac = c.record.mac(); });
+        std::string ownMac;
+        m_fleet.withCamera(3, [&](tandrel::sim::Camera& c) {
+            ownMac = c.record.mac();
+            c.record.setRawText(tandrel::sim::CameraRecord::kMac, mac);
+        });
+        const auto restore = qScopeGuard([&] {
+            m_fleet.withCamera(3, [&](tandrel::sim::Camera& c) {
+                c.record.setRawText(tandrel::sim::CameraRecord::kMac, ownMac);
+            });
+        });
+        auto window = std::make_unique<CTandrelDlg>();
+        QSignalSpy finished(window.get(), &CTandrelDlg::searchFinished);
+        QVERIFY(finished.wait(kSearchTimeoutMs));
+        auto* status = window->findChild<QLabel*>("1006");
+        QCOMPARE(status->toolTip(),
+                 QString("状态：获取完成，共 5 台设备，其中 2 台设备MAC地址重复"));
+        ReportListView* list = findControl<ReportListView>(window.get(), ids::kDeviceList);
+        const auto marked = [list](int row) {
+            return list->listModel()->index(row, 3).data(Qt::ForegroundRole).isValid();
+        };
+        QVERIFY(marked(2) && marked(3));
+        QVERIFY(!marked(0) && !marked(1) && !marked(4));
+
+        m_fleet.udp()->clearLog();
+        list->selectRow(3);
+        {
+            ModalAnswerer answerer(ModalAnswerer::clickButton(QMessageBox::Yes));
+            window->runMenuCommand(menu_ids::kReboot);
+        }
+        auto* selectedList = findControl<ReportListView>(window.get(), ids::kSelectedList);
+        QTRY_COMPARE(selectedList->cellText(0, 7), QString("失败，MAC地址重复，未发送"));
+        QTest::qWait(200);
+        for (const auto& entry : m_fleet.udp()->log())
+            QVERIFY2(entry.cmd() != tandrel::udp::kReboot, "a reboot went out");
     }
 
     void closingDuringASearchIsSafe() {

@@ -14,9 +14,11 @@
 #include "fleet.h"
 #include "gui/pages/CParamSettingDlg.h"
 #include "gui/templates/control_ids.h"
+#include "modal_answerer.h"
 #include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
 #include "test_page_host.h"
+#include "udp_responder.h"
 
 namespace {
 namespace param_ids = tandrel::res::param_setting_ids;
@@ -38,6 +40,7 @@ class ParamSettingTest : public QObject {
     void pathIsStoredWhenItChanges();
     void fileChoiceOffersEveryFile();
     void verifyRunsUnderAModalTask();
+    void aFileThatIsNoJsonIsRefusedWithAMessage();
 
   private:
     // Starts cameras (camera 1 refusing the login), opens the page and selects every camera.
@@ -211,6 +214,32 @@ void ParamSettingTest::verifyRunsUnderAModalTask() {
     QCOMPARE(preview(0), QStringLiteral("校验默认参数"));
     QTRY_COMPARE(status(1), QStringLiteral("一致"));
     QCOMPARE(status(0), QStringLiteral("一致"));
+}
+
+// Import and verify of a file that is no JSON: one message box with the reason, the rows keep
+// what they showed, and no camera hears a thing.
+void ParamSettingTest::aFileThatIsNoJsonIsRefusedWithAMessage() {
+    openWithCameras(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("camera=1\nmode=night\n");
+    file.close();
+    page()->edit(param_ids::kPath)->setText(path);
+    for (int id : {param_ids::kImport, param_ids::kVerify}) {
+        m_fleet->udp()->clearLog();
+        ModalAnswerer answerer;
+        QVERIFY(page()->button(id)->isEnabled());
+        page()->button(id)->click();
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts[0].startsWith(QStringLiteral("失败，原因：文件不是有效的JSON（")),
+                 qPrintable(answerer.texts[0]));
+        QCOMPARE(status(0), QString());
+        QCOMPARE(preview(0), QString());
+        QTest::qWait(200);
+        QVERIFY(m_fleet->udp()->log().empty());
+    }
 }
 
 QTEST_MAIN(ParamSettingTest)

@@ -16,6 +16,7 @@
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/control_ids.h"
 #include "protocol/codes.h"
+#include "modal_answerer.h"
 #include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
 #include "test_page_host.h"
@@ -55,6 +56,7 @@ class RemoteUpdatePageTest : public QObject {
     void md5ChoiceShowsTheDigestOnlyForLowerCase();
     void menuUpgradeShowsProgressAndBringsTheButtonBack();
     void verifyButtonComparesTheConfiguration();
+    void filesThatCannotBeSentAreRefusedWithAMessage();
     void oneShotAsksBeforeAnyBusyBox_data();
     void oneShotAsksBeforeAnyBusyBox();
     void everyFileChoiceOffersEveryFile();
@@ -203,6 +205,42 @@ void RemoteUpdatePageTest::verifyButtonComparesTheConfiguration() {
     page()->button(update_ids::kVerifyConfig)->click();
     QCOMPARE(shown(0, "preview"), QStringLiteral("校验参数"));
     QTRY_COMPARE(shown(0, "status"), QStringLiteral("不匹配(NETWORK)"));
+}
+
+// A junk configuration image (import and verify) and an empty upgrade file, or one under /proc that
+// reports size 0: one message box with the reason each, no login, no question, nothing sent.
+void RemoteUpdatePageTest::filesThatCannotBeSentAreRefusedWithAMessage() {
+    selectCamera(0);
+    const QString junk = writeFile(QStringLiteral("junk.cfg"), QByteArray(100, 'j'));
+    const QString empty = writeFile(QStringLiteral("empty.img"), QByteArray());
+    const struct {
+        int pathId;
+        QString path;
+        int button;
+        QString said;
+    } cases[] = {
+        {update_ids::kConfigPath, junk, update_ids::kImportConfig,
+         QStringLiteral("失败，原因：配置文件应为16184字节，此文件为100字节")},
+        {update_ids::kConfigPath, junk, update_ids::kVerifyConfig,
+         QStringLiteral("失败，原因：配置文件应为16184字节，此文件为100字节")},
+        {update_ids::kUpgradePath, empty, update_ids::kUpgrade,
+         QStringLiteral("失败，原因：文件为空")},
+        {update_ids::kUpgradePath, QStringLiteral("/proc/version"), update_ids::kUpgrade,
+         QStringLiteral("失败，原因：文件为空")},
+    };
+    const int logins = m_fleet.tcp(0)->log().logins;
+    for (const auto& c : cases) {
+        page()->edit(c.pathId)->setText(c.path);
+        ModalAnswerer answerer;
+        QVERIFY(page()->button(c.button)->isEnabled());
+        page()->button(c.button)->click();
+        QTRY_COMPARE(answerer.texts, QStringList{c.said});
+        QCOMPARE(shown(0, "status"), QString());
+    }
+    QTest::qWait(200);
+    QCOMPARE(m_fleet.tcp(0)->log().logins, logins);
+    QVERIFY(m_fleet.tcp(0)->log().files.empty());
+    QVERIFY(m_fleet.udp()->log().empty());
 }
 
 // The question of a one-shot command comes up on its own, in the tool's language; the busy

@@ -36,6 +36,10 @@ class CliInputChecks : public test::FleetTest {
         std::filesystem::create_directories(m_dir);
         write("big.cfg", std::string(20001, 'c'));
         write("broken.json", "{\"a\": 1,,}");
+        write("empty.img", "");
+        write("junk.cfg", std::string(100, 'j'));
+        std::string unmarked(16184, 'c');  // the right size, without the device's trailer
+        write("unmarked.cfg", unmarked);
         ::mkfifo((m_dir / "fifo.img").c_str(), 0600);
     }
     void TearDown() override {
@@ -68,10 +72,14 @@ TEST_F(CliInputChecks, RefusedValuesStopBeforeAnythingIsSent) {
         {{"upgrade", "{dir}"}, {"{dir}", "is a directory"}},
         {{"upgrade", "{dir}/fifo.img"}, {"fifo.img", "is not a regular file"}},
         {{"upgrade", "{dir}/big.cfg"}, {"big.cfg", "20001", "20000"}},
+        {{"upgrade", "{dir}/empty.img"}, {"empty.img", "文件为空"}},
+        {{"upgrade", "/proc/version"}, {"/proc/version", "文件为空"}},  // size 0, yet it reads
         {{"config-import", "{dir}/absent.cfg"}, {"absent.cfg", "No such file or directory"}},
         {{"config-verify", "{dir}"}, {"{dir}", "is a directory"}},
-        {{"defaults-import", "{dir}/broken.json"}, {"broken.json", "is not valid JSON", "Line 1"}},
-        {{"defaults-verify", "{dir}/broken.json"}, {"broken.json", "is not valid JSON"}},
+        {{"config-import", "{dir}/junk.cfg"}, {"junk.cfg", "16184", "100"}},
+        {{"config-verify", "{dir}/unmarked.cfg"}, {"unmarked.cfg", "结尾标记"}},
+        {{"defaults-import", "{dir}/broken.json"}, {"broken.json", "不是有效的JSON", "Line 1"}},
+        {{"defaults-verify", "{dir}/broken.json"}, {"broken.json", "不是有效的JSON"}},
         {{"defaults-verify", "{dir}/absent.json"}, {"absent.json", "No such file or directory"}},
         {setIp({"--start", "192.168.1.300"}), {"--start", "192.168.1.300", "dotted IPv4"}},
         {{"set-ip", "--start", "192.168.1.30", "--mask", "255.255.255", "--gateway", "192.168.1.1"},

@@ -17,6 +17,7 @@ using tandrel::test::CliResult;
 using tandrel::test::FleetTest;
 using tandrel::test::runCli;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -265,4 +266,42 @@ TEST(CliHelp, HelpListsTheCommandsAndExitsZero) {
     EXPECT_THAT(r.out, HasSubstr("search"));
     EXPECT_THAT(r.out, HasSubstr("--adapter"));
     EXPECT_THAT(r.out, HasSubstr("3 the search found no device"));
+}
+
+// A search that ends before the network goes quiet says so on standard error, since devices
+// may have answered that are not listed: at the device limit, and at the time bound while a
+// camera keeps repeating its answer every 2.5 s.
+class CliSearchEnd : public FleetTest {};
+
+TEST_F(CliSearchEnd, AnEarlyEndIsReported) {
+    struct Case {
+        int cameras;
+        int floodCount;
+        const char* said;
+        std::size_t listed;
+    };
+    const Case cases[] = {
+        {513, 0, "tandrel-cli: the search stopped at its limit of 512 devices", 512},
+        {1, 30, "tandrel-cli: the search stopped at its bound of 15 s", 1},
+        {2, 0, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        m_fleet.stop();
+        for (int i = m_fleet.size(); i < c.cameras; ++i) m_fleet.add(sim::makeCamera(i));
+        for (int i = 0; i < m_fleet.size(); ++i) {
+            m_fleet.withCamera(i, [&](sim::Camera& camera) {
+                camera.udpFaults.silent = i >= c.cameras;
+                camera.udpFaults.floodCount = i == 0 ? c.floodCount : 0;
+                camera.udpFaults.floodPeriod = std::chrono::milliseconds(2500);
+            });
+        }
+        startFleet(false);
+        const CliResult r = runCli({"--adapter", kAdapter, "search"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(lines(r.out).size(), c.listed + 1) << c.cameras;
+        if (c.said)
+            EXPECT_THAT(r.err, HasSubstr(c.said));
+        else
+            EXPECT_THAT(r.err, Not(HasSubstr("stopped")));
+    }
 }

@@ -62,18 +62,32 @@ TEST_F(ConfigTransfer, ImportWritesTheImageAndCarriesOnPastAnUnreachableDevice) 
     EXPECT_EQ(deviceBlock(2), image);
 }
 
-TEST_F(ConfigTransfer, WrongMarkerFailsImportAndVerify) {
+// An image without the device's trailer, or of another size, is refused with its reason
+// before any device is logged into.
+TEST_F(ConfigTransfer, WrongMarkerOrSizeFailsImportAndVerifyBeforeAnyLogin) {
     addCameras(1);
     startFleet();
-    std::vector<std::uint8_t> image = deviceBlock(0);
-    image[16180] = 16183 & 0xFF;
-    writeFile(image);
-    MemoryRows rows = rowsFor(1);
-    EXPECT_EQ(runConfigImport(rows, m_path), RowCounts{.failed = 1});
-    EXPECT_EQ(sourceText(rows.status(0).text), "导入失败");
+    std::vector<std::uint8_t> unmarked = deviceBlock(0);
+    unmarked[16180] = 16183 & 0xFF;
+    std::vector<std::uint8_t> shorter = deviceBlock(0);
+    shorter.resize(100);
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        std::string refusal;
+    } cases[] = {
+        {unmarked, "失败，原因：配置文件的结尾标记不对，不是设备的配置文件"},
+        {shorter, "失败，原因：配置文件应为16184字节，此文件为100字节"},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.bytes);
+        MemoryRows rows = rowsFor(1);
+        EXPECT_EQ(runConfigImport(rows, m_path), RowCounts{.failed = 1});
+        EXPECT_EQ(sourceText(rows.status(0).text), c.refusal);
+        EXPECT_EQ(runConfigVerify(rows, m_path), RowCounts{.failed = 1});
+        EXPECT_EQ(sourceText(rows.status(0).text), c.refusal);
+    }
     EXPECT_TRUE(m_fleet.tcp(0)->log().paramWrites.empty());
-    EXPECT_EQ(runConfigVerify(rows, m_path), RowCounts{.failed = 1});
-    EXPECT_EQ(sourceText(rows.status(0).text), "不匹配");
+    EXPECT_EQ(m_fleet.tcp(0)->log().logins, 0);
 }
 
 TEST_F(ConfigTransfer, VerifyNamesTheFirstDifferingPart) {

@@ -58,8 +58,10 @@ TEST_F(LanTest, BatchSetIpMovesBroadcastCamerasIntoTheSubnet) {
 
 // A parameter read needs a TCP session: it works for the cameras inside the adapter's subnet
 // (one answering by unicast, one by broadcast); the one outside fails as before, and standard
-// error says why and what to do.
+// error says why and what to do. As on a site LAN, the way out of the subnet is a router (here
+// one that never answers), which the session to the camera outside it is sent to.
 TEST_F(LanTest, ParameterReadNamesTheCameraOutsideTheSubnet) {
+    ASSERT_TRUE(test::LanSegment::run("ip route add default via 10.20.0.1 dev tla0"));
     const CliResult run =
         runCli({"--adapter", m_a.adapterAddress(), "--select",
                 m_a.mac(kA21) + "," + m_a.mac(kA22) + "," + m_a.mac(kA64), "param-get", "0"});

@@ -30,6 +30,7 @@ TEST_F(SearchTest, EveryCameraListedOnceInOrderWithItsColumns) {
     ASSERT_EQ(result.devices.size(), 3u);  // three requests answered, each camera once
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(result.devices[i], camera(i).record);
+    EXPECT_EQ(result.end, SearchEnd::Quiet);
 
     const auto cells = [&](int index) {
         const FoundDevice found = makeFoundDevice(result.devices[index], result.foundBy[index]);
@@ -134,6 +135,25 @@ TEST_F(SearchTest, StopsAtTheFiveHundredTwelfthNewDevice) {
     EXPECT_EQ(result.status, SearchStatus::Finished);
     EXPECT_EQ(result.devices.size(), 512u);
     EXPECT_EQ(calls, 512);
+    EXPECT_EQ(result.end, SearchEnd::DeviceLimit);  // the front ends say devices are missing
+}
+
+TEST_F(SearchTest, ATricklingPeerCannotHoldTheSearchOpen) {
+    // One answer every 2.5 s for 75 s: each one would start the 3 s wait afresh.
+    addCameras(1);
+    m_fleet.withCamera(0, [](sim::Camera& c) {
+        c.udpFaults.floodCount = 30;
+        c.udpFaults.floodPeriod = std::chrono::milliseconds(2500);
+    });
+    startFleet(false);
+    const auto start = std::chrono::steady_clock::now();
+    const SearchResult result = runSearch(kAdapter);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.status, SearchStatus::Finished);
+    EXPECT_EQ(result.end, SearchEnd::TimeBound);
+    EXPECT_EQ(result.devices.size(), 1u);
+    // Generous: the trickle alone would take 75 s.
+    EXPECT_LT(took, std::chrono::seconds(45));
 }
 
 TEST_F(SearchTest, DatagramsKeepTheSearchGoing) {

@@ -209,7 +209,8 @@ TEST_F(DefaultsRunTest, NoMessageWhenOnlyRecordsAreMissing) {
 // A text longer than one datagram cannot reach any device: each row reads as a device that did
 // not answer, and the summary box follows, but nothing is handed to the exchange.
 TEST_F(DefaultsRunTest, ImportOfATextTooLongForADatagramFailsEveryDeviceUnsent) {
-    const std::string tooLarge = write("large.json", std::string(kMaxImportText + 1, ' '));
+    const std::string tooLarge =
+        write("large.json", R"({"blob":")" + std::string(kMaxImportText, 'q') + R"("})");
     const DefaultsRunResult result = importDefaults(rows, tooLarge, prompter, setExchange());
     EXPECT_EQ(result.failed, 3);
     EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"失败(错误代码：-8)", "失败(错误代码：-8)",
@@ -219,7 +220,7 @@ TEST_F(DefaultsRunTest, ImportOfATextTooLongForADatagramFailsEveryDeviceUnsent) 
 
     // Verify sends nothing, so a text longer than one datagram still compares.
     verifyDefaults(rows, tooLarge, prompter, getExchange());
-    EXPECT_EQ(sourceText(rows.status(0).text), "不匹配");
+    EXPECT_EQ(sourceText(rows.status(0).text), "不匹配 missing:blob");
 }
 
 TEST_F(DefaultsRunTest, FileErrorsMarkEveryRowAndSendNothing) {
@@ -235,6 +236,23 @@ TEST_F(DefaultsRunTest, FileErrorsMarkEveryRowAndSendNothing) {
               (std::vector<std::string>{tooLargeText, tooLargeText, tooLargeText, ""}));
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+// A file that is no JSON would reach every device as junk: both runs refuse it on every row
+// with the reader's words, and nothing goes out.
+TEST_F(DefaultsRunTest, AFileThatIsNoJsonIsRefusedOnEveryRowUnsent) {
+    const std::string broken = write("broken.json", "{\"a\": 1,,}");
+    importDefaults(rows, broken, prompter, setExchange());
+    const std::vector<std::string> imported = rows.statuses();
+    verifyDefaults(rows, broken, prompter, getExchange());
+    for (const auto& statuses : {imported, rows.statuses()}) {
+        ASSERT_EQ(statuses.size(), 4u);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(statuses[row].rfind("失败，原因：文件不是有效的JSON（", 0), 0u)
+                << statuses[row];
+    }
+    EXPECT_EQ(rows.kinds()[0], StatusKind::Failed);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(DefaultsRunTest, StopEndsTheRunBeforeTheNextDevice) {

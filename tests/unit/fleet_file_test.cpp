@@ -79,6 +79,9 @@ TEST(FleetFile, BadFilesAreRefusedWithAReason) {
         R"([{"tcpFaults": {"paramReplyDelayMs": -5}}])",
         R"([{"tcpFaults": {"paramReplyDelayMs": "slow"}}])",
         R"([{"answerByBroadcast": "sometimes"}])",
+        // A fault the simulator does not have (a typo too) would run a good camera.
+        R"([{"udpFaults": {"silent": true, "dropEveryOther": true}}])",
+        R"([{"tcpFaults": {"loginRefused": true, "loginRefsued": true}}])",
     };
     for (const char* text : texts) {
         const TempFile file(text);

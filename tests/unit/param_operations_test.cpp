@@ -64,7 +64,8 @@ class ScriptedConnector : public ParamConnector {
     std::map<std::string, ScriptedDevice> devices;
     std::vector<std::string> logins;  // "ip port password user" of every attempt
 
-    std::unique_ptr<ParamSession> login(const DeviceInfo& record) override {
+    std::unique_ptr<ParamSession> login(const FoundDevice& found) override {
+        const DeviceInfo& record = found.info;
         const std::string ip = record.rawText(DeviceInfo::kIp);
         logins.push_back(ip + " " + std::to_string(record.port()) + " " +
                          record.rawText(DeviceInfo::kNetmask) + " " +
@@ -76,7 +77,7 @@ class ScriptedConnector : public ParamConnector {
     }
 };
 
-DeviceInfo recordFor(const std::string& ip) {
+DeviceInfo infoFor(const std::string& ip) {
     DeviceInfo record;
     record.setRawText(DeviceInfo::kIp, ip);
     record.setRawText(DeviceInfo::kNetmask, "pass");
@@ -84,6 +85,10 @@ DeviceInfo recordFor(const std::string& ip) {
     record.setRawText(DeviceInfo::kMac, "00:12:31:00:00:01");
     record.setPort(9060);
     return record;
+}
+
+FoundDevice recordFor(const std::string& ip) {
+    return FoundDevice{infoFor(ip)};
 }
 
 // A record whose every byte differs from its neighbours, so a stray write shows.
@@ -293,7 +298,7 @@ TEST(ParamRunTest, SetRunWritesPreviewsFirstThenEachRowInOrder) {
     ScriptedConnector connector;
     connector.devices["127.0.1.3"].refuseLogin = true;
     test::MemoryRows rows(
-        {recordFor("127.0.1.1"), std::nullopt, recordFor("127.0.1.3"), recordFor("127.0.1.4")});
+        {infoFor("127.0.1.1"), std::nullopt, infoFor("127.0.1.3"), infoFor("127.0.1.4")});
     rows.setStatus(3, RowStatus::succeeded(UiText::verbatim("上次的结果")));
     // The value is asked for per device: the change after the first device reaches the rest.
     std::vector<int> answers = {1, 0, 0};
@@ -330,7 +335,7 @@ TEST(ParamRunTest, QueryRunShowsValuesAndStopsWhenAsked) {
     pal[9] = 1;
     connector.devices["127.0.1.1"].records[4096] = pal;
     connector.devices["127.0.1.2"].records[4096] = std::vector<std::uint8_t>(144, 0);
-    test::MemoryRows rows({recordFor("127.0.1.1"), recordFor("127.0.1.2")});
+    test::MemoryRows rows({infoFor("127.0.1.1"), infoFor("127.0.1.2")});
 
     runParamQuery(rows, 8, connector);
     EXPECT_EQ(rows.previews(), std::vector<std::string>(2, "查询 \"电视制式\""));
@@ -341,7 +346,7 @@ TEST(ParamRunTest, QueryRunShowsValuesAndStopsWhenAsked) {
 
     std::stop_source stop;
     stop.request_stop();
-    test::MemoryRows stopped({recordFor("127.0.1.1")});
+    test::MemoryRows stopped({infoFor("127.0.1.1")});
     EXPECT_EQ(runParamQuery(stopped, 8, connector, stop.get_token()).failed, 0);
     EXPECT_EQ(sourceText(stopped.status(0).text), "");
 }

@@ -191,9 +191,9 @@ class CountingConnector : public ParamConnector {
   public:
     std::function<void(const std::string& ip)> onLogin;
 
-    std::unique_ptr<ParamSession> login(const DeviceInfo& record) override {
-        if (onLogin) onLogin(record.ip());
-        return std::make_unique<Session>(*this, record.ip());
+    std::unique_ptr<ParamSession> login(const FoundDevice& device) override {
+        if (onLogin) onLogin(device.info.ip());
+        return std::make_unique<Session>(*this, device.info.ip());
     }
     std::map<std::string, int> writes() const {
         std::lock_guard lock(m_mutex);

@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 
+#include "core/address_lease.h"
 #include "core/device_login.h"
+#include "core/file_checks.h"
 #include "core/maintenance/config_block.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
@@ -25,13 +27,6 @@ struct DeviceResult {
 
 void writePreview(SelectedRows& rows, const UiText& text) {
     for (int row = 0; row < rows.rowCount(); ++row) rows.setPreview(row, text);
-}
-
-// The text that stops the operation for every row before any device is contacted.
-std::optional<UiText> refuseFile(const std::string& path) {
-    if (auto refusal = pagePathRefusal(path)) return refusal;
-    if (!pageFileExists(path)) return UiText(kStatusCannotOpenFile);
-    return std::nullopt;
 }
 
 RowCounts refuseEveryRow(SelectedRows& rows, const UiText& refusal) {
@@ -66,7 +61,8 @@ RowCounts forEachDeviceSession(SelectedRows& rows, int jobs, const char* progres
                 counts.add(RowOutcome::Skipped);
                 return true;
             }
-            ClientHandlePtr session = loginToDevice(device->info);
+            const AddressLease lease(device->info.ip());
+            ClientHandlePtr session = loginToDevice(*device);
             if (!session) {
                 rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
                 counts.add(RowOutcome::Failed);
@@ -89,7 +85,7 @@ RowCounts runConfigImport(SelectedRows& liveRows, const std::string& path, int j
                           std::stop_token stop) {
     RunRows rows(liveRows);
     writePreview(rows, maintenance_text::kImportOperation);
-    if (const auto refusal = refuseFile(path)) return refuseEveryRow(rows, *refusal);
+    if (const auto refusal = configImageRefusal(path)) return refuseEveryRow(rows, *refusal);
     return forEachDeviceSession(
         rows, jobs, maintenance_text::kImporting,
         [&](ClientHandle* session) {
@@ -105,7 +101,7 @@ RowCounts runConfigVerify(SelectedRows& liveRows, const std::string& path, int j
                           std::stop_token stop) {
     RunRows rows(liveRows);
     writePreview(rows, maintenance_text::kVerifyOperation);
-    std::optional<UiText> refusal = refuseFile(path);
+    std::optional<UiText> refusal = configImageRefusal(path);
     const auto bytes = refusal ? std::nullopt : readFileStart(path, kConfigBlockSize);
     if (!refusal && !bytes) refusal = UiText(kStatusCannotOpenFile);
     if (refusal) return refuseEveryRow(rows, *refusal);

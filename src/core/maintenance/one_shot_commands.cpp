@@ -3,6 +3,7 @@
 #include "core/translatable.h"
 
 #include "core/confirm/confirm_rows.h"
+#include "core/address_lease.h"
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/run_rows.h"
@@ -45,6 +46,11 @@ RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
             counts.add(RowOutcome::Skipped);
             continue;
         }
+        if (device->sharedMac) {
+            rows.setStatus(row, RowStatus::failed(kStatusSharedMac));
+            counts.add(RowOutcome::Failed);
+            continue;
+        }
         const DeviceInfo payload = info.command == OneShotCommand::TimeSync
                                        ? makeTimeSyncRecord(device->info, now())
                                        : device->info;
@@ -75,7 +81,8 @@ RowCounts runFactoryReset(SelectedRows& rows, const std::stop_token& stop) {
             counts.add(RowOutcome::Skipped);
             continue;
         }
-        ClientHandlePtr session = loginToDevice(device->info);
+        const AddressLease lease(device->info.ip());
+        ClientHandlePtr session = loginToDevice(*device);
         if (!session) {
             rows.setStatus(row, RowStatus::failed(kStatusCannotConnect));
             counts.add(RowOutcome::Failed);

@@ -28,11 +28,12 @@ bool sendAll(int fd, std::string_view bytes) {
 }
 
 // Connects with a bounded wait, then leaves the socket blocking with a 3-s receive time-out.
-net::Socket connectConsole(const std::string& ip, const TelnetLimits& limits) {
+net::Socket connectConsole(const std::string& ip, const TelnetLimits& limits,
+                           const LocalBinding& local) {
     const auto address = net::parseIpv4(ip);
     if (!address) return {};
     net::Socket socket = net::Socket::tcp();
-    if (!socket) return {};
+    if (!socket || !bindLocal(socket.fd(), local)) return {};
     const int flags = ::fcntl(socket.fd(), F_GETFL);
     ::fcntl(socket.fd(), F_SETFL, flags | O_NONBLOCK);
     const sockaddr_in peer = net::makeAddress(*address, limits.port);
@@ -83,8 +84,8 @@ TelnetAnswer TelnetExchange(int fd, std::string_view text, const TelnetLimits& l
     }
 }
 
-int TelnetPrecheck(const std::string& ip, const TelnetLimits& limits) {
-    const net::Socket console = connectConsole(ip, limits);
+int TelnetPrecheck(const std::string& ip, const TelnetLimits& limits, const LocalBinding& local) {
+    const net::Socket console = connectConsole(ip, limits, local);
     if (!console) return kTelnetNoConnection;
     return TelnetDialogue(console.fd(), limits);
 }

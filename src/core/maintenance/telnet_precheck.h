@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/local_binding.h"
+
 // The telnet pre-check run before a "959C39_" firmware file is sent: log into the device's
 // console and look for "6M(upgrade)" in its kernel command line.
 namespace tandrel {
@@ -37,7 +39,9 @@ struct TelnetAnswer {
 TelnetAnswer TelnetExchange(int fd, std::string_view text, const TelnetLimits& limits = {});
 
 // Returns one of the codes above.
-int TelnetPrecheck(const std::string& ip, const TelnetLimits& limits = {});
+// `local` ties the connection to the adapter that heard the device.
+int TelnetPrecheck(const std::string& ip, const TelnetLimits& limits = {},
+                   const LocalBinding& local = {});
 // The login and command-line dialogue on an open console connection; one of the codes above
 // except kTelnetNoConnection.
 int TelnetDialogue(int fd, const TelnetLimits& limits = {});

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "core/address_lease.h"
 #include "core/device_login.h"
+#include "core/file_checks.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
 #include "core/run_rows.h"
@@ -31,13 +32,6 @@ constexpr const char* kBackupTag = "backfile.cfg";
 std::string textAt(const std::uint8_t* bytes, std::size_t size) {
     const auto* start = reinterpret_cast<const char*>(bytes);
     return std::string(start, ::strnlen(start, size));
-}
-
-std::optional<std::uintmax_t> fileSize(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    return size;
 }
 
 // Whether a configuration file may be sent to this device: the text at 5712 of the file must
@@ -100,7 +94,7 @@ class UpgradeRunner::Session {
 
     // Logs in unless the runner is stopping or the job is cancelled; false when no session is
     // open afterwards.
-    bool open(const DeviceInfo& device, const Job& job) {
+    bool open(const FoundDevice& device, const Job& job) {
         close();
         if (m_runner.stopping() || m_runner.cancelled(job)) return false;
         ClientHandlePtr handle = loginToDevice(device);
@@ -194,11 +188,7 @@ UpgradeStart UpgradeRunner::start(const std::string& path) {
     job->precheck = base.rfind(kPrecheckPrefix, 0) == 0;
     job->configBackup = sendsAsConfigBackup(path);
 
-    std::optional<UiText> refusal = pagePathRefusal(path);
-    if (!refusal && !pageFileExists(path)) refusal = UiText(kStatusCannotOpenFile);
-    if (!refusal && job->configBackup && fileSize(path).value_or(0) > kConfigReadLimit)
-        refusal = UiText(text::kConfigFileTooLarge);
-    if (refusal) {
+    if (const std::optional<UiText> refusal = upgradeFileRefusal(path)) {
         for (int row = 0; row < rowCount; ++row) rows.setStatus(row, RowStatus::failed(*refusal));
         std::lock_guard lock(m_upgradeLock);
         m_rowCounts.failed += rowCount;
@@ -251,13 +241,15 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     const std::optional<FoundDevice> found = job.rows.device(row);
     // The row keeps "正在升级……".
     if (!found) return RowOutcome::Skipped;
-    const DeviceInfo& device = found->info;
+    const FoundDevice& device = *found;
+    // Another row at this address (a record listed twice) waits for this one to end.
+    const AddressLease lease(device.info.ip());
     Session session(*this);
     if (!session.open(device, job)) return reportNoConnection(job, row);
     if (job.precheck) {
         if (stopping()) return RowOutcome::Skipped;
         if (cancelled(job)) return reportCancelled(job, row);
-        const int code = TelnetPrecheck(device.ip(), m_options.telnet);
+        const int code = TelnetPrecheck(device.info.ip(), m_options.telnet, localBindingOf(device));
         if (code != kTelnetUpgradeFlagFound) return fail(job, row, text::upgradeErrorText(code));
     }
     const auto prepare = [&](std::optional<std::string> tag) {
@@ -317,7 +309,7 @@ RowOutcome UpgradeRunner::serveRow(int row, Job& job) {
     return RowOutcome::Succeeded;
 }
 
-void UpgradeRunner::restartDevice(const DeviceInfo& device) {
+void UpgradeRunner::restartDevice(const FoundDevice& device) {
     ClientHandlePtr session = loginToDevice(device);
     if (!session) return;
     NetLib_Restart(session.get());

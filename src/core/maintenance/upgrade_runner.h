@@ -90,7 +90,7 @@ class UpgradeRunner {
     class Session;
     void runWorker(int row, Job& job);
     RowOutcome serveRow(int row, Job& job);
-    static void restartDevice(const DeviceInfo& device);
+    static void restartDevice(const FoundDevice& device);
     void pauseBeforeRetry();
     bool stopping() const;
     bool cancelled(const Job& job) const;

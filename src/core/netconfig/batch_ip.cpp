@@ -8,6 +8,7 @@
 #include "core/netconfig/ip_conflict.h"
 #include "core/netconfig/network_checks.h"
 #include "core/run_rows.h"
+#include "core/status_texts.h"
 #include "core/text_helpers.h"
 #include "protocol/netlib_udp.h"
 
@@ -20,6 +21,7 @@ struct RowPlan {
     std::string newIp;
     std::string currentIp;
     std::string adapter;  // the adapter that reaches the device
+    bool sharedMac = false;
 };
 
 // The adapter that reaches a row's device: the chosen one, or with the choice "all" the one
@@ -108,6 +110,7 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
         const std::optional<FoundDevice> device = rows.device(row);
         plan.hasRecord = device.has_value();
         if (device) plan.record = device->info;
+        plan.sharedMac = device && device->sharedMac;
         plan.newIp = rows.preview(row).value();
         plan.currentIp = plan.record.ip();
         plan.adapter = device ? adapterAddressOf(*device, adapterAddress) : adapterAddress;
@@ -128,6 +131,11 @@ RowCounts applyIpAddresses(SelectedRows& liveRows, AddressProbe& probe, Prompter
         if (plan.newIp.empty()) {
             rows.setStatus(row, RowStatus::skipped(kStatusNotSet));
             counts.add(RowOutcome::Skipped);
+            continue;
+        }
+        if (plan.sharedMac) {
+            rows.setStatus(row, RowStatus::failed(kStatusSharedMac));
+            counts.add(RowOutcome::Failed);
             continue;
         }
         if (!fillSetIpRequest(plan.record, plan.newIp, settings)) {

@@ -5,6 +5,7 @@
 
 #include "core/confirm/confirm_rows.h"
 #include "core/run_rows.h"
+#include "core/status_texts.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 
@@ -90,6 +91,11 @@ std::optional<RowCounts> applySerialNumbers(SelectedRows& liveRows, Prompter& pr
         if (text.empty()) {
             rows.setStatus(row, RowStatus::skipped(kStatusNotSet));
             counts.add(RowOutcome::Skipped);
+            continue;
+        }
+        if (device->sharedMac) {
+            rows.setStatus(row, RowStatus::failed(kStatusSharedMac));
+            counts.add(RowOutcome::Failed);
             continue;
         }
         DeviceInfo record = device->info;

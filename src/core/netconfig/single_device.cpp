@@ -1,6 +1,7 @@
 #include "core/netconfig/single_device.h"
 
 #include "core/confirm/confirm_rows.h"
+#include "core/status_texts.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 
@@ -18,6 +19,10 @@ SingleIpResult confirmSingleIpChange(SelectedRows& rows, AddressProbe& probe, Pr
     probe.clearCache();
     const std::optional<FoundDevice> device = rows.device(0);
     if (!device) return SingleIpResult::NoRecord;
+    if (device->sharedMac) {
+        rows.setStatus(0, RowStatus::failed(kStatusSharedMac));
+        return SingleIpResult::Declined;
+    }
     DeviceInfo record = device->info;
     const std::string currentText = record.ip();
     if (!fillSetIpRequest(record, newText, settings)) return SingleIpResult::NoRecord;
@@ -55,6 +60,10 @@ SingleSerialResult confirmSingleSerialChange(SelectedRows& rows, Prompter& promp
         return SingleSerialResult::NoRecord;
     }
     rows.setPreview(0, UiText::verbatim(newSerial));
+    if (device->sharedMac) {
+        rows.setStatus(0, RowStatus::failed(kStatusSharedMac));
+        return SingleSerialResult::NoRecord;
+    }
     DeviceInfo record = device->info;
     record.setText(DeviceInfo::kSerial, newSerial);
     sender.command(adapterAddressOf(*device, adapterAddress), udp::kSetSerial, record);

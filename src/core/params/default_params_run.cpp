@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "core/file_checks.h"
 #include "core/params/default_params_compare.h"
 #include "core/params/default_params_file.h"
 #include "core/run_rows.h"
@@ -26,6 +27,7 @@ struct RunTexts {
     // A text longer than maxText cannot travel: every device counts as not answering, as
     // when the exchange itself refuses the datagram. Otherwise such a file is refused.
     bool tooLargeIsNoAnswer;
+    DefaultsUse use;
 };
 
 constexpr RunTexts kImportTexts{TANDREL_TEXT("tandrel", "默认参数导入"),
@@ -34,14 +36,16 @@ constexpr RunTexts kImportTexts{TANDREL_TEXT("tandrel", "默认参数导入"),
                                 kStatusFailed,
                                 TANDREL_TEXT("tandrel", "有设备设置失败!"),
                                 kMaxImportText,
-                                true};
+                                true,
+                                DefaultsUse::Import};
 constexpr RunTexts kVerifyTexts{TANDREL_TEXT("tandrel", "校验默认参数"),
                                 kStatusFailed,
                                 kStatusConsistent,
                                 kStatusMismatch,
                                 TANDREL_TEXT("tandrel", "有设备不一致!"),
                                 kMaxVerifyText,
-                                false};
+                                false,
+                                DefaultsUse::Verify};
 constexpr const char* kNoRecordText = TANDREL_TEXT("tandrel", "失败:程序错误!");
 
 bool isValidUtf8(std::string_view text) {
@@ -80,6 +84,13 @@ DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, P
     result.rows = rows.rowCount();
     for (int row = 0; row < result.rows; ++row) rows.setStatus(row, {});
     for (int row = 0; row < result.rows; ++row) rows.setPreview(row, texts.preview);
+    // A file that is no JSON (or cannot be read) reaches no device.
+    if (const auto refusal = defaultsFileRefusal(path, texts.use)) {
+        for (int row = 0; row < result.rows; ++row)
+            rows.setStatus(row, RowStatus::failed(*refusal));
+        result.failed = result.rows;
+        return result;
+    }
 
     const auto file = readDefaultsFile(path, texts.maxText);
     std::string fileText;
@@ -103,6 +114,11 @@ DefaultsRunResult runDefaults(SelectedRows& liveRows, const std::string& path, P
         const std::optional<FoundDevice> device = rows.device(row);
         if (!device) {
             rows.setStatus(row, RowStatus::failed(kNoRecordText));
+            ++result.failed;
+            continue;
+        }
+        if (device->sharedMac) {
+            rows.setStatus(row, RowStatus::failed(kStatusSharedMac));
             ++result.failed;
             continue;
         }

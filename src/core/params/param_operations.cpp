@@ -34,7 +34,7 @@ class NetLibSession final : public ParamSession {
 
 class NetLibConnector final : public ParamConnector {
   public:
-    std::unique_ptr<ParamSession> login(const DeviceInfo& device) override {
+    std::unique_ptr<ParamSession> login(const FoundDevice& device) override {
         ClientHandlePtr handle = loginToDevice(device);
         if (!handle) return nullptr;
         return std::make_unique<NetLibSession>(std::move(handle));
@@ -52,7 +52,7 @@ ParamConnector& netLibConnector() {
     return connector;
 }
 
-ParamOutcome setParameter(const ParamEntry& entry, const DeviceInfo& device, int valueIndex,
+ParamOutcome setParameter(const ParamEntry& entry, const FoundDevice& device, int valueIndex,
                           ParamConnector& connector) {
     const std::optional<std::uint32_t> value = setValueFor(entry, valueIndex);
     if (!value) return failed(kStatusFailed);
@@ -75,7 +75,7 @@ ParamOutcome setParameter(const ParamEntry& entry, const DeviceInfo& device, int
     return {kStatusSuccess, true};
 }
 
-ParamOutcome queryParameter(const ParamEntry& entry, const DeviceInfo& device,
+ParamOutcome queryParameter(const ParamEntry& entry, const FoundDevice& device,
                             ParamConnector& connector) {
     std::unique_ptr<ParamSession> session = connector.login(device);
     if (!session) return failed(kStatusCannotConnect);

@@ -7,6 +7,7 @@
 
 #include "core/ui_text.h"
 
+#include "core/found_device.h"
 #include "core/params/param_table.h"
 #include "protocol/device_info.h"
 #include "protocol/netlib_result.h"
@@ -32,7 +33,7 @@ class ParamConnector {
   public:
     virtual ~ParamConnector() = default;
     // Logs into the device of the record; nullptr when it cannot be reached or refuses.
-    virtual std::unique_ptr<ParamSession> login(const DeviceInfo& device) = 0;
+    virtual std::unique_ptr<ParamSession> login(const FoundDevice& device) = 0;
 };
 
 // Logs in with the record's ip, port, netmask (as password) and gateway (as user name) through
@@ -47,11 +48,11 @@ struct ParamOutcome {
 // Sets the entry's field to the value of `valueIndex` (-1: nothing chosen): login, read the
 // record, change the one field, check it (when the entry asks for it), write it, restart
 // after a successful write (when the entry asks for it), logout.
-ParamOutcome setParameter(const ParamEntry& entry, const DeviceInfo& device, int valueIndex,
+ParamOutcome setParameter(const ParamEntry& entry, const FoundDevice& device, int valueIndex,
                           ParamConnector& connector);
 
 // Reads the entry's record and shows its field through the entry's query mapping.
-ParamOutcome queryParameter(const ParamEntry& entry, const DeviceInfo& device,
+ParamOutcome queryParameter(const ParamEntry& entry, const FoundDevice& device,
                             ParamConnector& connector);
 
 }  // namespace tandrel

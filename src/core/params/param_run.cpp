@@ -1,5 +1,6 @@
 #include "core/params/param_run.h"
 
+#include "core/address_lease.h"
 #include "core/composed_texts.h"
 
 #include "core/translatable.h"
@@ -14,7 +15,7 @@ namespace tandrel {
 
 namespace {
 
-using RowOperation = std::function<ParamOutcome(const ParamEntry&, const DeviceInfo&)>;
+using RowOperation = std::function<ParamOutcome(const ParamEntry&, const FoundDevice&)>;
 
 ParamRunResult runOverRows(SelectedRows& liveRows, int entryIndex, bool isSet,
                            const RowOperation& operation, std::stop_token stop, int jobs) {
@@ -41,7 +42,10 @@ ParamRunResult runOverRows(SelectedRows& liveRows, int entryIndex, bool isSet,
                 ++failed;
                 return true;
             }
-            const ParamOutcome outcome = operation(entry, device->info);
+            const ParamOutcome outcome = [&] {
+                const AddressLease lease(device->info.ip());
+                return operation(entry, *device);
+            }();
             rows.setStatus(row, outcome.ok ? RowStatus::succeeded(outcome.text)
                                            : RowStatus::failed(outcome.text));
             if (!outcome.ok) ++failed;
@@ -63,7 +67,7 @@ ParamRunResult runParamSet(SelectedRows& rows, int entryIndex, const ValueChoice
                            ParamConnector& connector, std::stop_token stop, int jobs) {
     return runOverRows(
         rows, entryIndex, true,
-        [&](const ParamEntry& entry, const DeviceInfo& device) {
+        [&](const ParamEntry& entry, const FoundDevice& device) {
             return setParameter(entry, device, valueChoice ? valueChoice() : -1, connector);
         },
         stop, jobs);
@@ -73,7 +77,7 @@ ParamRunResult runParamQuery(SelectedRows& rows, int entryIndex, ParamConnector&
                              std::stop_token stop, int jobs) {
     return runOverRows(
         rows, entryIndex, false,
-        [&](const ParamEntry& entry, const DeviceInfo& device) {
+        [&](const ParamEntry& entry, const FoundDevice& device) {
             return queryParameter(entry, device, connector);
         },
         stop, jobs);

@@ -50,7 +50,8 @@ class Search {
         : m_listeners(std::move(listeners)),
           m_onNewDevice(onNewDevice),
           m_stop(stop),
-          m_buffer(kMessageBufferSize) {
+          m_buffer(kMessageBufferSize),
+          m_bound(Clock::now() + kSearchTimeBound) {
         for (const Listener& listener : m_listeners) m_fds.push_back(listener.socket.fd());
     }
 
@@ -72,13 +73,18 @@ class Search {
     }
 
     // Reads until 3 s pass without a datagram (every wait set afresh), the 512th new device,
-    // or the stop flag.
+    // the time bound, or the stop flag.
     void takeAnswers() {
         while (!full() && waitForDatagram() == net::WaitResult::Ready) takeReady();
     }
 
     SearchResult finish() {
-        if (stopRequested(m_stop)) m_result.status = SearchStatus::Stopped;
+        if (stopRequested(m_stop))
+            m_result.status = SearchStatus::Stopped;
+        else if (full())
+            m_result.end = SearchEnd::DeviceLimit;
+        else if (m_reachedBound)
+            m_result.end = SearchEnd::TimeBound;
         return std::move(m_result);
     }
 
@@ -89,13 +95,19 @@ class Search {
         return net::waitAnyReadable(m_fds, timeout, m_ready);
     }
 
-    // One readability wait of at most 3 s, in slices so that the stop flag is seen.
+    // One readability wait of at most 3 s and never past the time bound, in slices so that
+    // the stop flag is seen.
     net::WaitResult waitForDatagram() {
-        const auto deadline = Clock::now() + kQuietWait;
+        const auto quietEnd = Clock::now() + kQuietWait;
+        const bool bounded = m_bound <= quietEnd;
+        const auto deadline = std::min(quietEnd, m_bound);
         for (;;) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left <= 0ms) return net::WaitResult::Timeout;
+            if (left <= 0ms) {
+                m_reachedBound = bounded;
+                return net::WaitResult::Timeout;
+            }
             const auto slice = m_stop ? std::min<std::chrono::milliseconds>(left, kStopPoll) : left;
             const auto result = waitAny(slice);
             if (result != net::WaitResult::Timeout) return result;
@@ -144,6 +156,8 @@ class Search {
     const FoundDeviceCallback& m_onNewDevice;
     const std::atomic<bool>* m_stop;
     std::vector<std::uint8_t> m_buffer;
+    const Clock::time_point m_bound;
+    bool m_reachedBound = false;  // the last wait ended at the bound, not after 3 quiet seconds
     SearchResult m_result;
     int m_newDevices = 0;
 };

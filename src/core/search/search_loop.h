@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,10 +15,22 @@ namespace tandrel {
 
 inline constexpr int kMaxNewDevices = 512;
 
+// A search that ends on its own: the overall bound holds even while a peer keeps sending now
+// and then (each datagram would otherwise start the 3 s wait afresh).
+inline constexpr std::chrono::seconds kSearchTimeBound{15};
+
 enum class SearchStatus {
-    Finished,   // 3 s without a datagram, or the 512th new device
+    Finished,   // 3 s without a datagram, the 512th new device, or the time bound
     BindError,  // "socket bind error": no socket, or the address could not be bound
     Stopped,    // the caller's stop flag was raised
+};
+
+// Why a finished search ended: the front ends say so when it was not the quiet end, since
+// devices may then have answered that are not listed.
+enum class SearchEnd {
+    Quiet,        // 3 s without a datagram (or stopped, or not started)
+    DeviceLimit,  // the 512th new device
+    TimeBound,    // kSearchTimeBound after the first request
 };
 
 struct SearchResult {
@@ -26,6 +39,7 @@ struct SearchResult {
     std::vector<Adapter> foundBy;     // for each device, the adapter that heard it first
     std::vector<Adapter> skipped;     // adapters whose port could not be bound
     int systemError = 0;              // with BindError: the system's error number (errno)
+    SearchEnd end = SearchEnd::Quiet;
 };
 
 // Called on the searching thread for every new record, with its index in discovery order.
@@ -35,7 +49,8 @@ using FoundDeviceCallback =
     std::function<void(const DeviceInfo& device, int index, const Adapter& adapter)>;
 
 // Runs one device search from bindAddress:23452: three discovery broadcasts 100 ms apart, then
-// every datagram until none has arrived for 3 s or 512 new devices were listed. A datagram is
+// every datagram until none has arrived for 3 s, 512 new devices were listed, or the time
+// bound passed. A datagram is
 // taken when its size is 16 + dataLen with dataLen <= 472; it is a duplicate of a listed
 // device when the raw bytes of the first 18 MAC bytes and all 16 IP bytes match. The stop flag
 // is polled while waiting and lets a closing window abandon the search early.

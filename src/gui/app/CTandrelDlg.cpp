@@ -394,6 +394,11 @@ void CTandrelDlg::onAdapterChanged(int index) {
     QSettings settings;
     settings.beginGroup(kSection);
     settings.setValue(kAdapterSetting, m_adapterAddresses[index]);
+    // The lists show what the new adapter hears, never records of another one: a search under
+    // way is dropped and a new one starts. A run keeps the box off until it ends.
+    if (runInProgress()) return;
+    m_search->abandon();
+    StartSearch();
 }
 
 std::string CTandrelDlg::GetLocalAdapterIp() const {
@@ -491,8 +496,27 @@ void CTandrelDlg::StartSearch() {
 }
 
 void CTandrelDlg::onDeviceFound(const tandrel::FoundDevice& device) {
+    const int sharedMacs = m_devices->sharedMacCount();
     m_devices->append(device);
+    if (m_devices->sharedMacCount() != sharedMacs) markSelectedSharedMacs();
     if (m_sharedOnly->isChecked()) applySharedAddressFilter();
+}
+
+void CTandrelDlg::markSelectedSharedMacs() {
+    // Rows ticked before a second device with their MAC answered learn of it here; a run's
+    // rows stay as they are.
+    if (runInProgress()) return;
+    std::vector<tandrel::SelectedRow> rows = m_selected->rows();
+    bool changed = false;
+    for (tandrel::SelectedRow& selected : rows) {
+        for (const tandrel::FoundDevice& listed : m_devices->devices()) {
+            if (listed.id != selected.device.id || listed.sharedMac == selected.device.sharedMac)
+                continue;
+            selected.device.sharedMac = listed.sharedMac;
+            changed = true;
+        }
+    }
+    if (changed) m_rows->setRows(std::move(rows));
 }
 
 void CTandrelDlg::applySharedAddressFilter() {
@@ -508,12 +532,14 @@ void CTandrelDlg::applySharedAddressFilter() {
     showDeviceCount();
 }
 
-void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAdapters) {
+void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAdapters,
+                                   tandrel::SearchEnd end) {
     if (bindFailed) {
         m_prompter->message(tandrel::UiText(tandrel::kSearchBindErrorText));
     } else {
         m_searchDone = true;
         m_skippedAdapters = skippedAdapters;
+        m_searchEnd = end;
         showDeviceCount();
     }
     m_searchButton->setEnabled(!runInProgress());
@@ -589,6 +615,14 @@ void CTandrelDlg::showDeviceCount() {
     QString text = Translation::text(tandrel::gui_text::kStatusFound).arg(m_devices->rowCount());
     if (const int shared = m_devices->sharedAddressCount(); shared > 0)
         text += Translation::text(tandrel::gui_text::kStatusSharedAddresses).arg(shared);
+    if (const int shared = m_devices->sharedMacCount(); shared > 0)
+        text += Translation::text(tandrel::gui_text::kStatusSharedMacs).arg(shared);
+    if (m_searchEnd == tandrel::SearchEnd::DeviceLimit)
+        text +=
+            Translation::text(tandrel::gui_text::kStatusDeviceLimit).arg(tandrel::kMaxNewDevices);
+    else if (m_searchEnd == tandrel::SearchEnd::TimeBound)
+        text += Translation::text(tandrel::gui_text::kStatusTimeBound)
+                    .arg(static_cast<int>(tandrel::kSearchTimeBound.count()));
     if (!m_deviceList->filterText().isEmpty() || m_sharedOnly->isChecked())
         text +=
             Translation::text(tandrel::gui_text::kStatusShown).arg(m_deviceList->shownRowCount());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/found_device.h"
+#include "core/search/search_loop.h"
 #include "core/selected_rows.h"
 #include "gui/app/MainWindowLayout.h"
 #include "gui/bridge/SearchAgain.h"
@@ -124,7 +125,9 @@ class CTandrelDlg : public QDialog, public PageHost {
     void onTabChanged();
     void onAdapterChanged(int index);
     void onDeviceFound(const tandrel::FoundDevice& device);
-    void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters);
+    void markSelectedSharedMacs();
+    void onSearchFinished(bool bindFailed, const QStringList& skippedAdapters,
+                          tandrel::SearchEnd end);
     void onDeviceClicked(int row);
     void onDeviceDoubleClicked(int row);
     void onSelectAll(bool checked);
@@ -192,5 +195,6 @@ class CTandrelDlg : public QDialog, public PageHost {
     QString m_searchStatus;
     QString m_subnetHint;
     QStringList m_skippedAdapters;  // adapters the last search could not use
-    int m_listWidth = 0;            // the device list's client width at start-up
+    tandrel::SearchEnd m_searchEnd = tandrel::SearchEnd::Quiet;  // how the last search ended
+    int m_listWidth = 0;  // the device list's client width at start-up
 };

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
 #include <map>
 
 #include "gui/models/ListRoles.h"
@@ -31,6 +32,27 @@ void DeviceListModel::append(const tandrel::FoundDevice& device) {
     m_sharedAddress.push_back(false);
     endInsertRows();
     recountSharedAddresses();
+    recountSharedMacs();
+}
+
+void DeviceListModel::recountSharedMacs() {
+    std::vector<tandrel::FoundDevice> marked = m_devices;
+    tandrel::markSharedMacs(marked);
+    for (std::size_t row = 0; row < m_devices.size(); ++row) {
+        if (marked[row].sharedMac == m_devices[row].sharedMac) continue;
+        m_devices[row].sharedMac = marked[row].sharedMac;
+        const int r = static_cast<int>(row);
+        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    }
+}
+
+bool DeviceListModel::sharesMac(int row) const {
+    return row >= 0 && row < rowCount() && m_devices[static_cast<std::size_t>(row)].sharedMac;
+}
+
+int DeviceListModel::sharedMacCount() const {
+    return static_cast<int>(std::count_if(m_devices.begin(), m_devices.end(),
+                                          [](const auto& device) { return device.sharedMac; }));
 }
 
 void DeviceListModel::recountSharedAddresses() {
@@ -92,6 +114,8 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             // Two devices at one address: neither is reliably reachable until one moves.
             if (col.key == "ip" && sharesAddress(row)) return QBrush(QColor(0xC0, 0x20, 0x20));
+            // Two devices with one MAC: commands sent by MAC would reach both.
+            if (col.key == "mac" && sharesMac(row)) return QBrush(QColor(0xC0, 0x20, 0x20));
             return {};
         default:
             return {};

@@ -28,9 +28,13 @@ class DeviceListModel : public ListTableModel {
     // Rows whose device shares its IP address with another listed device.
     bool sharesAddress(int row) const;
     int sharedAddressCount() const;
+    // Rows whose device shares its MAC with another listed device (FoundDevice::sharedMac).
+    bool sharesMac(int row) const;
+    int sharedMacCount() const;
 
   private:
     void recountSharedAddresses();
+    void recountSharedMacs();
 
     std::vector<tandrel::FoundDevice> m_devices;
     std::vector<bool> m_checked;

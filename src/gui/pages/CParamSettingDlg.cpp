@@ -162,8 +162,16 @@ void CParamSettingDlg::OnBrowse() {
     if (!path.isEmpty()) edit(ids::kPath)->setText(QDir::toNativeSeparators(path));
 }
 
+bool CParamSettingDlg::refuseDefaultsFile(const std::string& path, tandrel::DefaultsUse use) {
+    const std::optional<tandrel::UiText> refusal = tandrel::defaultsFileRefusal(path, use);
+    if (refusal) m_host.prompter().message(*refusal);
+    return refusal.has_value();
+}
+
 void CParamSettingDlg::OnImport() {
     const std::string path = pathForFiles();
+    // A file that is no JSON never leaves the window.
+    if (refuseDefaultsFile(path, tandrel::DefaultsUse::Import)) return;
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
     ModalTask::run(
@@ -173,6 +181,7 @@ void CParamSettingDlg::OnImport() {
 
 void CParamSettingDlg::OnVerify() {
     const std::string path = pathForFiles();
+    if (refuseDefaultsFile(path, tandrel::DefaultsUse::Verify)) return;
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
     ModalTask::run(

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/file_checks.h"
 #include "core/params/param_run_queue.h"
 #include "gui/pages/TabPage.h"
 
@@ -49,6 +50,9 @@ class CParamSettingDlg : public TabPage {
     void loadPath();
     void savePath() const;
     std::string pathForFiles() const;
+    // The shared check of the default-parameter file; true (after a message box with the
+    // reason) when it is refused.
+    bool refuseDefaultsFile(const std::string& path, tandrel::DefaultsUse use);
     void postRun(tandrel::ParamRunQueue::Job job);
 
     int m_shownParameter = 0;

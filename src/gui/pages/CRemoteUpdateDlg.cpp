@@ -198,7 +198,9 @@ void CRemoteUpdateDlg::OnUpgrade() {
             std::make_unique<tandrel::UpgradeRunner>(m_host.selectedRows(), std::move(callbacks));
     }
     const QString path = edit(ids::kUpgradePath)->text();
-    if (QFileInfo(path).isFile() && !confirmUpgrade(path)) return;
+    // An empty or unreadable file is refused before the question, as nothing could be sent.
+    if (refuseFile(tandrel::upgradeFileRefusal(path.toStdString()))) return;
+    if (!confirmUpgrade(path)) return;
     if (m_upgrade->start(path.toStdString()) != tandrel::UpgradeStart::Started) return;
     // Noted after the start: a start over no rows has finished already, and its notice is
     // still queued.
@@ -232,8 +234,15 @@ void CRemoteUpdateDlg::OnBrowseConfig() {
     if (!path.isEmpty()) edit(ids::kConfigPath)->setText(QDir::toNativeSeparators(path));
 }
 
+bool CRemoteUpdateDlg::refuseFile(const std::optional<tandrel::UiText>& refusal) {
+    if (refusal) m_host.prompter().message(*refusal);
+    return refusal.has_value();
+}
+
 void CRemoteUpdateDlg::OnImportConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
+    // A file that is no configuration image reaches no device: no login, nothing sent.
+    if (refuseFile(tandrel::configImageRefusal(path))) return;
     tandrel::SelectedRows& rows = m_host.selectedRows();
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::maintenance_text::kImporting),
@@ -242,6 +251,7 @@ void CRemoteUpdateDlg::OnImportConfig() {
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
     const std::string path = edit(ids::kConfigPath)->text().toStdString();
+    if (refuseFile(tandrel::configImageRefusal(path))) return;
     tandrel::SelectedRows& rows = m_host.selectedRows();
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(),

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "core/file_checks.h"
 #include "core/maintenance/one_shot_commands.h"
 #include "core/maintenance/upgrade_runner.h"
 #include "gui/pages/TabPage.h"
@@ -53,6 +55,8 @@ class CRemoteUpdateDlg : public TabPage {
     void OnConfigPathChanged();
 
   private:
+    // Shows the shared file check's refusal in a message box; true when there is one.
+    bool refuseFile(const std::optional<tandrel::UiText>& refusal);
     void loadPaths();
     void savePaths() const;
     void runOneShot(tandrel::OneShotCommand command);

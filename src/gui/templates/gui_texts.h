@@ -35,6 +35,16 @@ inline constexpr const char* kStatusShown = TANDREL_TEXT("tandrel", "，显示 %
 // Devices of the list that share their IP address with another listed device.
 inline constexpr const char* kStatusSharedAddresses =
     TANDREL_TEXT("tandrel", "，其中 %1 台设备IP地址重复");
+// Devices of the list that share their MAC with another listed device; commands sent by MAC
+// are refused for them.
+inline constexpr const char* kStatusSharedMacs =
+    TANDREL_TEXT("tandrel", "，其中 %1 台设备MAC地址重复");
+// A search that ended before the network went quiet: at the device limit (%1 devices), or at
+// its time bound (%1 seconds); devices that answered later are not listed.
+inline constexpr const char* kStatusDeviceLimit =
+    TANDREL_TEXT("tandrel", "，已达 %1 台上限，其后应答的设备未列出");
+inline constexpr const char* kStatusTimeBound =
+    TANDREL_TEXT("tandrel", "，搜索已到 %1 秒时限，其后应答的设备未列出");
 // The filter box's switch that shows only those devices.
 inline constexpr const char* kOnlySharedAddresses =
     TANDREL_TEXT("tandrel", "只显示IP地址重复的设备");
