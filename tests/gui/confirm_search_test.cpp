@@ -35,6 +35,7 @@ class ConfirmSearchTest : public QObject {
     void serialRunSearchesAgainAndKeepsTicksByMac();
     void clearedBoxSendsWithoutSearching();
     void boxIsRememberedAndSharedByThePages();
+    void commandsWaitForTheWindowsSearch();
 
   private:
     static constexpr int kCameras = 4;
@@ -178,6 +179,23 @@ void ConfirmSearchTest::boxIsRememberedAndSharedByThePages() {
     updatePage()->hide();
     updatePage()->show();
     QVERIFY(updateBox->isChecked());
+}
+
+// A search owns the discovery port that serial numbers and addresses go out on: ticking a
+// device while it listens leaves the commands off until it ends; the run is then confirmed.
+void ConfirmSearchTest::commandsWaitForTheWindowsSearch() {
+    findControl<QPushButton>(m_window.get(), main_ids::kSearchButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(devices(), 0) >= 0, 15000);
+    QVERIFY(m_window->isSearching());
+    toggle(0);
+    QCOMPARE(selected()->rowCount(), 1);
+    QVERIFY(!netPage()->button(net_ids::kPreviewSerial)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isSearching(), 20000);
+    ModalAnswerer answerer;
+    applySerial(QStringLiteral("W-SN-1"));
+    QTRY_COMPARE_WITH_TIMEOUT(selected()->cellText(0, kColumnStatus),
+                              QStringLiteral("成功，已确认"), 20000);
+    QTRY_COMPARE(devices()->cellText(rowOf(devices(), 0), kColumnSerial), QStringLiteral("W-SN-1"));
 }
 
 QTEST_MAIN(ConfirmSearchTest)

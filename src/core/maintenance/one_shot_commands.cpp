@@ -2,8 +2,8 @@
 
 #include "core/translatable.h"
 
-#include "core/confirm/confirm_rows.h"
 #include "core/address_lease.h"
+#include "core/confirm/confirm_rows.h"
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/run_rows.h"

@@ -437,8 +437,14 @@ void CTandrelDlg::EnableTabCommands(bool any) {
     for (TabPage* page : pages()) page->EnableCommands(any);
 }
 
+bool CTandrelDlg::devicesBusy() const {
+    // A run owns its devices; a search owns the discovery port, which the commands sent over
+    // UDP need, and rebuilds the list they are taken from.
+    return runInProgress() || m_search->isRunning();
+}
+
 void CTandrelDlg::enableForSelection() {
-    EnableTabCommands(!runInProgress() && m_rows->rowCount() > 0);
+    EnableTabCommands(!devicesBusy() && m_rows->rowCount() > 0);
 }
 
 int CTandrelDlg::hiddenSelectedCount() const {
@@ -543,6 +549,7 @@ void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAd
         showDeviceCount();
     }
     m_searchButton->setEnabled(!runInProgress());
+    enableForSelection();
     emit searchFinished();
 }
 
@@ -713,7 +720,7 @@ std::unique_ptr<QMenu> CTandrelDlg::createDeviceMenu() {
         {menu_ids::kFactoryIpReset, tandrel::gui_text::kFactoryIpResetItem}};
     auto menu =
         std::make_unique<QMenu>(Translation::text(tandrel::gui_text::kDeviceMenuPopup), this);
-    const bool enabled = m_deviceList->selectionMark() >= 0 && !runInProgress();
+    const bool enabled = m_deviceList->selectionMark() >= 0 && !devicesBusy();
     for (const tandrel::res::MenuItemTemplate& item : tandrel::res::deviceMenuItems()) {
         if (item.command == menu_ids::kSetMac) continue;
         const auto shown = kShownTexts.find(item.command);
@@ -748,7 +755,7 @@ void CTandrelDlg::runMenuCommand(int command) {
         {menu_ids::kUpgrade, {kRemoteUpdateTab, [this] { m_updatePage->OnMenuUpgrade(); }}},
     };
     const auto action = actions.find(command);
-    if (action == actions.end() || runInProgress()) return;
+    if (action == actions.end() || devicesBusy()) return;
     FocusMenuDevice(action->second.tab);
     if (m_rows->rowCount() == 1) action->second.run();
 }

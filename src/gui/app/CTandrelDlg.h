@@ -70,6 +70,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     // Some page's run still serves devices: the search, the adapter box and 全选 are off, and
     // closing the window asks first.
     bool runInProgress() const;
+    // A run or a search is in progress: the commands that reach devices are off.
+    bool devicesBusy() const;
 
     // The device context menu as it opens now (the MAC item left out, all items grayed while no
     // row holds the selection mark); each action's data is its command id.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "core/confirm/expectation.h"
@@ -10,21 +12,44 @@
 
 namespace {
 
+// The window's own search may still hold the discovery port when a run ends (a run may start
+// while it is listening); the confirming search then waits for the port instead of reading
+// every device as silent. The window's search ends within its own time bound.
+constexpr auto kPortWait = std::chrono::seconds(30);
+constexpr auto kPortRetry = std::chrono::milliseconds(200);
+
+bool portTaken(const tandrel::SearchResult& result, bool allAdapters) {
+    return allAdapters ? result.devices.empty() && !result.skipped.empty()
+                       : result.status == tandrel::SearchStatus::BindError;
+}
+
+tandrel::SearchResult searchOnce(const std::string& choice, const std::atomic<bool>& stop) {
+    if (choice == tandrel::kAllAdapters)
+        return tandrel::runSearchAll(tandrel::adaptersForSearchAll(tandrel::listAdapters()), {},
+                                     &stop);
+    return tandrel::runSearch(choice, {}, &stop);
+}
+
+tandrel::SearchResult searchWhenPortFree(const std::string& choice, const std::atomic<bool>& stop) {
+    const auto giveUp = std::chrono::steady_clock::now() + kPortWait;
+    tandrel::SearchResult result = searchOnce(choice, stop);
+    while (portTaken(result, choice == tandrel::kAllAdapters) && !stop &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(kPortRetry);
+        result = searchOnce(choice, stop);
+    }
+    return result;
+}
+
 std::vector<tandrel::FoundDevice> searchOn(const std::string& choice,
                                            const std::atomic<bool>& stop) {
+    const tandrel::SearchResult result = searchWhenPortFree(choice, stop);
+    const bool all = choice == tandrel::kAllAdapters;
+    const tandrel::Adapter single = all ? tandrel::Adapter{} : tandrel::adapterWithAddress(choice);
     std::vector<tandrel::FoundDevice> found;
-    if (choice == tandrel::kAllAdapters) {
-        const tandrel::SearchResult result = tandrel::runSearchAll(
-            tandrel::adaptersForSearchAll(tandrel::listAdapters()), {}, &stop);
-        for (std::size_t i = 0; i < result.devices.size(); ++i)
-            found.push_back(tandrel::makeFoundDevice(result.devices[i], i < result.foundBy.size()
-                                                                            ? result.foundBy[i]
-                                                                            : tandrel::Adapter{}));
-        return found;
-    }
-    const tandrel::Adapter adapter = tandrel::adapterWithAddress(choice);
-    for (const tandrel::DeviceInfo& record : tandrel::runSearch(choice, {}, &stop).devices)
-        found.push_back(tandrel::makeFoundDevice(record, adapter));
+    for (std::size_t i = 0; i < result.devices.size(); ++i)
+        found.push_back(tandrel::makeFoundDevice(
+            result.devices[i], all && i < result.foundBy.size() ? result.foundBy[i] : single));
     return found;
 }
 
