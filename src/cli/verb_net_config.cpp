@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conflict_policy.h"
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
@@ -16,30 +17,6 @@
 
 namespace tandrel::cli {
 namespace {
-
-enum class ConflictPolicy { Ask, Continue, Skip };
-
-// Answers the address-conflict prompt from --on-conflict; everything else goes to the CLI's
-// own prompter, which asks on the terminal and, without one, skips instead of waiting.
-class ConflictPolicyPrompter final : public Prompter {
-  public:
-    ConflictPolicyPrompter(Prompter& inner, ConflictPolicy policy)
-        : m_inner(inner), m_policy(policy) {}
-    bool confirm(const UiText& text, bool exclamation) override {
-        return m_inner.confirm(text, exclamation);
-    }
-    bool askIpConflict(const std::string& oldIp, const std::string& newIp,
-                       bool& remember) override {
-        if (m_policy == ConflictPolicy::Ask) return m_inner.askIpConflict(oldIp, newIp, remember);
-        remember = true;
-        return m_policy == ConflictPolicy::Continue;
-    }
-    void message(const UiText& text) override { m_inner.message(text); }
-
-  private:
-    Prompter& m_inner;
-    ConflictPolicy m_policy;
-};
 
 struct SetIpOptions {
     std::string start;
@@ -105,10 +82,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
     ctx.rowChanges = [options](const SelectedRow& row) { return setIpChanges(options, row); };
     const std::uint32_t start = address(options.start);
     const NetworkSettings settings = settingsOf(options);
-    const ConflictPolicy policy = options.onConflict == "continue" ? ConflictPolicy::Continue
-                                  : options.onConflict == "skip"   ? ConflictPolicy::Skip
-                                                                   : ConflictPolicy::Ask;
-    ConflictPolicyPrompter prompter(ctx.prompter, policy);
+    ConflictPolicyPrompter prompter(ctx.prompter, conflictPolicyNamed(options.onConflict));
 
     if (ctx.rows.rowCount() == 1) {
         switch (confirmSingleIpChange(ctx.rows, systemAddressProbe(), prompter,
@@ -187,9 +161,7 @@ const VerbRegistrar setIpVerb{sendingChanges(Verb{
         app.add_flag("--same", options->same, "every device gets the same address");
         app.add_flag("--no-skip-used", options->noSkipUsed,
                      "hand out addresses that answer a ping too");
-        app.add_option("--on-conflict", options->onConflict,
-                       "when a new address is in use: ask (skip without a terminal), "
-                       "continue or skip")
+        app.add_option("--on-conflict", options->onConflict, kConflictPolicyHelp)
             ->check(CLI::IsMember({"ask", "continue", "skip"}));
         app.callback([options] { checkSetIpOptions(*options); });
         return [options](VerbContext& ctx) { return runSetIp(*options, ctx); };
