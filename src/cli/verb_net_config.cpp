@@ -9,6 +9,7 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/network_checks.h"
+#include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
 #include "core/text_helpers.h"
 #include "input_checks.h"
@@ -53,35 +54,10 @@ void checkSetIpOptions(const SetIpOptions& options) {
                                    Translation::renderUtf8(*refusal));
 }
 
-// The new value a row was given (its preview) against the device's present one; nothing when
-// the row got none.
-void addPreviewChange(std::vector<ValueChange>& changes, const char* field,
-                      const std::string& present, const SelectedRow& row) {
-    const std::string wanted = row.preview.value();
-    if (!wanted.empty() && wanted != present) changes.push_back({field, present, wanted});
-}
-
-void addSettingChange(std::vector<ValueChange>& changes, const char* field,
-                      const std::string& present, const std::string& wanted) {
-    if (wanted != present) changes.push_back({field, present, wanted});
-}
-
-// What set-ip changed on a row: its address, and the mask, gateway and DHCP every row gets.
-std::vector<ValueChange> setIpChanges(const SetIpOptions& options, const SelectedRow& row) {
-    const DeviceInfo& info = row.device.info;
-    std::vector<ValueChange> changes;
-    addPreviewChange(changes, "ip", info.ip(), row);
-    if (changes.empty()) return changes;  // the row was not given an address
-    addSettingChange(changes, "mask", info.netmask(), options.mask);
-    addSettingChange(changes, "gateway", info.gateway(), options.gateway);
-    addSettingChange(changes, "dhcp", info.dhcp() != 0 ? "yes" : "no", options.dhcp ? "yes" : "no");
-    return changes;
-}
-
 int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
-    ctx.rowChanges = [options](const SelectedRow& row) { return setIpChanges(options, row); };
     const std::uint32_t start = address(options.start);
     const NetworkSettings settings = settingsOf(options);
+    ctx.rowChanges = [settings](const SelectedRow& row) { return ipRunChanges(row, settings); };
     ConflictPolicyPrompter prompter(ctx.prompter, conflictPolicyNamed(options.onConflict));
 
     if (ctx.rows.rowCount() == 1) {
@@ -117,11 +93,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
 }
 
 int runSetSerial(const std::string& start, VerbContext& ctx) {
-    ctx.rowChanges = [](const SelectedRow& row) {
-        std::vector<ValueChange> changes;
-        addPreviewChange(changes, "serial", row.device.info.serial(), row);
-        return changes;
-    };
+    ctx.rowChanges = serialRunChanges;
     if (ctx.rows.rowCount() == 1) {
         switch (confirmSingleSerialChange(ctx.rows, ctx.prompter, networkRecordSender(), start,
                                           ctx.adapterAddress)) {

@@ -7,8 +7,10 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/network_checks.h"
+#include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
@@ -83,6 +85,9 @@ void CRClickSetIPDlg::OnOK() {
         case tandrel::SingleIpResult::Declined:
             break;
         case tandrel::SingleIpResult::Sent:
+            recordWindowRun(m_host, "set-ip", [settings](const tandrel::SelectedRow& row) {
+                return tandrel::ipRunChanges(row, settings);
+            });
             accept();
             break;
     }

@@ -4,7 +4,9 @@
 #include <QPushButton>
 
 #include "core/netconfig/device_requests.h"
+#include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
@@ -38,5 +40,7 @@ void CRClickSetSN::OnOK() {
     const auto result = tandrel::confirmSingleSerialChange(
         m_host.selectedRows(), m_host.prompter(), tandrel::networkRecordSender(),
         edit(ids::kNewSerial)->text().toStdString(), m_host.GetLocalAdapterIp());
-    if (result == tandrel::SingleSerialResult::Sent) accept();
+    if (result != tandrel::SingleSerialResult::Sent) return;
+    recordWindowRun(m_host, "set-sn", tandrel::serialRunChanges);
+    accept();
 }

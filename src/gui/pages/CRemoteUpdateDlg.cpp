@@ -12,6 +12,7 @@
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/RunJobsChoice.h"
@@ -196,6 +197,7 @@ void CRemoteUpdateDlg::OnUpgrade() {
     const QString path = edit(ids::kUpgradePath)->text();
     if (QFileInfo(path).isFile() && !confirmUpgrade(path)) return;
     if (m_upgrade->start(path.toStdString()) != tandrel::UpgradeStart::Started) return;
+    m_upgradePath = path.toStdString();
     // Noted after the start: a start over no rows has finished already, and its notice is
     // still queued.
     m_upgradingAddresses.insert(addresses.begin(), addresses.end());
@@ -217,6 +219,7 @@ void CRemoteUpdateDlg::onUpgradesFinished() {
     if (m_upgrade && m_upgrade->runningUpgrades() > 0) return;
     m_upgradingAddresses.clear();
     m_cancelRequested = false;
+    recordWindowRun(m_host, "upgrade " + m_upgradePath);
     updateButtons();
     emit runStateChanged();
     emit upgradesFinished();
@@ -234,6 +237,7 @@ void CRemoteUpdateDlg::OnImportConfig() {
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::maintenance_text::kImporting),
                    [&](std::stop_token stop) { tandrel::runConfigImport(rows, path, jobs, stop); });
+    recordWindowRun(m_host, "config-import " + path);
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
@@ -244,6 +248,27 @@ void CRemoteUpdateDlg::OnVerifyConfig() {
                    Translation::text(tandrel::maintenance_text::kVerifyOperation),
                    [&](std::stop_token stop) { tandrel::runConfigVerify(rows, path, jobs, stop); });
 }
+
+namespace {
+
+// The CLI command that sends the same, naming the run in the run record.
+std::string oneShotCommandName(tandrel::OneShotCommand command) {
+    switch (command) {
+        case tandrel::OneShotCommand::FactoryReset:
+            return "factory-reset";
+        case tandrel::OneShotCommand::IpReset:
+            return "ip-reset";
+        case tandrel::OneShotCommand::FactoryAndIpReset:
+            return "factory-ip-reset";
+        case tandrel::OneShotCommand::TimeSync:
+            return "sync-time";
+        case tandrel::OneShotCommand::Reboot:
+            break;
+    }
+    return "reboot";
+}
+
+}  // namespace
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     const std::string adapter = m_host.GetLocalAdapterIp();
@@ -258,6 +283,7 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
         tandrel::serveOneShotCommand(
             command, rows, adapter, stop, [] { return std::time(nullptr); }, jobs);
     });
+    recordWindowRun(m_host, oneShotCommandName(command));
 }
 
 void CRemoteUpdateDlg::OnFactoryReset() {

@@ -57,6 +57,7 @@ inline constexpr int kStartSerialCaption = 1117;
 inline constexpr int kStartSerial = 1058;
 inline constexpr int kPreviewSerial = 1137;
 inline constexpr int kApplySerial = 1138;
+inline constexpr int kImportPlan = 1160;  // 导入计划…: a site plan for the IP half's apply
 }  // namespace net_config_ids
 
 // Tab "设备升级".
@@ -139,6 +140,7 @@ inline constexpr int kEditionCaption = 1008;
 inline constexpr int kVersion = 1134;
 inline constexpr int kBuildDate = 1135;
 inline constexpr int kEdition = 1136;
+inline constexpr int kOpenRecordFolder = 1161;  // the run record's folder in the file manager
 }  // namespace about_ids
 
 }  // namespace tandrel::res
