@@ -18,9 +18,10 @@ struct PlanApplyOptions {
 };
 
 // Checks the plan against the devices (problems: exit 2, nothing sent), applies it to the
-// working set, confirms it and prints one row per plan row: its line, then the selected
-// list's columns (TSV), or every row column keyed as the column table says plus "line" and
-// "ok" (JSON). A row whose device is not in the working set reads "未找到" and fails.
+// working set, confirms what went over UDP by a second search and prints one row per plan row: its
+// line, then the selected list's columns (TSV), or every row column keyed as the column table says
+// plus "line" and "ok" (JSON). A row whose device is not in the working set reads "未找到" and
+// fails.
 int runPlanApply(const SitePlan& plan, const PlanApplyOptions& options, VerbContext& context);
 
 }  // namespace tandrel::cli

@@ -99,11 +99,11 @@ TEST_F(PlanApplyTest, ByMacEachCameraGetsExactlyItsRow) {
                                         "ip: 192.168.1.64 → 10.20.0.40; mask: → 255.255.255.0; "
                                         "gateway: admin → 10.20.0.1",
                                         "ip: → 10.20.0.41", ""}));
-    const auto statuses = column(rows, kStatus);
-    ASSERT_EQ(statuses.size(), 5u);
-    EXPECT_EQ(statuses[3], "未找到");
-    for (const std::size_t i : {0u, 1u, 2u, 4u})
-        EXPECT_THAT(statuses[i], HasSubstr("成功")) << "line " << rows[i][kLine];
+    // What went over UDP is confirmed by the second search; a parameter by its session.
+    EXPECT_EQ(column(rows, kStatus),
+              (std::vector<std::string>{"成功", "成功，已确认", "成功，已确认", "未找到", "成功"}));
+    EXPECT_EQ(column(rows, kIp), (std::vector<std::string>{"10.20.0.21", "10.20.0.22",
+                                                           "192.168.1.64", "", "192.168.1.65"}));
 
     const sim::Camera a21 = m_a.camera(kA21);
     EXPECT_EQ(paramValue(a21, "mirror"), 1u);

@@ -122,9 +122,10 @@ std::vector<std::uint32_t> addressesToProbeAhead(const SelectedRows& rows,
     return ahead;
 }
 
-// The serial number and network part of one step; the row's final status.
+// The serial number and network part of one step; the row's final status. `expected` gets
+// what was sent, for the confirmation.
 RowStatus sendOverUdp(const PlanStep& step, const FoundDevice& device, const PlanApplyTools& tools,
-                      ConflictChoice& choice) {
+                      ConflictChoice& choice, std::optional<Expectation>& expected) {
     const DeviceInfo& info = device.info;
     const std::string adapter = adapterAddressOf(device, tools.adapterAddress);
     std::optional<DeviceInfo> network = networkRequest(step.planRow, info);
@@ -141,9 +142,16 @@ RowStatus sendOverUdp(const PlanStep& step, const FoundDevice& device, const Pla
         DeviceInfo record = info;
         record.setText(DeviceInfo::kSerial, *serial);
         tools.sender.command(adapter, udp::kSetSerial, record);
+        expected = expectSerial(info, *serial);
         if (network) network->setText(DeviceInfo::kSerial, *serial);
     }
     if (!network) return RowStatus::succeeded(kStatusSuccess);
+    Expectation both = expectNetwork(info, *network);
+    if (expected) {
+        both.sent.serial = expected->sent.serial;
+        both.before.serial = expected->before.serial;
+    }
+    expected = both;
     return setNetworkStatus(tools.sender.setNetwork(adapter, *network),
                             conflict ? kStatusSuccessDespiteConflict : kStatusSuccess);
 }
@@ -168,10 +176,11 @@ UiText planStepPreview(const PlanStep& step, const FoundDevice& device) {
     return UiText::verbatim(changesText(planRowChanges(step.planRow, &device)));
 }
 
-RowCounts applyPlan(SelectedRows& liveRows, const std::vector<PlanStep>& steps,
-                    const PlanApplyTools& tools, std::stop_token stop) {
+PlanApplyResult applyPlan(SelectedRows& liveRows, const std::vector<PlanStep>& steps,
+                          const PlanApplyTools& tools, std::stop_token stop) {
     RunRows rows(liveRows);
-    RowCounts counts;
+    PlanApplyResult result;
+    RowCounts& counts = result.counts;
     for (const PlanStep& step : steps) {
         rows.setStatus(step.row, {});
         if (const auto device = rows.device(step.row))
@@ -190,12 +199,14 @@ RowCounts applyPlan(SelectedRows& liveRows, const std::vector<PlanStep>& steps,
             continue;
         }
         const std::optional<FoundDevice> device = rows.device(step.row);
-        const RowStatus status =
-            device ? sendOverUdp(step, *device, tools, choice) : RowStatus::failed(kStatusFailed);
+        std::optional<Expectation> expected;
+        const RowStatus status = device ? sendOverUdp(step, *device, tools, choice, expected)
+                                        : RowStatus::failed(kStatusFailed);
         rows.setStatus(step.row, status);
         counts.add(outcomeOf(status.kind));
+        if (expected) result.sent.push_back({step.row, *expected});
     }
-    return counts;
+    return result;
 }
 
 }  // namespace tandrel

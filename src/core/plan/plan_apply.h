@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/confirm/confirm_search.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/params/param_operations.h"
@@ -41,6 +42,13 @@ struct PlanApplyTools {
     int jobs = kDefaultRunJobs;  // devices served at once by the parameter sessions
 };
 
+struct PlanApplyResult {
+    RowCounts counts;
+    // Each row that was sent a serial number or network settings, with what a second search
+    // must show for it (both parts together); parameters are acknowledged by their sessions.
+    std::vector<ConfirmRow> sent;
+};
+
 // Writes every step's preview, then sets each step's parameters (a failed parameter fails
 // the row, and nothing more is sent to its device), then per step in plan order sends the
 // serial number and the network settings the row gives (an empty value keeps the device's
@@ -49,7 +57,7 @@ struct PlanApplyTools {
 // skipped. The row's status tells the outcome: "成功" once every part was sent (the network
 // part acknowledged), a row with nothing to change succeeds at once. A stop request ends the
 // run before its next device; rows not reached keep an empty status.
-RowCounts applyPlan(SelectedRows& rows, const std::vector<PlanStep>& steps,
-                    const PlanApplyTools& tools, std::stop_token stop = {});
+PlanApplyResult applyPlan(SelectedRows& rows, const std::vector<PlanStep>& steps,
+                          const PlanApplyTools& tools, std::stop_token stop = {});
 
 }  // namespace tandrel

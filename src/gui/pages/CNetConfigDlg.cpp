@@ -18,6 +18,7 @@
 #include "core/plan/plan_match.h"
 #include "core/plan/plan_reader.h"
 #include "core/run_workers.h"
+#include "core/search/search_again.h"
 #include "core/text_helpers.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
@@ -203,7 +204,15 @@ void CNetConfigDlg::applyPlanRun() {
                                         m_host.prompter(),          tandrel::networkRecordSender(),
                                         m_host.GetLocalAdapterIp(), tandrel::kDefaultRunJobs};
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kApplyingPlan),
-                   [&](std::stop_token stop) { tandrel::applyPlan(rows, steps, tools, stop); });
+                   [&](std::stop_token stop) {
+                       const tandrel::PlanApplyResult applied =
+                           tandrel::applyPlan(rows, steps, tools, stop);
+                       // The search decides whether what went over UDP arrived.
+                       if (!applied.sent.empty() && !stop.stop_requested())
+                           tandrel::confirmBySearch(
+                               rows, applied.sent,
+                               tandrel::searchAgainOn(tools.adapterAddress, stop), {}, stop);
+                   });
     recordWindowRun(m_host, "plan apply " + m_planPath.toStdString(),
                     [&rows, &steps](const tandrel::SelectedRow& row) {
                         const int index = rows.rowOfDevice(row.device.id);
