@@ -953,5 +953,97 @@ MD5: %4</translation>
         <source>IP地址%1是其子网（子网掩码%2）的网络地址或广播地址，未发送任何设置</source>
         <translation>The IP address %1 is the network or broadcast address of its subnet (subnet mask %2); nothing was sent</translation>
     </message>
+    <message>
+        <source>成功，已确认</source>
+        <translation>Succeeded, confirmed</translation>
+    </message>
+    <message>
+        <source>已发送（未确认）</source>
+        <translation>Sent (not confirmed)</translation>
+    </message>
+    <message>
+        <source>未确认：设备无应答</source>
+        <translation>Not confirmed: the device did not answer</translation>
+    </message>
+    <message>
+        <source>未确认：设备在 %1 秒内无应答</source>
+        <translation>Not confirmed: the device did not answer within %1 seconds</translation>
+    </message>
+    <message>
+        <source>未确认：%1仍为 %2</source>
+        <translation>Not confirmed: %1 is still %2</translation>
+    </message>
+    <message>
+        <source>未确认：%1为 %2</source>
+        <translation>Not confirmed: %1 is %2</translation>
+    </message>
+    <message>
+        <source>正在重新搜索确认……</source>
+        <translation>Searching again to confirm...</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>subnet mask</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>gateway</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>运行记录…</source>
+        <translation>Run records…</translation>
+    </message>
+    <message>
+        <source>导入计划…</source>
+        <translation>Import plan…</translation>
+    </message>
+    <message>
+        <source>导入计划</source>
+        <translation>Import plan</translation>
+    </message>
+    <message>
+        <source>计划文件 (*.csv *.json);;所有文件 (*)</source>
+        <translation>Plan files (*.csv *.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>计划有以下问题，未导入：</source>
+        <translation>The plan was not imported because of these problems:</translation>
+    </message>
+    <message>
+        <source>已导入计划：勾选了 %1 台设备，%2 行未找到设备。重新搜索或手动更改勾选将取消计划。</source>
+        <translation>Plan imported: %1 devices ticked, %2 rows found no device. A new search or changing the ticks by hand drops the plan.</translation>
+    </message>
+    <message>
+        <source>载入CSV或JSON计划，勾选其中的设备，“应用设置”即按计划设置；重新搜索或手动更改勾选将取消计划</source>
+        <translation>Loads a CSV or JSON plan and ticks its devices; Apply then sets them as planned. A new search or changing the ticks by hand drops the plan</translation>
+    </message>
+    <message>
+        <source>正在按计划设置…</source>
+        <translation>Applying the plan…</translation>
+    </message>
+    <message>
+        <source>无法打开运行记录文件夹：%1</source>
+        <translation>Cannot open the run record folder: %1</translation>
+    </message>
 </context>
 </TS>
