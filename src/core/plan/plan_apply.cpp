@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <unordered_map>
 
 #include "core/netconfig/ip_conflict.h"
 #include "core/params/param_table.h"
@@ -159,15 +161,17 @@ RowStatus sendOverUdp(const PlanStep& step, const FoundDevice& device, const Pla
 }  // namespace
 
 std::vector<PlanStep> planSteps(const SitePlan& plan, const SelectedRows& rows) {
+    std::unordered_map<std::string, int> firstRow;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const std::optional<FoundDevice> device = rows.device(row);
+        const auto key = device ? deviceKey(plan.keyKind, *device) : std::nullopt;
+        if (key) firstRow.try_emplace(*key, row);
+    }
     std::vector<PlanStep> steps;
     for (const PlanRow& planRow : plan.rows) {
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            const std::optional<FoundDevice> device = rows.device(row);
-            if (device && rowNamesDevice(plan, planRow, *device)) {
-                steps.push_back({row, planRow});
-                break;
-            }
-        }
+        const auto key = rowKey(plan.keyKind, planRow);
+        const auto it = key ? firstRow.find(*key) : firstRow.end();
+        if (it != firstRow.end()) steps.push_back({it->second, planRow});
     }
     return steps;
 }
@@ -186,11 +190,17 @@ PlanApplyResult applyPlan(SelectedRows& liveRows, const std::vector<PlanStep>& s
         if (const auto device = rows.device(step.row))
             rows.setPreview(step.row, planStepPreview(step, *device));
     }
-    const std::set<int> failedParams = applyParameters(rows, steps, tools, stop);
-
+    // The look-ahead probes of the new addresses wait on the network (a free address costs
+    // the whole probe wait): they go out while the parameter sessions work.
     tools.probe.clearCache();
     tools.probe.useAdapter(tools.adapterAddress);
-    tools.probe.probeAhead(addressesToProbeAhead(rows, steps));
+    std::set<int> failedParams;
+    {
+        std::jthread probes([&tools, ahead = addressesToProbeAhead(rows, steps)] {
+            tools.probe.probeAhead(ahead);
+        });
+        failedParams = applyParameters(rows, steps, tools, stop);
+    }
     ConflictChoice choice = ConflictChoice::None;
     for (const PlanStep& step : steps) {
         if (stop.stop_requested()) break;

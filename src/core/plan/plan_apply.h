@@ -35,8 +35,8 @@ UiText planStepPreview(const PlanStep& step, const FoundDevice& device);
 // What a plan apply reaches the devices with.
 struct PlanApplyTools {
     ParamConnector& connector;
-    AddressProbe& probe;
-    Prompter& prompter;  // asks when a new address answers the probe
+    AddressProbe& probe;  // its look-ahead runs beside the parameter sessions
+    Prompter& prompter;   // asks when a new address answers the probe
     RecordSender& sender;
     std::string adapterAddress;  // the chosen adapter (or "all": each device's own)
     int jobs = kDefaultRunJobs;  // devices served at once by the parameter sessions
