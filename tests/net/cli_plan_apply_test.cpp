@@ -167,20 +167,35 @@ TEST_F(PlanApplyTest, BySerialAFailedParameterSendsNothingMore) {
 }
 
 // A new address that answers a ping (host 10.20.0.30): --on-conflict decides, as no
-// terminal can be asked.
+// terminal can be asked. Declined, the row sends nothing over UDP, its serial number neither.
 TEST_F(PlanApplyTest, AnAddressInUseFollowsTheConflictRule) {
     struct Case {
         const char* policy;
         const char* ipAfter;
+        const char* serialAfter;
         int status;
     };
-    const std::vector<Case> cases{{"skip", "10.20.0.22", 1}, {"continue", "10.20.0.30", 0}};
+    const std::vector<Case> cases{{"skip", "10.20.0.22", "SN000002", 1},
+                                  {"continue", "10.20.0.30", "HALL-2", 0}};
     for (const Case& c : cases) {
-        const CliResult run =
-            apply("mac,ip\n" + m_a.mac(kA22) + ",10.20.0.30\n", {}, {"--on-conflict", c.policy});
+        const CliResult run = apply("mac,ip,new_serial\n" + m_a.mac(kA22) + ",10.20.0.30,HALL-2\n",
+                                    {}, {"--on-conflict", c.policy});
         EXPECT_EQ(run.status, c.status) << c.policy << ": " << run.err << run.out;
         EXPECT_EQ(m_a.camera(kA22).record.ip(), c.ipAfter) << c.policy;
+        EXPECT_EQ(m_a.camera(kA22).record.serial(), c.serialAfter) << c.policy;
     }
+}
+
+// A camera that refuses the network settings keeps them, and the second search says what it
+// still shows: the row fails.
+TEST_F(PlanApplyTest, ARefusingCameraFailsItsRow) {
+    m_a.fleet().withCamera(kA21, [](sim::Camera& c) { c.udpFaults.setNetworkResult = 1; });
+    const CliResult run = apply("mac,ip\n" + m_a.mac(kA21) + ",10.20.0.44\n");
+    EXPECT_EQ(run.status, 1) << run.err << run.out;
+    const Rows rows = test::printedRows(run.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][kStatus], "未确认：IP仍为 10.20.0.21");
+    EXPECT_EQ(m_a.camera(kA21).record.ip(), "10.20.0.21");
 }
 
 }  // namespace
