@@ -10,6 +10,7 @@
 #include "core/params/param_table.h"
 #include "core/plan/plan_changes.h"
 #include "core/plan/plan_match.h"
+#include "core/plan/plan_texts.h"
 #include "core/run_rows.h"
 #include "core/status_texts.h"
 #include "core/text_helpers.h"
@@ -103,7 +104,7 @@ std::optional<DeviceInfo> networkRequest(const PlanRow& row, const DeviceInfo& i
     return request;
 }
 
-// The addresses the UDP part will probe that no device of the run holds now: probing them
+// The addresses the UDP sends will probe that no device of the run holds now: probing them
 // early changes no answer (see applyIpAddresses).
 std::vector<std::uint32_t> addressesToProbeAhead(const SelectedRows& rows,
                                                  const std::vector<PlanStep>& steps) {
@@ -124,8 +125,8 @@ std::vector<std::uint32_t> addressesToProbeAhead(const SelectedRows& rows,
     return ahead;
 }
 
-// The serial number and network part of one step; the row's final status. `expected` gets
-// what was sent, for the confirmation.
+// The serial number and network settings of one step, over UDP; the row's final status. `expected`
+// gets what was sent, for the confirmation.
 RowStatus sendOverUdp(const PlanStep& step, const FoundDevice& device, const PlanApplyTools& tools,
                       ConflictChoice& choice, std::optional<Expectation>& expected) {
     const DeviceInfo& info = device.info;
@@ -203,7 +204,12 @@ PlanApplyResult applyPlan(SelectedRows& liveRows, const std::vector<PlanStep>& s
     }
     ConflictChoice choice = ConflictChoice::None;
     for (const PlanStep& step : steps) {
-        if (stop.stop_requested()) break;
+        if (stop.stop_requested()) {
+            // A row whose parameters went out is stopped half-way: it says so.
+            if (rows.status(step.row).kind == StatusKind::Busy)
+                rows.setStatus(step.row, RowStatus::cancelled(plan_text::kCancelled));
+            continue;
+        }
         if (failedParams.count(step.row)) {
             counts.add(RowOutcome::Failed);
             continue;

@@ -45,7 +45,8 @@ struct PlanApplyTools {
 struct PlanApplyResult {
     RowCounts counts;
     // Each row that was sent a serial number or network settings, with what a second search
-    // must show for it (both parts together); parameters are acknowledged by their sessions.
+    // must show for it (serial number and settings together); parameters are acknowledged by their
+    // sessions.
     std::vector<ConfirmRow> sent;
 };
 
@@ -54,9 +55,10 @@ struct PlanApplyResult {
 // serial number and the network settings the row gives (an empty value keeps the device's
 // own). A new address that answers the probe is decided by the conflict prompt, whose
 // remembered answer lasts for this run; declined, the row sends nothing over UDP and is
-// skipped. The row's status tells the outcome: "成功" once every part was sent (the network
-// part acknowledged), a row with nothing to change succeeds at once. A stop request ends the
-// run before its next device; rows not reached keep an empty status.
+// skipped. The row's status tells the outcome: "成功" once everything was sent (the network
+// settings acknowledged), a row with nothing to change succeeds at once. A stop request ends the
+// run before its next device: a row whose parameters were set reads "已取消", rows not begun
+// keep an empty status. The probe's look-ahead runs on a thread of its own meanwhile.
 PlanApplyResult applyPlan(SelectedRows& rows, const std::vector<PlanStep>& steps,
                           const PlanApplyTools& tools, std::stop_token stop = {});
 
