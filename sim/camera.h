@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,6 +28,17 @@ struct Camera {
     std::array<std::int32_t, 6> clock{};  // year..second last set by the UDP time command
     UdpFaults udpFaults;
     TcpFaults tcpFaults;
+    // Until then the camera is starting again after a reboot or reset and answers no UDP.
+    std::chrono::steady_clock::time_point restartingUntil{};
+
+    // Starts the silence of udpFaults.silentAfterReboot, if any.
+    void restart() {
+        restartingUntil = std::chrono::steady_clock::now() + udpFaults.silentAfterReboot;
+    }
+    // Answers nothing on UDP now: told to be silent, or starting again.
+    bool udpSilent() const {
+        return udpFaults.silent || std::chrono::steady_clock::now() < restartingUntil;
+    }
 };
 
 // A camera with plausible defaults: index 0 gets 127.0.1.1, MAC 00:12:31:00:00:01, ...

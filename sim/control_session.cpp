@@ -118,9 +118,11 @@ void serveControl(TcpCameraServer& server, int fd) {
                     ++log.restarts;
                     log.controlEvents.push_back("restart");
                 });
+                server.withCamera([](Camera& camera) { camera.restart(); });
                 break;
             case tcp::kFactoryReset:
                 server.record([](TcpCameraLog& log) { ++log.factoryResets; });
+                server.withCamera([](Camera& camera) { camera.restart(); });
                 break;
             case tcp::kStatus:
                 server.record([](TcpCameraLog& log) { ++log.statusChecks; });

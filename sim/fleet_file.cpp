@@ -40,6 +40,9 @@ bool readFaults(const Json::Value& v, UdpFaults& f, std::string& error) {
     f.noSetNetworkAck = v.get("noSetNetworkAck", f.noSetNetworkAck).asBool();
     f.setNetworkResult = static_cast<std::uint8_t>(v.get("setNetworkResult", 0).asUInt());
     f.shortSetNetworkAck = v.get("shortSetNetworkAck", f.shortSetNetworkAck).asBool();
+    f.ignoreSetNetwork = v.get("ignoreSetNetwork", f.ignoreSetNetwork).asBool();
+    f.ignoreSerial = v.get("ignoreSerial", f.ignoreSerial).asBool();
+    f.silentAfterReboot = std::chrono::milliseconds(v.get("silentAfterRebootMs", 0).asInt());
     f.badJsonChecksum = v.get("badJsonChecksum", f.badJsonChecksum).asBool();
     f.jsonSilent = v.get("jsonSilent", f.jsonSilent).asBool();
     f.repeat = v.get("repeat", f.repeat).asInt();

@@ -13,9 +13,15 @@ struct UdpFaults {
     std::uint8_t setNetworkResult =
         0;                            // result of the 0x0852 answer; nonzero: refused, not applied
     bool shortSetNetworkAck = false;  // the 0x0852 answer announces 4 payload bytes but has none
-    bool badJsonChecksum = false;     // JSON answers carry a wrong checksum
-    bool jsonSilent = false;          // JSON requests get no answer
-    int repeat = 1;                   // every answer is sent this many times
+    // Acknowledges a set-network request with result 0 but keeps its old values.
+    bool ignoreSetNetwork = false;
+    bool ignoreSerial = false;  // takes a new serial number without keeping it
+    // After a reboot or a reset (UDP, or the factory reset over TCP) the camera answers
+    // nothing on UDP for this long, as while it starts again.
+    std::chrono::milliseconds silentAfterReboot{0};
+    bool badJsonChecksum = false;              // JSON answers carry a wrong checksum
+    bool jsonSilent = false;                   // JSON requests get no answer
+    int repeat = 1;                            // every answer is sent this many times
     std::chrono::milliseconds answerDelay{0};  // every answer leaves this much later
 
     // Shape of the discovery answer: its cmd, the dataLen it announces (the payload is the

@@ -248,7 +248,7 @@ void UdpResponder::answerDiscovery(const sockaddr_in& from) {
     };
     std::vector<Answer> answers;
     m_fleet.forEachCamera([&](int, Camera& camera) {
-        if (camera.udpFaults.silent) return;
+        if (camera.udpSilent()) return;
         answers.push_back({{camera.address, camera.answerByBroadcast},
                            camera.udpFaults,
                            discoveryAnswer(camera.record, camera.udpFaults)});
@@ -274,11 +274,13 @@ std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const Camer
     m_fleet.forEachCamera([&](int index, Camera& camera) {
         if (camera.record.rawText(CameraRecord::kMac) != mac) return;
         matched.push_back(index);
-        if (camera.udpFaults.silent) return;
+        if (camera.udpSilent()) return;
         CameraRecord& own = camera.record;
+        const bool applies =
+            camera.udpFaults.setNetworkResult == 0 && !camera.udpFaults.ignoreSetNetwork;
         switch (cmd) {
             case udp::kSetNetwork:
-                if (camera.udpFaults.setNetworkResult == 0) {
+                if (applies) {
                     own.setRawText(CameraRecord::kIp, record.rawText(CameraRecord::kIp));
                     own.setRawText(CameraRecord::kNetmask, record.rawText(CameraRecord::kNetmask));
                     own.setRawText(CameraRecord::kGateway, record.rawText(CameraRecord::kGateway));
@@ -288,13 +290,19 @@ std::vector<int> UdpResponder::applyRecordCommand(std::uint32_t cmd, const Camer
                     acks.push_back({{camera.address, camera.answerByBroadcast}, camera.udpFaults});
                 break;
             case udp::kSetSerial:
-                own.setRawText(CameraRecord::kSerial, record.rawText(CameraRecord::kSerial));
+                if (!camera.udpFaults.ignoreSerial)
+                    own.setRawText(CameraRecord::kSerial, record.rawText(CameraRecord::kSerial));
                 break;
             case udp::kSetTime:
                 camera.clock = record.clockFields();
                 break;
+            case udp::kReboot:
+            case udp::kResetIp:
+            case udp::kFactoryAndIpReset:
+                camera.restart();  // otherwise only logged
+                break;
             default:
-                break;  // reboot and resets are only logged
+                break;
         }
     });
     for (const Ack& ack : acks) {
@@ -329,7 +337,7 @@ std::vector<int> UdpResponder::answerJson(std::uint32_t cmd, const std::uint8_t*
     m_fleet.forEachCamera([&](int index, Camera& camera) {
         if (camera.record.rawText(CameraRecord::kMac) != mac) return;
         matched.push_back(index);
-        if (camera.udpFaults.silent) return;
+        if (camera.udpSilent()) return;
         if (isWrite) camera.json = mergeJsonObject(camera.json, update);
         if (camera.udpFaults.jsonSilent) return;
         answers.push_back({{camera.address, camera.answerByBroadcast},

@@ -14,6 +14,7 @@
 #include "cli_output.h"
 #include "cli_prompter.h"
 #include "cli_rows.h"
+#include "core/confirm/confirm_search.h"
 #include "core/search/adapter_list.h"
 #include "core/search/outside_subnet.h"
 #include "core/search/search_loop.h"
@@ -42,6 +43,7 @@ struct GlobalOptions {
     bool csv = false;
     bool yes = false;
     bool noRecord = false;
+    bool noVerify = false;
     std::string command;  // as given, for the run record
     int jobs = kDefaultRunJobs;
 
@@ -161,6 +163,34 @@ std::optional<SearchResult> searchUntilInterrupted(const std::string& adapter, b
     return runSearch(adapter, {}, &stop);
 }
 
+// The second search that confirms a run's changes: through the same adapters as the first,
+// ended early by ^C.
+std::vector<DeviceInfo> searchAgain(const std::string& adapter, bool allAdapters,
+                                    const std::stop_token& interrupt) {
+    std::atomic<bool> stop{false};
+    const std::stop_callback onInterrupt(interrupt, [&stop] { stop = true; });
+    const SearchResult result = allAdapters
+                                    ? runSearchAll(adaptersForSearchAll(listAdapters()), {}, &stop)
+                                    : runSearch(adapter, {}, &stop);
+    return result.devices;
+}
+
+// How a run that sent changes ends: a second search confirms its rows, or under --no-verify
+// the rows without an acknowledgement read "已发送（未确认）".
+std::function<void(const std::vector<ConfirmRow>&)> runConfirmation(CliRows& rows,
+                                                                    const GlobalOptions& options,
+                                                                    const std::string& adapter,
+                                                                    bool allAdapters,
+                                                                    std::stop_token interrupt) {
+    if (options.noVerify)
+        return [&rows](const std::vector<ConfirmRow>& sent) { markUnconfirmed(rows, sent); };
+    return [&rows, adapter, allAdapters, interrupt](const std::vector<ConfirmRow>& sent) {
+        confirmBySearch(
+            rows, sent, [&] { return searchAgain(adapter, allAdapters, interrupt); },
+            {configuredAnswerBound()}, interrupt);
+    };
+}
+
 // The selected list, each row with its outcome for JSON; after an interrupt only the rows
 // that finished. Text and CSV show the selected list's columns, JSON every column a row has.
 int printSelectedList(std::ostream& out, const std::vector<SelectedRow>& rows, OutputFormat format,
@@ -252,6 +282,7 @@ int runVerb(const Verb& verb, const VerbParts& parts, const GlobalOptions& optio
                         .allAdapters = allAdapters,
                         .stop = run.interrupt,
                         .progress = &progress};
+    context.confirmSent = runConfirmation(rows, options, *adapter, allAdapters, run.interrupt);
     // A verb that works on the devices does not start once ^C ended the search; listing
     // them still shows what answered.
     const bool startVerb = search->status != SearchStatus::Stopped || !verb.printsSelectedList;
@@ -312,6 +343,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
     app.add_flag("--yes", options.yes, "Answer yes to every question");
     app.add_flag("--no-record", options.noRecord,
                  "Leave this run out of the run record ($XDG_STATE_HOME/tandrel/runs.jsonl)");
+    app.add_flag("--no-verify", options.noVerify,
+                 "Do not search again after a command that changes devices: rows the devices "
+                 "did not acknowledge read 已发送（未确认） (JSON ok null) instead of being "
+                 "confirmed");
     app.add_option("--jobs", options.jobs,
                    "Cameras served at once by parameter, factory-reset and configuration runs "
                    "(1 = one after the other, in list order)")
@@ -320,7 +355,9 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err, const RunOp
     app.footer(
         "Exit status: 0 every device succeeded; 1 some device failed or was skipped; 2 usage or "
         "setup error; 3 the search found no device on the adapter; 130, 143 or 129 stopped by "
-        "^C, SIGTERM or SIGHUP.");
+        "^C, SIGTERM or SIGHUP. Commands that change devices search again when they end and "
+        "count a row as succeeded only when its device acknowledged the change or shows it "
+        "(a rebooted or reset device has 60 s to answer again); --no-verify skips that search.");
     app.require_subcommand(1);
     app.fallthrough();
 

@@ -10,7 +10,6 @@
 #include "core/plan/plan_checker.h"
 #include "core/plan/plan_reader.h"
 #include "core/plan/plan_texts.h"
-#include "core/search/search_again.h"
 #include "translations/Translation.h"
 
 namespace tandrel::cli {
@@ -89,11 +88,9 @@ int runPlanApply(const SitePlan& plan, const PlanApplyOptions& options, VerbCont
     const PlanApplyTools tools{netLibConnector(),     systemAddressProbe(),   prompter,
                                networkRecordSender(), context.adapterAddress, context.jobs};
     const PlanApplyResult applied = applyPlan(context.rows, steps, tools, context.stop);
-    // What went over UDP is confirmed by a second search; a sent row the search does not show
-    // as sent fails.
-    if (!applied.sent.empty() && !context.stop.stop_requested())
-        confirmBySearch(context.rows, applied.sent,
-                        searchAgainOn(context.adapterAddress, context.stop), {}, context.stop);
+    // What went over UDP is confirmed by a second search (unless --no-verify); a sent row the
+    // search does not show as sent fails.
+    confirmSentRows(context, applied.sent);
     const std::vector<PlanResult> results = planResults(plan, steps, context.rows.startedRows());
     printResults(results, context);
     const bool allOk = std::all_of(results.begin(), results.end(), [](const PlanResult& r) {

@@ -25,6 +25,8 @@ Verb oneShotVerb(const char* name, const char* description, OneShotCommand comma
                       runOneShotCommand(
                           command, context.rows, context.prompter, context.adapterAddress,
                           context.stop, [] { return std::time(nullptr); }, context.jobs);
+                      // Nothing acknowledges these commands: the device must answer again.
+                      confirmSentRows(context, answerRowsOf(context.rows));
                       if (!context.interactive && !context.assumeYes) return kExitUsageError;
                       return kExitAllSucceeded;
                   };

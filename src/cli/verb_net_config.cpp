@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conflict_policy.h"
+#include "core/confirm/sent_records.h"
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
@@ -59,10 +60,11 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
     const NetworkSettings settings = settingsOf(options);
     ctx.rowChanges = [settings](const SelectedRow& row) { return ipRunChanges(row, settings); };
     ConflictPolicyPrompter prompter(ctx.prompter, conflictPolicyNamed(options.onConflict));
+    SentRecords sender(networkRecordSender());
 
     if (ctx.rows.rowCount() == 1) {
-        switch (confirmSingleIpChange(ctx.rows, systemAddressProbe(), prompter,
-                                      networkRecordSender(), start, settings, ctx.adapterAddress)) {
+        switch (confirmSingleIpChange(ctx.rows, systemAddressProbe(), prompter, sender, start,
+                                      settings, ctx.adapterAddress)) {
             case SingleIpResult::BadAddress:
                 ctx.err << Translation::utf8(kTextContext, kBadIpText) << '\n';
                 return kExitUsageError;
@@ -71,7 +73,9 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
                 ctx.err << Translation::utf8(kTextContext, kStatusFailed) << '\n';
                 return kExitSomeRowFailed;
             case SingleIpResult::Declined:  // the row shows why
+                return kExitAllSucceeded;
             case SingleIpResult::Sent:
+                confirmSentRows(ctx, sender.sentRows(ctx.rows));
                 return kExitAllSucceeded;
         }
     }
@@ -87,27 +91,32 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
         return kExitUsageError;
     }
     if (ctx.stop.stop_requested()) return kExitSomeRowFailed;
-    applyIpAddresses(ctx.rows, systemAddressProbe(), prompter, networkRecordSender(), settings,
-                     ctx.adapterAddress, ctx.stop);
+    applyIpAddresses(ctx.rows, systemAddressProbe(), prompter, sender, settings, ctx.adapterAddress,
+                     ctx.stop);
+    confirmSentRows(ctx, sender.sentRows(ctx.rows));
     return kExitAllSucceeded;
 }
 
 int runSetSerial(const std::string& start, VerbContext& ctx) {
     ctx.rowChanges = serialRunChanges;
+    SentRecords sender(networkRecordSender());
     if (ctx.rows.rowCount() == 1) {
-        switch (confirmSingleSerialChange(ctx.rows, ctx.prompter, networkRecordSender(), start,
-                                          ctx.adapterAddress)) {
+        switch (
+            confirmSingleSerialChange(ctx.rows, ctx.prompter, sender, start, ctx.adapterAddress)) {
             case SingleSerialResult::Empty:
             case SingleSerialResult::TooLong:
                 return kExitUsageError;
             case SingleSerialResult::NoRecord:  // the row shows "失败"
+                return kExitAllSucceeded;
             case SingleSerialResult::Sent:
+                confirmSentRows(ctx, sender.sentRows(ctx.rows));
                 return kExitAllSucceeded;
         }
     }
     if (!previewSerialNumbers(ctx.rows, ctx.prompter, start)) return kExitUsageError;
-    const auto counts = applySerialNumbers(ctx.rows, ctx.prompter, networkRecordSender(),
-                                           ctx.adapterAddress, ctx.stop);
+    const auto counts =
+        applySerialNumbers(ctx.rows, ctx.prompter, sender, ctx.adapterAddress, ctx.stop);
+    confirmSentRows(ctx, sender.sentRows(ctx.rows));
     return counts ? kExitAllSucceeded : kExitUsageError;
 }
 

@@ -9,6 +9,10 @@ std::vector<Verb>& verbRegistry() {
     return verbs;
 }
 
+void confirmSentRows(VerbContext& context, const std::vector<ConfirmRow>& sent) {
+    if (context.confirmSent && !sent.empty()) context.confirmSent(sent);
+}
+
 int exitStatusForRows(const std::vector<SelectedRow>& rows) {
     const bool allSucceeded = std::all_of(rows.begin(), rows.end(), [](const SelectedRow& row) {
         return outcomeOf(row.status.kind) == RowOutcome::Succeeded;

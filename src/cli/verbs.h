@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli_output.h"
+#include "core/confirm/confirm_search.h"
 #include "core/found_device.h"
 #include "core/prompter.h"
 #include "core/run_workers.h"
@@ -45,7 +46,14 @@ struct VerbContext {
     // What a finished row changed, for the run record; a verb that knows the old and new
     // values sets it, else the record lists its devices without changes.
     std::function<std::vector<ValueChange>(const SelectedRow&)> rowChanges;
+    // Ends a run that sent changes (see confirmSentRows); null leaves the rows as the run
+    // wrote them.
+    std::function<void(const std::vector<ConfirmRow>&)> confirmSent;
 };
+
+// Confirms the rows a verb sent by a second search, or under --no-verify leaves those
+// without an acknowledgement "已发送（未确认）".
+void confirmSentRows(VerbContext& context, const std::vector<ConfirmRow>& sent);
 
 using VerbRunner = std::function<int(VerbContext&)>;
 

@@ -963,11 +963,11 @@ MD5: %4</translation>
     </message>
     <message>
         <source>未确认：设备无应答</source>
-        <translation>Not confirmed: the device did not answer</translation>
+        <translation>Not confirmed: no answer from the device</translation>
     </message>
     <message>
         <source>未确认：设备在 %1 秒内无应答</source>
-        <translation>Not confirmed: the device did not answer within %1 seconds</translation>
+        <translation>Not confirmed: no answer from the device within %1 s</translation>
     </message>
     <message>
         <source>未确认：%1仍为 %2</source>
@@ -979,7 +979,7 @@ MD5: %4</translation>
     </message>
     <message>
         <source>正在重新搜索确认……</source>
-        <translation>Searching again to confirm...</translation>
+        <translation>Searching again to confirm…</translation>
     </message>
     <message>
         <source>IP</source>
@@ -987,11 +987,11 @@ MD5: %4</translation>
     </message>
     <message>
         <source>子网掩码</source>
-        <translation>subnet mask</translation>
+        <translation>Subnet mask</translation>
     </message>
     <message>
         <source>网关</source>
-        <translation>gateway</translation>
+        <translation>Gateway</translation>
     </message>
     <message>
         <source>DHCP</source>
@@ -1044,6 +1044,12 @@ MD5: %4</translation>
     <message>
         <source>无法打开运行记录文件夹：%1</source>
         <translation>Cannot open the run record folder: %1</translation>
+        <source>完成后重新搜索确认</source>
+        <translation>Search again to confirm</translation>
+    </message>
+    <message>
+        <source>成功，已确认（但该IP已被占用）</source>
+        <translation>Succeeded, confirmed (but this IP is in use)</translation>
     </message>
 </context>
 </TS>

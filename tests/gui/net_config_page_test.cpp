@@ -99,6 +99,13 @@ class NetConfigPageTest : public QObject {
 
   private:
     CNetConfigDlg* page() const { return m_page.get(); }
+    // The datagrams that reached the camera, searches left out.
+    std::size_t commandsTo(int camera) {
+        std::size_t count = 0;
+        for (const auto& entry : m_fleet.udp()->log(camera))
+            count += entry.cmd() != tandrel::udp::kSearch;
+        return count;
+    }
     // The column as the selected list shows it.
     QStringList column(std::string_view key) const {
         QStringList texts;
@@ -207,8 +214,11 @@ class NetConfigPageTest : public QObject {
         QCOMPARE(column("preview"), QStringList({"SN0098", "SN0099"}));
         QVERIFY(page()->button(net_ids::kApplySerial)->isEnabled());
         QVERIFY(!page()->button(net_ids::kApplyIp)->isEnabled());
+        const int searches = m_host.searchesAgain;
         page()->button(net_ids::kApplySerial)->click();
-        QCOMPARE(column("status"), QStringList({"成功", "成功"}));
+        // Nothing acknowledges a serial number: the page's second search confirmed both.
+        QCOMPARE(column("status"), QStringList({"成功，已确认", "成功，已确认"}));
+        QCOMPARE(m_host.searchesAgain, searches + 1);
         QTRY_COMPARE(serialOf(1), QStringLiteral("SN0099"));
     }
 
@@ -244,8 +254,8 @@ class NetConfigPageTest : public QObject {
         QCOMPARE(mask, QStringLiteral("255.255.255.0"));
         QCOMPARE(gateway, QStringLiteral("127.0.1.1"));
         QCOMPARE(column("preview"), QStringList({"192.168.7.30"}));
-        QCOMPARE(m_fleet.udp()->log(1).size(), std::size_t(1));  // the one accepted send
-        QCOMPARE(column("status"), QStringList({"成功"}));
+        QCOMPARE(commandsTo(1), std::size_t(1));  // the one accepted send
+        QCOMPARE(column("status"), QStringList({"成功，已确认"}));
         QTRY_COMPARE(addressOf(1), QStringLiteral("192.168.7.30"));
     }
 
@@ -264,7 +274,7 @@ class NetConfigPageTest : public QObject {
         QVERIFY(drive.seen());
         QCOMPARE(shown, serial);
         QCOMPARE(column("preview"), QStringList({"CAM-A"}));
-        QCOMPARE(column("status"), QStringList({"成功"}));
+        QCOMPARE(column("status"), QStringList({"成功，已确认"}));
         QTRY_COMPARE(serialOf(0), QStringLiteral("CAM-A"));
     }
 

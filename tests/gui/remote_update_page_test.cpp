@@ -15,6 +15,7 @@
 #include "fleet.h"
 #include "gui/pages/CRemoteUpdateDlg.h"
 #include "gui/templates/control_ids.h"
+#include "protocol/codes.h"
 #include "protocol/netlib_udp.h"
 #include "tcp_camera.h"
 #include "test_page_host.h"
@@ -61,6 +62,13 @@ class RemoteUpdatePageTest : public QObject {
 
   private:
     CRemoteUpdateDlg* page() { return m_page.get(); }
+    // The commands of the datagrams that reached the camera, searches left out.
+    std::vector<std::uint32_t> commandsTo(int camera) {
+        std::vector<std::uint32_t> commands;
+        for (const auto& entry : m_fleet.udp()->log(camera))
+            if (entry.cmd() != tandrel::udp::kSearch) commands.push_back(entry.cmd());
+        return commands;
+    }
     QString shown(int row, std::string_view key) const { return m_host.shownText(row, key); }
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = m_settingsDir.filePath(name);
@@ -113,10 +121,10 @@ void RemoteUpdatePageTest::rebootAsksFirstAndReachesTheSelectedDeviceOnly() {
     QCOMPARE(answerer.texts,
              QStringList{QStringLiteral("您确定要把选中的设备重新启动吗？\n共 1 台设备。")});
     QCOMPARE(shown(0, "preview"), QStringLiteral("重启设备"));
-    QTRY_COMPARE(shown(0, "status"), QStringLiteral("成功"));
-    QTRY_COMPARE(m_fleet.udp()->log(1).size(), std::size_t(1));
-    QCOMPARE(m_fleet.udp()->log(1).front().cmd(), 0x4002u);
-    QVERIFY(m_fleet.udp()->log(0).empty());
+    // Nothing acknowledges a reboot: the second search heard the camera again.
+    QTRY_COMPARE_WITH_TIMEOUT(shown(0, "status"), QStringLiteral("成功，已确认"), 15000);
+    QCOMPARE(commandsTo(1), (std::vector<std::uint32_t>{0x4002u}));
+    QVERIFY(commandsTo(0).empty());
 }
 
 void RemoteUpdatePageTest::md5ChoiceShowsTheDigestOnlyForLowerCase() {
@@ -245,8 +253,8 @@ void RemoteUpdatePageTest::oneShotAsksBeforeAnyBusyBox() {
     QCOMPARE(buttonTexts, QStringList({"否(&N)", "是(&Y)"}));
     QCOMPARE(shown(0, "preview"), operation);
     if (yes) {
-        QTRY_COMPARE(shown(0, "status"), QStringLiteral("成功"));
-        QTRY_COMPARE(m_fleet.udp()->log(0).size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(0, "status"), QStringLiteral("成功，已确认"), 15000);
+        QCOMPARE(commandsTo(0).size(), std::size_t(1));
     } else {
         QTest::qWait(100);
         QVERIFY(!busyEver);

@@ -47,8 +47,8 @@ TEST_F(CliMaintenance, FactoryResetEndsAtTheFirstFailedLoginWhateverTheJobs) {
     startFleet();
     const CliResult r = runCli({"--adapter", kAdapter, "--jobs", "8", "factory-reset", "--yes"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_THAT(r.out,
-                HasSubstr("00:12:31:00:00:01\tV5.2.1.20240611\t2024-06-11\t恢复出厂设置\t成功\n"));
+    EXPECT_THAT(r.out, HasSubstr("00:12:31:00:00:01\tV5.2.1.20240611\t2024-06-11\t恢复出厂设置\t"
+                                 "成功，已确认\n"));
     EXPECT_THAT(
         r.out, HasSubstr("00:12:31:00:00:03\tV5.2.1.20240611\t2024-06-11\t恢复出厂设置\t未执行\n"));
     EXPECT_THAT(

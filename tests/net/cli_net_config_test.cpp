@@ -57,7 +57,7 @@ TEST_F(CliNetConfig, SetIpPreviewsAndAppliesOnTheWorkingSet) {
     // The subnet's broadcast address is never handed out: the second row is left unset.
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(printedColumn(r.out, 6), (std::vector<std::string>{"192.168.1.254", ""}));
-    EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功", "未设置"}));
+    EXPECT_EQ(printedColumn(r.out, 7), (std::vector<std::string>{"成功，已确认", "未设置"}));
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
               std::vector<std::string>{"192.168.1.254"});
     EXPECT_EQ(camera(0).record.dhcp(), 1);
@@ -78,7 +78,7 @@ TEST_F(CliNetConfig, ConflictsSkipWithoutATerminalUnlessToldToContinue) {
     const CliResult r = runCli(continuing);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(printedColumn(r.out, 7),
-              (std::vector<std::string>{"成功（但该IP已被占用）", "成功（但该IP已被占用）"}));
+              (std::vector<std::string>(2, "成功，已确认（但该IP已被占用）")));
     EXPECT_EQ(sent(udp::kSetNetwork, &sim::CameraRecord::ip),
               (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
 }
@@ -146,21 +146,23 @@ TEST_F(CliNetConfig, StartAddressAndGatewayFollowTheSubnet) {
     EXPECT_EQ(camera(1).record.gateway(), "0.0.0.0");
 }
 
-// A row reads "成功" only when its camera acknowledged: a refusal and a missing answer both fail
-// the row, its "ok" and the exit status.
+// Without the second search (--no-verify) a row reads "成功" only when its camera
+// acknowledged: a refusal and a missing answer both fail the row, its "ok" and the exit status.
 TEST_F(CliNetConfig, SetIpRowsFollowTheCamerasAnswers) {
     m_fleet.withCamera(0, [](sim::Camera& c) { c.udpFaults.setNetworkResult = 1; });
     m_fleet.withCamera(1, [](sim::Camera& c) { c.udpFaults.noSetNetworkAck = true; });
-    const CliResult batch = runCli({"--adapter", kAdapter, "set-ip", "--start", "192.168.1.20",
-                                    "--mask", "255.255.255.0", "--gateway", "192.168.1.1"});
+    const CliResult batch =
+        runCli({"--adapter", kAdapter, "--no-verify", "set-ip", "--start", "192.168.1.20", "--mask",
+                "255.255.255.0", "--gateway", "192.168.1.1"});
     EXPECT_EQ(batch.status, 1) << batch.err;
     EXPECT_EQ(printedColumn(batch.out, 7),
               (std::vector<std::string>{"失败，设备拒绝", "已发送，设备无应答"}));
 
     for (int index : {0, 1}) {
-        const CliResult single = runCli(
-            {"--json", "--adapter", kAdapter, "--select", camera(index).record.mac(), "set-ip",
-             "--start", "192.168.1.30", "--mask", "255.255.255.0", "--gateway", "192.168.1.1"});
+        const CliResult single =
+            runCli({"--json", "--no-verify", "--adapter", kAdapter, "--select",
+                    camera(index).record.mac(), "set-ip", "--start", "192.168.1.30", "--mask",
+                    "255.255.255.0", "--gateway", "192.168.1.1"});
         EXPECT_EQ(single.status, 1) << single.err;
         Json::Value doc;
         std::istringstream in(single.out);

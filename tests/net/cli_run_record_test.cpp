@@ -74,7 +74,7 @@ TEST_F(CliRunRecord, AChangingRunAddsOneLineWithEveryDevice) {
               (std::vector<ValueChange>{{"serial", serial0, "LOBBY-01"}}));
     EXPECT_EQ(record->devices[1].changes.at(0).newValue, "LOBBY-02");
     EXPECT_EQ(record->devices[0].status, "succeeded");
-    EXPECT_EQ(record->devices[0].statusText, "成功");
+    EXPECT_EQ(record->devices[0].statusText, "成功，已确认");
 }
 
 TEST_F(CliRunRecord, SetIpRecordsTheOldAndNewSettings) {

@@ -44,7 +44,8 @@ TEST_F(LanTest, BatchSetIpMovesBroadcastCamerasIntoTheSubnet) {
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     const Rows rows = test::printedRows(run.out);
     EXPECT_EQ(column(rows, 6), (std::vector<std::string>{"10.20.0.31", "10.20.0.33"}));
-    EXPECT_EQ(column(rows, 7), (std::vector<std::string>{"成功", "成功"}));
+    // Acknowledged, and the second search heard the cameras at their new addresses.
+    EXPECT_EQ(column(rows, 7), (std::vector<std::string>{"成功，已确认", "成功，已确认"}));
 
     const auto sent = m_a.received(udp::kSetNetwork);
     ASSERT_EQ(sent.size(), 2u);
@@ -143,7 +144,7 @@ TEST_P(ProbeThroughFinder, FindsTheAddressTakenOnThatSegmentOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Lan, ProbeThroughFinder,
                          ::testing::Values(ProbeCase{"TakenOnItsSegment", true, "未设置"},
-                                           ProbeCase{"FreeOnItsSegment", false, "成功"}),
+                                           ProbeCase{"FreeOnItsSegment", false, "成功，已确认"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,9 +53,10 @@ TEST_P(BroadcastCommands, ConfirmedCommandCarriesTheRecordToEveryDevice) {
     EXPECT_EQ(yes.questions[0].first, GetParam().question);
     EXPECT_EQ(yes.questions[0].second, GetParam().exclamation);
     EXPECT_EQ(rows.previews(), (std::vector<std::string>(2, GetParam().operation)));
-    EXPECT_EQ(rows.statuses(), (std::vector<std::string>(2, "成功")));
-    // Nothing answers these commands: a sent command counts as done.
-    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>(2, StatusKind::Succeeded)));
+    // Nothing answers these commands: a sent command counts as done, unconfirmed until a
+    // second search hears the device again.
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>(2, "已发送（未确认）")));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>(2, StatusKind::Unverified)));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(waitFor([&] { return responder().log(i).size() == 1; })) << i;
         const auto entry = responder().log(i).front();
@@ -142,8 +143,9 @@ TEST_P(FactoryResetLoginFaults, StopsAtTheFirstFailedLogin) {
 
     EXPECT_EQ(yes.questions.at(0).first, "您确定要把选中的设备恢复出厂设置吗？");
     EXPECT_EQ(rows.statuses(),
-              (std::vector<std::string>{"成功", "失败，原因：无法连接设备", "未执行", "未执行"}));
-    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Failed,
+              (std::vector<std::string>{"已发送（未确认）", "失败，原因：无法连接设备", "未执行",
+                                        "未执行"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Unverified, StatusKind::Failed,
                                                      StatusKind::Skipped, StatusKind::Skipped}));
     ASSERT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().factoryResets == 1; }));
     EXPECT_TRUE(waitFor([&] { return m_fleet.tcp(0)->log().logouts == 1; }));

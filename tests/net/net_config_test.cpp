@@ -83,7 +83,7 @@ TEST_F(NetConfigOnFleet, SerialRequestChangesOnlyTheSerialAndKeepsOldBytesAfterT
 
     ASSERT_TRUE(previewSerialNumbers(rows, m_prompter, "AB7"));
     ASSERT_TRUE(applySerialNumbers(rows, m_prompter, networkRecordSender(), kAdapter));
-    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "成功", "成功"}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>(3, "已发送（未确认）")));
 
     ASSERT_TRUE(waitFor([&] { return lastRecordSentTo(2, 0x4010).has_value(); }));
     for (int i = 0; i < 3; ++i) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/list_columns.h"
 #include "core/search/adapter_list.h"
+#include "core/search/search_loop.h"
 #include "fleet.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
@@ -48,6 +51,17 @@ class TestPageHost : public PageHost {
             fleet.withCamera(camera, [&](tandrel::sim::Camera& c) { devices.push_back(c.record); });
         select(devices);
     }
+
+    // A run's confirming search: the fleet as the host's adapter hears it now.
+    std::vector<tandrel::DeviceInfo> searchAgain(std::stop_token stop) override {
+        std::atomic<bool> stopped{false};
+        const std::stop_callback onStop(stop, [&stopped] { stopped = true; });
+        ++searchesAgain;
+        return tandrel::runSearch(m_adapter, {}, &stopped).devices;
+    }
+    void showSearchedAgain() override { ++shownAgain; }
+    std::atomic<int> searchesAgain{0};
+    int shownAgain = 0;
 
     // What the selected list widget shows.
     ReportListView* list() const { return m_list; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/confirm/confirm_rows.h"
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/single_device.h"
 #include "net_config_fakes.h"
@@ -128,8 +129,8 @@ TEST(SerialApply, SendsOnlyTheSerialFieldAndSkipsRowsWithoutRecord) {
             ASSERT_EQ(sent.bytes()[i], original.bytes()[i]) << i;
         }
     EXPECT_EQ(log.back(), "command 16400 SN7");
-    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", ""}));
-    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::None}));
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"已发送（未确认）", ""}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Unverified, StatusKind::None}));
 }
 
 TEST(SerialApply, RowsWithoutAPreviewTextAreNotSent) {
@@ -141,8 +142,9 @@ TEST(SerialApply, RowsWithoutAPreviewTextAreNotSent) {
     ASSERT_TRUE(applySerialNumbers(rows, prompter, sender, ""));
     ASSERT_EQ(sender.records.size(), 2u);
     EXPECT_EQ(sender.records[1].serial(), "X2147483647");
-    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功", "成功", "未设置"}));
-    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Succeeded, StatusKind::Succeeded,
+    EXPECT_EQ(rows.statuses(),
+              (std::vector<std::string>{"已发送（未确认）", "已发送（未确认）", "未设置"}));
+    EXPECT_EQ(rows.kinds(), (std::vector<StatusKind>{StatusKind::Unverified, StatusKind::Unverified,
                                                      StatusKind::Skipped}));
 }
 
@@ -193,7 +195,7 @@ TEST(SingleSerial, SendsTextAsTypedRefusesEmptyOrTooLongAndFailsWithoutRecord) {
     ASSERT_EQ(sender.records.size(), 1u);
     EXPECT_EQ(sender.records[0].serial(), "N");
     EXPECT_EQ(sender.records[0].bytes()[198], static_cast<std::uint8_t>('D'));  // old text kept
-    EXPECT_EQ(rows.status(0), RowStatus::succeeded(kStatusSuccess));
+    EXPECT_EQ(rows.status(0), sentUnconfirmedStatus());
 
     DeviceRows lost;
     lost.addDevice(makeRecord("10.0.0.10", "00:12:31:00:00:01"), false);

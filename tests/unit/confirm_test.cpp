@@ -235,6 +235,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {"成功，已确认", "成功，已确认"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ^C during the second search of a reboot: the row confirmed by the first search reads
+// confirmed, the one not heard yet keeps the run's status rather than "no answer".
+TEST(ConfirmBySearch, StopDuringTheSearchesKeepsTheRunsStatusForRowsNotHeard) {
+    DeviceRows rows;
+    rows.addDevice(kBefore);
+    rows.addDevice(kOther);
+    rows.setStatus(0, sentUnconfirmedStatus());
+    rows.setStatus(1, sentUnconfirmedStatus());
+    std::stop_source stop;
+    ScriptedSearch scripted({{kBefore}, {}});
+    const ConfirmSearch firstSearch = scripted.function();
+    const ConfirmSearch search = [&] {
+        if (scripted.calls() == 1) stop.request_stop();  // raised during the second search
+        return firstSearch();
+    };
+    confirmBySearch(rows, {{0, expectAnswer(kBefore)}, {1, expectAnswer(kOther)}}, search, {},
+                    stop.get_token(), ScriptedSearch::now);
+    EXPECT_EQ(scripted.calls(), 2u);
+    EXPECT_EQ(rows.statuses(), (std::vector<std::string>{"成功，已确认", "已发送（未确认）"}));
+}
+
 TEST(ConfirmBySearch, StopBeforeTheFirstSearchKeepsTheRunsStatuses) {
     DeviceRows rows;
     rows.addDevice(kBefore);
@@ -247,6 +268,66 @@ TEST(ConfirmBySearch, StopBeforeTheFirstSearchKeepsTheRunsStatuses) {
     EXPECT_EQ(search.calls(), 0u);
     EXPECT_EQ(rows.statuses(), std::vector<std::string>{"成功"});
 }
+
+// What the run wrote against what the search found: the search decides where they disagree;
+// where both say the change did not happen the run's own reason stays, and a confirmed
+// address that was in use keeps that warning.
+struct RunAndSearchCase {
+    const char* name;
+    RowStatus run;
+    std::vector<DeviceInfo> found;
+    std::string status;
+    StatusKind kind;
+    friend void PrintTo(const RunAndSearchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunAndSearch : public ::testing::TestWithParam<RunAndSearchCase> {};
+
+TEST_P(RunAndSearch, SearchDecidesWhereTheyDisagree) {
+    const RunAndSearchCase& c = GetParam();
+    DeviceRows rows;
+    rows.addDevice(kBefore);
+    rows.setStatus(0, c.run);
+    ScriptedSearch search({c.found});
+    confirmBySearch(rows, {{0, expectNetwork(kBefore, kSentIp)}}, search.function(), {}, {},
+                    ScriptedSearch::now);
+    EXPECT_EQ(rows.statuses(), std::vector<std::string>{c.status});
+    EXPECT_EQ(rows.kinds(), std::vector<StatusKind>{c.kind});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunAndSearch,
+                         ::testing::Values(RunAndSearchCase{"RefusedAndUnchanged",
+                                                            RowStatus::failed(kStatusDeviceRefused),
+                                                            {kBefore},
+                                                            "失败，设备拒绝",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{"RefusedButChanged",
+                                                            RowStatus::failed(kStatusDeviceRefused),
+                                                            {kSentIp},
+                                                            "成功，已确认",
+                                                            StatusKind::Succeeded},
+                                           RunAndSearchCase{"UnansweredAndGone",
+                                                            RowStatus::failed(kStatusSentNoAnswer),
+                                                            {},
+                                                            "已发送，设备无应答",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{"AcknowledgedButUnchanged",
+                                                            RowStatus::succeeded(kStatusSuccess),
+                                                            {kBefore},
+                                                            "未确认：IP仍为 192.168.1.64",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{"AcknowledgedAndGone",
+                                                            RowStatus::succeeded(kStatusSuccess),
+                                                            {},
+                                                            "未确认：设备无应答",
+                                                            StatusKind::Failed},
+                                           RunAndSearchCase{
+                                               "AddressInUseConfirmed",
+                                               RowStatus::succeeded(kStatusSuccessDespiteConflict),
+                                               {kSentIp},
+                                               "成功，已确认（但该IP已被占用）",
+                                               StatusKind::Succeeded}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SentRecords, TiesEachSentRecordToItsRowAndPassesItOn) {
     EventLog log;

@@ -33,11 +33,17 @@ struct ConfirmOptions {
     std::chrono::milliseconds answerBound = kDefaultAnswerBound;
 };
 
+// The answer bound the front ends use: kDefaultAnswerBound, or TANDREL_CONFIRM_BOUND_MS
+// milliseconds when that is set to a whole number (the tests shorten the wait with it).
+std::chrono::milliseconds configuredAnswerBound();
+
 // Marks the rows "正在重新搜索确认……", searches once, and while a row that only has to answer
 // again has not and the bound has not passed, searches again. Then writes every row's
-// confirmation status (see confirmationStatus), which replaces what the run wrote, and
-// returns how the rows count. A stop request ends the searching: rows get the statuses of
-// the searches done so far, or, before the first one, the statuses the run gave them.
+// confirmation status (see confirmationStatus), which replaces what the run wrote (a row the
+// run failed and the search does not confirm keeps the run's reason), and returns how the
+// rows count. A stop request ends the searching: a row the whole searches done so far confirm
+// reads confirmed, every other row keeps the status the run gave it (a search cut short
+// proves nothing).
 // `now` reads the clock the bound is measured on.
 RowCounts confirmBySearch(
     SelectedRows& rows, const std::vector<ConfirmRow>& sent, const ConfirmSearch& search,

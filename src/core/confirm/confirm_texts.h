@@ -7,6 +7,9 @@ namespace tandrel::confirm_text {
 
 // The device answered the second search with every value it was sent (or answered again).
 inline constexpr const char* kConfirmed = TANDREL_TEXT("tandrel", "成功，已确认");
+// The same for an address that was already in use when it was sent.
+inline constexpr const char* kConfirmedDespiteConflict =
+    TANDREL_TEXT("tandrel", "成功，已确认（但该IP已被占用）");
 // A row sent without an acknowledgement and with no confirmation asked for.
 inline constexpr const char* kSentUnconfirmed = TANDREL_TEXT("tandrel", "已发送（未确认）");
 // The second search did not hear the device.

@@ -2,6 +2,7 @@
 
 #include "core/translatable.h"
 
+#include "core/confirm/confirm_rows.h"
 #include "core/device_login.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/run_rows.h"
@@ -49,7 +50,7 @@ RowCounts runBroadcast(const OneShotCommandInfo& info, SelectedRows& rows,
                                        : device->info;
         // Nothing answers these commands, so every attempt counts as sent.
         NetLib_UdpCommand(adapterAddressOf(*device, adapterAddress), info.udpCode, payload.bytes());
-        rows.setStatus(row, RowStatus::succeeded(kStatusSuccess));
+        rows.setStatus(row, sentUnconfirmedStatus());
         counts.add(RowOutcome::Succeeded);
     }
     return counts;
@@ -85,8 +86,8 @@ RowCounts runFactoryReset(SelectedRows& rows, const std::stop_token& stop) {
         // The reset is not acknowledged: release the session (and its receive thread) at
         // once instead of waiting for a device that is about to go away.
         NetLib_Logout(std::move(session));
-        rows.setStatus(row, sent == kNetLibOk ? RowStatus::succeeded(kStatusSuccess)
-                                              : RowStatus::failed(kStatusFailed));
+        rows.setStatus(
+            row, sent == kNetLibOk ? sentUnconfirmedStatus() : RowStatus::failed(kStatusFailed));
         counts.add(sent == kNetLibOk ? RowOutcome::Succeeded : RowOutcome::Failed);
     }
     // After a stop request the rows not begun stay as they were.

@@ -45,13 +45,14 @@ RowCounts serveOneShotCommand(
     int jobs = 1);
 
 // Runs one command over the working set: column 6 gets the operation text, the user confirms,
-// then every row with a record is served first to last. The broadcasts mark every row they
-// sent "成功"; the factory reset serves one device at a time in list order and ends at the
+// then every row with a record is served first to last. Nothing acknowledges these commands:
+// every row sent reads "已发送（未确认）" until a second search confirms it (see
+// core/confirm). The factory reset serves one device at a time in list order and ends at the
 // first device it cannot log into, marking the rows not begun "未执行". Neither heeds `jobs`:
 // the broadcasts share the tool's UDP port, and a reset run must not go on past a failure. The rows
 // and their records are taken when the command starts (see RunRows). `adapterAddress` is the chosen
 // adapter's address the broadcasts leave from. `now` reads the clock for the time sync, once per
-// row at the moment of sending. Rows marked "成功" count as succeeded; a declined confirmation, a
+// row at the moment of sending. Rows marked sent count as succeeded; a declined confirmation, a
 // row without a record and the rows never begun count as skipped. A stop request ends the run
 // before its next row.
 RowCounts runOneShotCommand(

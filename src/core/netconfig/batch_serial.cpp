@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/confirm/confirm_rows.h"
 #include "core/run_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
@@ -94,7 +95,8 @@ std::optional<RowCounts> applySerialNumbers(SelectedRows& liveRows, Prompter& pr
         DeviceInfo record = device->info;
         record.setText(DeviceInfo::kSerial, text);
         sender.command(adapterAddressOf(*device, adapterAddress), udp::kSetSerial, record);
-        rows.setStatus(row, RowStatus::succeeded(kStatusSuccess));
+        // Nothing acknowledges a serial number: only a second search can confirm it.
+        rows.setStatus(row, sentUnconfirmedStatus());
         counts.add(RowOutcome::Succeeded);
     }
     return counts;

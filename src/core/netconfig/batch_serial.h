@@ -34,11 +34,11 @@ SerialStart splitSerialStart(std::string_view text);
 // text that does not fit the serial field. True when the preview was written.
 bool previewSerialNumbers(SelectedRows& rows, Prompter& prompter, std::string_view startText);
 
-// Sends each row's column-6 text as its new serial number and writes "成功" into column 7; a
-// row without a preview text shows "未设置" and is not sent. Checks every text first: if one
-// does not fit, nothing is sent and the message says why. nullopt when refused; otherwise the
-// sent rows count as succeeded, the rows without a device record or a preview as skipped. A
-// stop request ends the run before its next row.
+// Sends each row's column-6 text as its new serial number and writes "已发送（未确认）" into column
+// 7 (nothing acknowledges it); a row without a preview text shows "未设置" and is not sent. Checks
+// every text first: if one does not fit, nothing is sent and the message says why. nullopt when
+// refused; otherwise the sent rows count as succeeded, the rows without a device record or a
+// preview as skipped. A stop request ends the run before its next row.
 std::optional<RowCounts> applySerialNumbers(SelectedRows& rows, Prompter& prompter,
                                             RecordSender& sender, const std::string& adapterAddress,
                                             std::stop_token stop = {});

@@ -1,5 +1,6 @@
 #include "core/netconfig/single_device.h"
 
+#include "core/confirm/confirm_rows.h"
 #include "core/text_helpers.h"
 #include "protocol/codes.h"
 
@@ -57,7 +58,8 @@ SingleSerialResult confirmSingleSerialChange(SelectedRows& rows, Prompter& promp
     DeviceInfo record = device->info;
     record.setText(DeviceInfo::kSerial, newSerial);
     sender.command(adapterAddressOf(*device, adapterAddress), udp::kSetSerial, record);
-    rows.setStatus(0, RowStatus::succeeded(kStatusSuccess));
+    // Nothing acknowledges a serial number: only a second search can confirm it.
+    rows.setStatus(0, sentUnconfirmedStatus());
     return SingleSerialResult::Sent;
 }
 

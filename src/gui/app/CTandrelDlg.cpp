@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 
+#include "core/confirm/expectation.h"
 #include "core/list_columns.h"
 #include "core/record/record_writer.h"
 #include "core/search/adapter_list.h"
@@ -31,6 +32,7 @@
 #include "gui/bridge/DeviceSearch.h"
 #include "gui/bridge/QtPrompter.h"
 #include "gui/bridge/QtSelectedRows.h"
+#include "gui/bridge/UiThread.h"
 #include "gui/dialogs/CAboutDlg.h"
 #include "gui/models/DeviceListModel.h"
 #include "gui/models/SelectedListModel.h"
@@ -546,6 +548,48 @@ void CTandrelDlg::onSearchFinished(bool bindFailed, const QStringList& skippedAd
     }
     m_searchButton->setEnabled(!runInProgress());
     emit searchFinished();
+}
+
+std::vector<tandrel::DeviceInfo> CTandrelDlg::searchAgain(std::stop_token stop) {
+    // The adapter choice changes only through a search, which waits for the run to end.
+    return m_searchAgain.search(m_searchAdapter, std::move(stop));
+}
+
+void CTandrelDlg::showSearchedAgain() {
+    // After the run's last writes to the selected list, which are queued the same way.
+    ui_thread::post(this, [this] { applySearchedAgain(); });
+}
+
+void CTandrelDlg::applySearchedAgain() {
+    std::vector<tandrel::FoundDevice> devices = m_searchAgain.take();
+    const std::vector<tandrel::SelectedRow> before = m_selected->rows();
+    const auto rowOf = [&](const tandrel::FoundDevice& device) -> const tandrel::SelectedRow* {
+        for (const tandrel::SelectedRow& row : before)
+            if (tandrel::sameMac(row.device.info.mac(), device.info.mac())) return &row;
+        return nullptr;
+    };
+    for (const tandrel::SelectedRow& row : before) {
+        const bool heard = std::any_of(devices.begin(), devices.end(), [&](const auto& device) {
+            return tandrel::sameMac(device.info.mac(), row.device.info.mac());
+        });
+        if (!heard) devices.push_back(row.device);
+    }
+    m_devices->clear();
+    for (const tandrel::FoundDevice& device : devices) {
+        m_devices->append(device);
+        if (rowOf(device)) m_devices->setChecked(m_devices->rowCount() - 1, true);
+    }
+    std::vector<tandrel::SelectedRow> rows;
+    for (const int row : m_deviceList->allRows()) {
+        if (!m_devices->isChecked(row)) continue;
+        const tandrel::FoundDevice& device = m_devices->device(row);
+        const tandrel::SelectedRow* earlier = rowOf(device);
+        rows.push_back({device, earlier->preview, earlier->status});
+    }
+    setSelectedRows(std::move(rows));
+    if (m_sharedOnly->isChecked()) applySharedAddressFilter();
+    showDeviceCount();
+    enableForSelection();
 }
 
 void CTandrelDlg::setSearchStatus(const QString& text) {

@@ -11,6 +11,7 @@
 #include "core/found_device.h"
 #include "core/selected_rows.h"
 #include "gui/app/MainWindowLayout.h"
+#include "gui/bridge/SearchAgain.h"
 #include "gui/pages/PageHost.h"
 
 class CNetConfigDlg;
@@ -63,6 +64,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     std::vector<tandrel::FoundDevice> listedDevices() const override;
     bool tickOnly(const std::vector<std::uint64_t>& deviceIds) override;
     void showStatusText(const QString& text) override;
+    std::vector<tandrel::DeviceInfo> searchAgain(std::stop_token stop) override;
+    void showSearchedAgain() override;
 
     bool isSearching() const;
     TabPage* page(Tab tab) const;
@@ -151,6 +154,10 @@ class CTandrelDlg : public QDialog, public PageHost {
     void onExportChosen(ExportedList list);
     // With the filter box's switch on, only the devices that share an IP address are shown.
     void applySharedAddressFilter();
+    // The records the run's searches heard replace the device list; the ticked devices stay
+    // ticked, with their previews and statuses. A ticked device that never answered keeps its
+    // old record, so its row still says so.
+    void applySearchedAgain();
     // Ticks exactly the devices whose row in the selected list failed, for a retry.
     void onSelectFailed();
     void updateSelectFailed();
@@ -186,6 +193,7 @@ class CTandrelDlg : public QDialog, public PageHost {
     std::unique_ptr<CRemoteUpdateDlg> m_updatePage;
     std::unique_ptr<CParamSettingDlg> m_paramPage;
     std::string m_searchAdapter;  // the adapter choice of the last search
+    SearchAgain m_searchAgain;    // what a run's confirming searches heard
     QString m_searchStatus;
     QString m_subnetHint;
     QStringList m_skippedAdapters;  // adapters the last search could not use

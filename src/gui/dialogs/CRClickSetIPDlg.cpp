@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/confirm/sent_records.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/network_checks.h"
 #include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/pages/RunConfirmation.h"
 #include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
@@ -68,11 +70,11 @@ void CRClickSetIPDlg::OnOK() {
         return;
     }
     auto result = tandrel::SingleIpResult::NoRecord;
+    tandrel::SentRecords sender(tandrel::networkRecordSender());
     // The probe and the set-IP reply wait on the network; the window stays painted meanwhile.
     ModalTask::runToEnd(this, Translation::text(tandrel::gui_text::kSettingIp), [&] {
         result = tandrel::confirmSingleIpChange(rows, tandrel::systemAddressProbe(), prompter,
-                                                tandrel::networkRecordSender(), newIp, settings,
-                                                adapter);
+                                                sender, newIp, settings, adapter);
     });
     switch (result) {
         case tandrel::SingleIpResult::BadAddress:
@@ -85,6 +87,7 @@ void CRClickSetIPDlg::OnOK() {
         case tandrel::SingleIpResult::Declined:
             break;
         case tandrel::SingleIpResult::Sent:
+            confirmDialogChange(m_host, this, sender.sentRows(rows));
             recordWindowRun(m_host, "set-ip", [settings](const tandrel::SelectedRow& row) {
                 return tandrel::ipRunChanges(row, settings);
             });

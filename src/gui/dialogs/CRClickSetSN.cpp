@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/confirm/sent_records.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
+#include "gui/pages/RunConfirmation.h"
 #include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
@@ -37,10 +39,12 @@ QLineEdit* CRClickSetSN::edit(int id) const {
 
 void CRClickSetSN::OnOK() {
     // The serial broadcast does not wait for an answer, so it runs right here.
+    tandrel::SentRecords sender(tandrel::networkRecordSender());
     const auto result = tandrel::confirmSingleSerialChange(
-        m_host.selectedRows(), m_host.prompter(), tandrel::networkRecordSender(),
+        m_host.selectedRows(), m_host.prompter(), sender,
         edit(ids::kNewSerial)->text().toStdString(), m_host.GetLocalAdapterIp());
     if (result != tandrel::SingleSerialResult::Sent) return;
+    confirmDialogChange(m_host, this, sender.sentRows(m_host.selectedRows()));
     recordWindowRun(m_host, "set-sn", tandrel::serialRunChanges);
     accept();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/confirm/sent_records.h"
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
@@ -17,15 +18,17 @@
 #include "core/plan/plan_checker.h"
 #include "core/plan/plan_match.h"
 #include "core/plan/plan_reader.h"
+#include "core/run_rows.h"
 #include "core/run_workers.h"
-#include "core/search/search_again.h"
 #include "core/text_helpers.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
+#include "gui/pages/RunConfirmation.h"
 #include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "gui/widgets/ConfirmChoice.h"
 #include "gui/widgets/IpAddressEdit.h"
 #include "translations/Translation.h"
 
@@ -46,6 +49,7 @@ CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
     ipControl(ids::kStartIp)->setAddress(ip(192, 168, 1, 30));
     ipControl(ids::kMask)->setAddress(ip(255, 255, 255, 0));
     ipControl(ids::kGateway)->setAddress(ip(192, 168, 1, 1));
+    m_confirm = new ConfirmChoice(checkBox(ids::kConfirmBySearch));
 
     connect(button(ids::kPreviewIp), &QPushButton::clicked, this, &CNetConfigDlg::OnPreviewIp);
     connect(button(ids::kApplyIp), &QPushButton::clicked, this, &CNetConfigDlg::OnApplyIp);
@@ -124,15 +128,21 @@ void CNetConfigDlg::OnApplyIp() {
         prompter.message(*refusal);
         return;
     }
+    const bool searchAgain = m_confirm->searchAgain();
+    bool searched = false;
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingIp),
                    [&](std::stop_token stop) {
-                       tandrel::applyIpAddresses(rows, tandrel::systemAddressProbe(), prompter,
-                                                 tandrel::networkRecordSender(), settings, adapter,
-                                                 stop);
+                       // The run's own view of the rows, which the confirmation reads back.
+                       tandrel::RunRows run(rows);
+                       tandrel::SentRecords sender(tandrel::networkRecordSender());
+                       tandrel::applyIpAddresses(run, tandrel::systemAddressProbe(), prompter,
+                                                 sender, settings, adapter, stop);
+                       searched = confirmRun(m_host, run, sender.sentRows(run), searchAgain, stop);
                    });
     recordWindowRun(m_host, "set-ip", [settings](const tandrel::SelectedRow& row) {
         return tandrel::ipRunChanges(row, settings);
     });
+    if (searched) m_host.showSearchedAgain();
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
@@ -148,12 +158,17 @@ void CNetConfigDlg::OnApplySerial() {
     const std::string adapter = m_host.GetLocalAdapterIp();
     tandrel::SelectedRows& rows = m_host.selectedRows();
     tandrel::Prompter& prompter = m_host.prompter();
+    const bool searchAgain = m_confirm->searchAgain();
+    bool searched = false;
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kSettingSerial),
                    [&](std::stop_token stop) {
-                       tandrel::applySerialNumbers(rows, prompter, tandrel::networkRecordSender(),
-                                                   adapter, stop);
+                       tandrel::RunRows run(rows);
+                       tandrel::SentRecords sender(tandrel::networkRecordSender());
+                       tandrel::applySerialNumbers(run, prompter, sender, adapter, stop);
+                       searched = confirmRun(m_host, run, sender.sentRows(run), searchAgain, stop);
                    });
     recordWindowRun(m_host, "set-sn", tandrel::serialRunChanges);
+    if (searched) m_host.showSearchedAgain();
 }
 
 void CNetConfigDlg::showPlanProblems(const std::vector<tandrel::PlanProblem>& problems) {
@@ -203,15 +218,15 @@ void CNetConfigDlg::applyPlanRun() {
     const tandrel::PlanApplyTools tools{tandrel::netLibConnector(), tandrel::systemAddressProbe(),
                                         m_host.prompter(),          tandrel::networkRecordSender(),
                                         m_host.GetLocalAdapterIp(), tandrel::kDefaultRunJobs};
+    const bool searchAgain = m_confirm->searchAgain();
+    bool searched = false;
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kApplyingPlan),
                    [&](std::stop_token stop) {
+                       tandrel::RunRows run(rows);
                        const tandrel::PlanApplyResult applied =
-                           tandrel::applyPlan(rows, steps, tools, stop);
+                           tandrel::applyPlan(run, steps, tools, stop);
                        // The search decides whether what went over UDP arrived.
-                       if (!applied.sent.empty() && !stop.stop_requested())
-                           tandrel::confirmBySearch(
-                               rows, applied.sent,
-                               tandrel::searchAgainOn(tools.adapterAddress, stop), {}, stop);
+                       searched = confirmRun(m_host, run, applied.sent, searchAgain, stop);
                    });
     recordWindowRun(m_host, "plan apply " + m_planPath.toStdString(),
                     [&rows, &steps](const tandrel::SelectedRow& row) {
@@ -221,6 +236,7 @@ void CNetConfigDlg::applyPlanRun() {
                                 return tandrel::planRowChanges(step.planRow, &row.device);
                         return std::vector<tandrel::ValueChange>{};
                     });
+    if (searched) m_host.showSearchedAgain();
 }
 
 void CNetConfigDlg::OnMenuSetIp() {

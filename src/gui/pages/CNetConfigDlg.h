@@ -5,6 +5,7 @@
 #include "core/plan/site_plan.h"
 #include "gui/pages/TabPage.h"
 
+class ConfirmChoice;
 class IpAddressEdit;
 
 // Tab "网络配置": consecutive IP addresses and serial numbers for the selected devices, each
@@ -45,4 +46,7 @@ class CNetConfigDlg : public TabPage {
 
     std::optional<tandrel::SitePlan> m_plan;  // the imported plan, for the ticked devices
     QString m_planPath;
+
+  private:
+    ConfirmChoice* m_confirm = nullptr;  // 完成后重新搜索确认
 };

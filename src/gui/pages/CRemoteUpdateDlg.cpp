@@ -11,10 +11,13 @@
 #include "core/maintenance/config_transfer.h"
 #include "core/maintenance/maintenance_texts.h"
 #include "core/maintenance/page_files.h"
+#include "core/run_rows.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/pages/RunConfirmation.h"
 #include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
+#include "gui/widgets/ConfirmChoice.h"
 #include "gui/widgets/RunJobsChoice.h"
 #include "translations/Translation.h"
 
@@ -58,6 +61,7 @@ CRemoteUpdateDlg::CRemoteUpdateDlg(PageHost& host, QWidget* tabControl)
     connect(edit(ids::kConfigPath), &QLineEdit::textChanged, this,
             &CRemoteUpdateDlg::OnConfigPathChanged);
     m_jobs = new RunJobsChoice(comboBox(ids::kJobs));
+    m_confirm = new ConfirmChoice(checkBox(ids::kConfirmBySearch));
     loadPaths();
 }
 
@@ -279,11 +283,18 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
         return;
     const QString text = Translation::text(tandrel::oneShotCommandInfo(command).operationText);
     const int jobs = runJobs();
+    const bool searchAgain = m_confirm->searchAgain();
+    bool searched = false;
     ModalTask::run(m_host.parentWindow(), text, [&](std::stop_token stop) {
+        // The run's own view of the rows, which the confirmation reads back.
+        tandrel::RunRows run(rows);
         tandrel::serveOneShotCommand(
-            command, rows, adapter, stop, [] { return std::time(nullptr); }, jobs);
+            command, run, adapter, stop, [] { return std::time(nullptr); }, jobs);
+        // Nothing acknowledges these commands: each device sent one must answer again.
+        searched = confirmRun(m_host, run, tandrel::answerRowsOf(run), searchAgain, stop);
     });
     recordWindowRun(m_host, oneShotCommandName(command));
+    if (searched) m_host.showSearchedAgain();
 }
 
 void CRemoteUpdateDlg::OnFactoryReset() {

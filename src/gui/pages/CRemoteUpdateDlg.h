@@ -8,6 +8,7 @@
 #include "core/maintenance/upgrade_runner.h"
 #include "gui/pages/TabPage.h"
 
+class ConfirmChoice;
 class RunJobsChoice;
 
 // Tab "设备升级": firmware upgrade, configuration import and verification, and the five
@@ -69,6 +70,7 @@ class CRemoteUpdateDlg : public TabPage {
     // device is never sent two files at once.
     std::set<std::string> m_upgradingAddresses;
     RunJobsChoice* m_jobs = nullptr;
+    ConfirmChoice* m_confirm = nullptr;  // 完成后重新搜索确认
     // Declared last: destroyed first, so its workers are joined while the page still exists.
     std::unique_ptr<tandrel::UpgradeRunner> m_upgrade;
 };

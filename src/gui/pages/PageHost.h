@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "core/found_device.h"
+#include "protocol/device_info.h"
 
 class QWidget;
 
@@ -39,6 +41,13 @@ class PageHost {
     }
     // Shows a line in the window's status line until the search's state is shown again.
     virtual void showStatusText(const QString& text) { (void)text; }
+    // One search that confirms a run, made on the run's worker thread with the adapter choice
+    // of the last search: every record it heard. A stop request ends it early.
+    virtual std::vector<tandrel::DeviceInfo> searchAgain(std::stop_token stop) = 0;
+    // Called on the UI thread once a run that searched again has ended: the device list will
+    // show what those searches heard, every tick kept by MAC and the selected list's results
+    // kept with their devices.
+    virtual void showSearchedAgain() = 0;
 
   protected:
     ~PageHost() = default;

@@ -57,7 +57,8 @@ inline constexpr int kStartSerialCaption = 1117;
 inline constexpr int kStartSerial = 1058;
 inline constexpr int kPreviewSerial = 1137;
 inline constexpr int kApplySerial = 1138;
-inline constexpr int kImportPlan = 1160;  // 导入计划…: a site plan for the IP half's apply
+inline constexpr int kImportPlan = 1162;  // 导入计划…: a site plan for the IP half's apply
+inline constexpr int kConfirmBySearch = 1160;  // 完成后重新搜索确认
 }  // namespace net_config_ids
 
 // Tab "设备升级".
@@ -80,7 +81,8 @@ inline constexpr int kFactoryIpReset = 1050;
 inline constexpr int kSyncTime = 1048;
 inline constexpr int kReboot = 1049;
 inline constexpr int kJobsCaption = 1150;
-inline constexpr int kJobs = 1151;  // how many devices a session run serves at once
+inline constexpr int kJobs = 1151;             // how many devices a session run serves at once
+inline constexpr int kConfirmBySearch = 1160;  // 完成后重新搜索确认
 }  // namespace remote_update_ids
 
 // Tab "参数设置".

@@ -94,6 +94,9 @@ const DialogTemplate kNetConfig{
          60, 16},
         {net_config_ids::kApplySerial, K::Button, TANDREL_TEXT("tandrel", "应用设置"), 540, 88, 60,
          16, kDisabled},
+        // Both applies search again afterwards while this is ticked.
+        {net_config_ids::kConfirmBySearch, K::CheckBox,
+         TANDREL_TEXT("tandrel", "完成后重新搜索确认"), 467, 65, 230, 10, kChecked},
     },
 };
 
@@ -137,6 +140,9 @@ const DialogTemplate kRemoteUpdate{
         {remote_update_ids::kJobsCaption, K::Static, TANDREL_TEXT("tandrel", "同时处理："), 300, 92,
          70, 8},
         {remote_update_ids::kJobs, K::ComboBox, "", 372, 89, 40, 120, kDropDownList},
+        // The five commands above search again afterwards while this is ticked.
+        {remote_update_ids::kConfirmBySearch, K::CheckBox,
+         TANDREL_TEXT("tandrel", "完成后重新搜索确认"), 425, 91, 270, 10, kChecked},
     },
 };
 
