@@ -186,15 +186,15 @@ TEST_F(PlanApplyTest, AnAddressInUseFollowsTheConflictRule) {
     }
 }
 
-// A camera that refuses the network settings keeps them, and the second search says what it
-// still shows: the row fails.
+// A camera that refuses the network settings keeps its own, as the second search shows: the
+// row fails with the refusal.
 TEST_F(PlanApplyTest, ARefusingCameraFailsItsRow) {
     m_a.fleet().withCamera(kA21, [](sim::Camera& c) { c.udpFaults.setNetworkResult = 1; });
     const CliResult run = apply("mac,ip\n" + m_a.mac(kA21) + ",10.20.0.44\n");
     EXPECT_EQ(run.status, 1) << run.err << run.out;
     const Rows rows = test::printedRows(run.out);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][kStatus], "未确认：IP仍为 10.20.0.21");
+    EXPECT_EQ(rows[0][kStatus], "失败，设备拒绝");
     EXPECT_EQ(m_a.camera(kA21).record.ip(), "10.20.0.21");
 }
 
