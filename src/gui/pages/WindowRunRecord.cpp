@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "core/prompter.h"
 #include "core/record/record_writer.h"
 #include "gui/pages/PageHost.h"
 #include "translations/Translation.h"
@@ -15,5 +16,5 @@ void recordWindowRun(PageHost& host, const std::string& command,
         tandrel::kFrontEndWindow, command, host.selectedRows().startedRows(), changes);
     if (record.devices.empty()) return;
     if (const auto problem = tandrel::appendRunRecord(record, tandrel::defaultRecordFolder()))
-        host.showStatusText(Translation::render(*problem));
+        host.prompter().message(*problem);
 }
