@@ -1,7 +1,5 @@
 #include "run_recording.h"
 
-#include <chrono>
-
 #include "core/record/record_writer.h"
 #include "translations/Translation.h"
 
@@ -18,14 +16,7 @@ std::string commandText(int argc, char** argv) {
 
 RunRecord cliRunRecord(const std::string& command, const std::vector<SelectedRow>& rows,
                        const RowChanges& changes) {
-    RunRecord record{
-        isoUtcTime(std::chrono::system_clock::now()), std::string(kFrontEndCli), command, {}};
-    for (const SelectedRow& row : rows) {
-        if (row.status.kind == StatusKind::None) continue;
-        record.devices.push_back(runDeviceOf(row.device, row.status,
-                                             changes ? changes(row) : std::vector<ValueChange>{}));
-    }
-    return record;
+    return runRecordOf(kFrontEndCli, command, rows, changes);
 }
 
 void writeRunRecord(const RunRecord& record, std::ostream& err) {

@@ -12,8 +12,6 @@
 // Adds a CLI run that sent changes to the run record.
 namespace tandrel::cli {
 
-using RowChanges = std::function<std::vector<ValueChange>(const SelectedRow&)>;
-
 // The command as the user gave it: the arguments after the program's name, joined by spaces.
 std::string commandText(int argc, char** argv);
 

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "conflict_policy.h"
 #include "core/confirm/sent_records.h"
 #include "core/netconfig/batch_ip.h"
 #include "core/netconfig/batch_serial.h"
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/network_checks.h"
+#include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
 #include "core/text_helpers.h"
 #include "input_checks.h"
@@ -17,30 +19,6 @@
 
 namespace tandrel::cli {
 namespace {
-
-enum class ConflictPolicy { Ask, Continue, Skip };
-
-// Answers the address-conflict prompt from --on-conflict; everything else goes to the CLI's
-// own prompter, which asks on the terminal and, without one, skips instead of waiting.
-class ConflictPolicyPrompter final : public Prompter {
-  public:
-    ConflictPolicyPrompter(Prompter& inner, ConflictPolicy policy)
-        : m_inner(inner), m_policy(policy) {}
-    bool confirm(const UiText& text, bool exclamation) override {
-        return m_inner.confirm(text, exclamation);
-    }
-    bool askIpConflict(const std::string& oldIp, const std::string& newIp,
-                       bool& remember) override {
-        if (m_policy == ConflictPolicy::Ask) return m_inner.askIpConflict(oldIp, newIp, remember);
-        remember = true;
-        return m_policy == ConflictPolicy::Continue;
-    }
-    void message(const UiText& text) override { m_inner.message(text); }
-
-  private:
-    Prompter& m_inner;
-    ConflictPolicy m_policy;
-};
 
 struct SetIpOptions {
     std::string start;
@@ -77,39 +55,11 @@ void checkSetIpOptions(const SetIpOptions& options) {
                                    Translation::renderUtf8(*refusal));
 }
 
-// The new value a row was given (its preview) against the device's present one; nothing when
-// the row got none.
-void addPreviewChange(std::vector<ValueChange>& changes, const char* field,
-                      const std::string& present, const SelectedRow& row) {
-    const std::string wanted = row.preview.value();
-    if (!wanted.empty() && wanted != present) changes.push_back({field, present, wanted});
-}
-
-void addSettingChange(std::vector<ValueChange>& changes, const char* field,
-                      const std::string& present, const std::string& wanted) {
-    if (wanted != present) changes.push_back({field, present, wanted});
-}
-
-// What set-ip changed on a row: its address, and the mask, gateway and DHCP every row gets.
-std::vector<ValueChange> setIpChanges(const SetIpOptions& options, const SelectedRow& row) {
-    const DeviceInfo& info = row.device.info;
-    std::vector<ValueChange> changes;
-    addPreviewChange(changes, "ip", info.ip(), row);
-    if (changes.empty()) return changes;  // the row was not given an address
-    addSettingChange(changes, "mask", info.netmask(), options.mask);
-    addSettingChange(changes, "gateway", info.gateway(), options.gateway);
-    addSettingChange(changes, "dhcp", info.dhcp() != 0 ? "yes" : "no", options.dhcp ? "yes" : "no");
-    return changes;
-}
-
 int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
-    ctx.rowChanges = [options](const SelectedRow& row) { return setIpChanges(options, row); };
     const std::uint32_t start = address(options.start);
     const NetworkSettings settings = settingsOf(options);
-    const ConflictPolicy policy = options.onConflict == "continue" ? ConflictPolicy::Continue
-                                  : options.onConflict == "skip"   ? ConflictPolicy::Skip
-                                                                   : ConflictPolicy::Ask;
-    ConflictPolicyPrompter prompter(ctx.prompter, policy);
+    ctx.rowChanges = [settings](const SelectedRow& row) { return ipRunChanges(row, settings); };
+    ConflictPolicyPrompter prompter(ctx.prompter, conflictPolicyNamed(options.onConflict));
     SentRecords sender(networkRecordSender());
 
     if (ctx.rows.rowCount() == 1) {
@@ -148,11 +98,7 @@ int runSetIp(const SetIpOptions& options, VerbContext& ctx) {
 }
 
 int runSetSerial(const std::string& start, VerbContext& ctx) {
-    ctx.rowChanges = [](const SelectedRow& row) {
-        std::vector<ValueChange> changes;
-        addPreviewChange(changes, "serial", row.device.info.serial(), row);
-        return changes;
-    };
+    ctx.rowChanges = serialRunChanges;
     SentRecords sender(networkRecordSender());
     if (ctx.rows.rowCount() == 1) {
         switch (
@@ -196,9 +142,7 @@ const VerbRegistrar setIpVerb{sendingChanges(Verb{
         app.add_flag("--same", options->same, "every device gets the same address");
         app.add_flag("--no-skip-used", options->noSkipUsed,
                      "hand out addresses that answer a ping too");
-        app.add_option("--on-conflict", options->onConflict,
-                       "when a new address is in use: ask (skip without a terminal), "
-                       "continue or skip")
+        app.add_option("--on-conflict", options->onConflict, kConflictPolicyHelp)
             ->check(CLI::IsMember({"ask", "continue", "skip"}));
         app.callback([options] { checkSetIpOptions(*options); });
         return [options](VerbContext& ctx) { return runSetIp(*options, ctx); };

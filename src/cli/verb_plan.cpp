@@ -1,14 +1,16 @@
 // plan check: a site plan read, checked against the devices one search found, and listed
-// row by row with what it would change. Nothing is sent.
+// row by row with what it would change; nothing is sent. plan apply: the same plan sent.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "conflict_policy.h"
 #include "core/plan/plan_changes.h"
 #include "core/plan/plan_checker.h"
 #include "core/plan/plan_match.h"
 #include "core/plan/plan_reader.h"
 #include "core/plan/plan_texts.h"
+#include "plan_apply_run.h"
 #include "translations/Translation.h"
 #include "verbs.h"
 
@@ -18,6 +20,8 @@ namespace {
 struct PlanState {
     std::string path;
     PlanRead read;
+    bool apply = false;  // plan apply was chosen, else plan check
+    PlanApplyOptions applyOptions;
 };
 
 // Each problem on its own line, after its line label: "第3行：IP地址格式错误：1.2.3".
@@ -63,14 +67,26 @@ VerbParts setupPlan(CLI::App& command) {
     CLI::App* check =
         command.add_subcommand("check", "Check a site plan against the devices; nothing is sent");
     check->add_option("FILE", state->path, "the site plan (CSV or JSON)")->required();
-    return {[state](VerbContext& context) { return checkPlanRows(state->read.plan, context); },
+    CLI::App* apply = command.add_subcommand(
+        "apply", "Apply a site plan: parameters, then serial number and network settings");
+    apply->add_option("FILE", state->path, "the site plan (CSV or JSON)")->required();
+    apply->add_option("--on-conflict", state->applyOptions.onConflict, kConflictPolicyHelp)
+        ->check(CLI::IsMember({"ask", "continue", "skip"}));
+    apply->callback([state] { state->apply = true; });
+    return {[state](VerbContext& context) {
+                return state->apply ? runPlanApply(state->read.plan, state->applyOptions, context)
+                                    : checkPlanRows(state->read.plan, context);
+            },
             [state](std::ostream& err) { return readPlan(*state, err); }};
 }
 
 const VerbRegistrar kPlan(Verb{
     .name = "plan",
-    .description = "Check a site plan (plan check FILE) against the devices that answer",
+    .description = "Check a site plan against the devices that answer (plan check FILE), or "
+                   "apply it (plan apply FILE)",
     .printsSelectedList = false,
+    // plan check sets no row's status, so only plan apply's rows reach the run record.
+    .sendsChanges = true,
     .setupParts = setupPlan,
 });
 

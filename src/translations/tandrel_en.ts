@@ -1006,6 +1006,44 @@ MD5: %4</translation>
         <translation>off</translation>
     </message>
     <message>
+        <source>行号</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>运行记录…</source>
+        <translation>Run records…</translation>
+    </message>
+    <message>
+        <source>导入计划…</source>
+        <translation>Import plan…</translation>
+    </message>
+    <message>
+        <source>导入计划</source>
+        <translation>Import plan</translation>
+    </message>
+    <message>
+        <source>计划文件 (*.csv *.json);;所有文件 (*)</source>
+        <translation>Plan files (*.csv *.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>计划有以下问题，未导入：</source>
+        <translation>The plan was not imported because of these problems:</translation>
+    </message>
+    <message>
+        <source>已导入计划：勾选了 %1 台设备，%2 行未找到设备。重新搜索或手动更改勾选将取消计划。</source>
+        <translation>Plan imported: %1 devices ticked, %2 rows found no device. A new search or changing the ticks by hand drops the plan.</translation>
+    </message>
+    <message>
+        <source>载入CSV或JSON计划，勾选其中的设备，“应用设置”即按计划设置；重新搜索或手动更改勾选将取消计划</source>
+        <translation>Loads a CSV or JSON plan and ticks its devices; Apply then sets them as planned. A new search or changing the ticks by hand drops the plan</translation>
+    </message>
+    <message>
+        <source>正在按计划设置…</source>
+        <translation>Applying the plan…</translation>
+    </message>
+    <message>
+        <source>无法打开运行记录文件夹：%1</source>
+        <translation>Cannot open the run record folder: %1</translation>
         <source>完成后重新搜索确认</source>
         <translation>Search again to confirm</translation>
     </message>

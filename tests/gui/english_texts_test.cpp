@@ -196,7 +196,7 @@ class EnglishTextsTest : public QObject {
     void everyDialogShowsEnglish() {
         TestPageHost host;
         std::vector<std::unique_ptr<QWidget>> dialogs;
-        dialogs.push_back(std::make_unique<CAboutDlg>(QStringLiteral("V1.15")));
+        dialogs.push_back(std::make_unique<CAboutDlg>(QStringLiteral("V1.15"), [] {}));
         dialogs.push_back(std::make_unique<CIPConflictDlg>(nullptr, QStringLiteral("10.0.0.2"),
                                                            QStringLiteral("10.0.0.3")));
         dialogs.push_back(std::make_unique<CRClickSetIPDlg>(host, 0x0A000002));

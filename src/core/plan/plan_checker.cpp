@@ -47,7 +47,10 @@ struct Settings {
 class PlanChecker {
   public:
     PlanChecker(const SitePlan& plan, const std::vector<FoundDevice>& devices)
-        : m_plan(plan), m_devices(devices), m_match(matchPlan(plan, devices)) {}
+        : m_plan(plan), m_devices(devices), m_match(matchPlan(plan, devices)) {
+        for (const FoundDevice& device : devices)
+            m_deviceAddresses.push_back(addressOf(device.info.ip()));
+    }
 
     std::vector<PlanProblem> run() {
         for (std::size_t i = 0; i < m_plan.rows.size(); ++i) checkRow(i);
@@ -165,8 +168,9 @@ class PlanChecker {
     // A listed device other than the row's own that holds the address keeps it unless the plan
     // moves it (a row for it with another address, or with DHCP on).
     void checkAddressFree(const PlanRow& row, std::uint32_t address) {
-        for (const FoundDevice& holder : m_devices) {
-            if (addressOf(holder.info.ip()) != address) continue;
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
+            if (m_deviceAddresses[i] != address) continue;
+            const FoundDevice& holder = m_devices[i];
             if (rowNamesDevice(m_plan, row, holder) || movedByPlan(holder, address)) continue;
             return problem(row,
                            UiText(plan_text::kAddressHeld, {IpToText(address), holder.info.mac()}));
@@ -207,6 +211,7 @@ class PlanChecker {
     const SitePlan& m_plan;
     const std::vector<FoundDevice>& m_devices;
     PlanMatch m_match;
+    std::vector<std::optional<std::uint32_t>> m_deviceAddresses;  // each device's, read once
     std::vector<PlanProblem> m_problems;
     std::map<std::string, int> m_keys;
     std::map<std::uint32_t, int> m_addresses;

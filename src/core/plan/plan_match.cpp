@@ -1,6 +1,7 @@
 #include "core/plan/plan_match.h"
 
 #include <cctype>
+#include <unordered_map>
 
 namespace tandrel {
 namespace {
@@ -37,18 +38,31 @@ std::optional<std::string> canonicalMac(std::string_view text) {
     return canonical;
 }
 
+std::optional<std::string> rowKey(PlanKeyKind kind, const PlanRow& row) {
+    if (kind == PlanKeyKind::Serial) return row.key;
+    return canonicalMac(row.key);
+}
+
+std::optional<std::string> deviceKey(PlanKeyKind kind, const FoundDevice& device) {
+    if (kind == PlanKeyKind::Serial) return device.info.serial();
+    return canonicalMac(device.info.mac());
+}
+
 bool rowNamesDevice(const SitePlan& plan, const PlanRow& row, const FoundDevice& device) {
-    if (plan.keyKind == PlanKeyKind::Serial) return device.info.serial() == row.key;
-    const auto wanted = canonicalMac(row.key);
-    return wanted && canonicalMac(device.info.mac()) == wanted;
+    const auto wanted = rowKey(plan.keyKind, row);
+    return wanted && deviceKey(plan.keyKind, device) == wanted;
 }
 
 PlanMatch matchPlan(const SitePlan& plan, const std::vector<FoundDevice>& devices) {
+    // Each key's first device, so a plan of many rows over many devices costs one pass each.
+    std::unordered_map<std::string, std::size_t> firstDevice;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (const auto key = deviceKey(plan.keyKind, devices[i])) firstDevice.try_emplace(*key, i);
     PlanMatch match;
     for (const PlanRow& row : plan.rows) {
         std::optional<std::size_t> found;
-        for (std::size_t i = 0; i < devices.size() && !found; ++i) {
-            if (rowNamesDevice(plan, row, devices[i])) found = i;
+        if (const auto key = rowKey(plan.keyKind, row)) {
+            if (const auto it = firstDevice.find(*key); it != firstDevice.end()) found = it->second;
         }
         if (!found) match.unmatchedLines.push_back(row.line);
         match.deviceOf.push_back(found);

@@ -17,6 +17,11 @@ namespace tandrel {
 // without separators, in any case; nullopt for any other text.
 std::optional<std::string> canonicalMac(std::string_view text);
 
+// What a row and a device are matched by: the canonical MAC or the serial number as written;
+// nullopt for a MAC that is none.
+std::optional<std::string> rowKey(PlanKeyKind kind, const PlanRow& row);
+std::optional<std::string> deviceKey(PlanKeyKind kind, const FoundDevice& device);
+
 // True when the found device is the one the row names.
 bool rowNamesDevice(const SitePlan& plan, const PlanRow& row, const FoundDevice& device);
 

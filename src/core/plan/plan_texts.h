@@ -8,6 +8,11 @@ namespace tandrel::plan_text {
 
 inline constexpr const char* kLineLabel = TANDREL_TEXT("tandrel", "第%1行：");
 inline constexpr const char* kRowNotFound = TANDREL_TEXT("tandrel", "未找到");
+// A row of a plan apply stopped after its parameters, before its serial number and network
+// settings.
+inline constexpr const char* kCancelled = TANDREL_TEXT("tandrel", "已取消");
+// The header of a plan apply's line column.
+inline constexpr const char* kLineHeader = TANDREL_TEXT("tandrel", "行号");
 
 // Reading
 inline constexpr const char* kNotUtf8 = TANDREL_TEXT("tandrel", "文件不是UTF-8编码的文本");

@@ -145,4 +145,18 @@ std::optional<RunRecord> parseRunRecordLine(std::string_view line) {
     return record;
 }
 
+RunRecord runRecordOf(std::string_view frontEnd, std::string command,
+                      const std::vector<SelectedRow>& rows, const RowChanges& changes) {
+    RunRecord record{isoUtcTime(std::chrono::system_clock::now()),
+                     std::string(frontEnd),
+                     std::move(command),
+                     {}};
+    for (const SelectedRow& row : rows) {
+        if (row.status.kind == StatusKind::None) continue;
+        record.devices.push_back(runDeviceOf(row.device, row.status,
+                                             changes ? changes(row) : std::vector<ValueChange>{}));
+    }
+    return record;
+}
+
 }  // namespace tandrel

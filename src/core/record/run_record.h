@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "core/found_device.h"
 #include "core/row_status.h"
+#include "core/selected_rows.h"
 #include "core/value_change.h"
 
 // The record of one run that sent changes to devices: when, from which front end, which
@@ -44,6 +46,15 @@ std::string_view statusKindKey(StatusKind kind);
 // A device's entry: its MAC, serial number and address from the record, the row's status.
 RunDevice runDeviceOf(const FoundDevice& device, const RowStatus& status,
                       std::vector<ValueChange> changes);
+
+// What a finished row changed on its device, for its record entry.
+using RowChanges = std::function<std::vector<ValueChange>(const SelectedRow&)>;
+
+// The record of a run over these rows, stamped now: every row the run reached (a row whose
+// status is still empty was never started), with its changes when `changes` is set. No
+// devices when the run reached none.
+RunRecord runRecordOf(std::string_view frontEnd, std::string command,
+                      const std::vector<SelectedRow>& rows, const RowChanges& changes);
 
 // ISO 8601 in UTC, to the second.
 std::string isoUtcTime(std::chrono::system_clock::time_point when);

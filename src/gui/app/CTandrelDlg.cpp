@@ -21,11 +21,13 @@
 
 #include "core/confirm/expectation.h"
 #include "core/list_columns.h"
+#include "core/record/record_writer.h"
 #include "core/search/adapter_list.h"
 #include "core/search/outside_subnet.h"
 #include "core/search/search_loop.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/BrowserLauncher.h"
+#include "gui/app/FolderLauncher.h"
 #include "gui/app/ListExporter.h"
 #include "gui/bridge/DeviceSearch.h"
 #include "gui/bridge/QtPrompter.h"
@@ -258,8 +260,16 @@ bool CTandrelDlg::nativeEvent(const QByteArray& eventType, void* message, qintpt
 #endif
 
 void CTandrelDlg::showAbout() {
-    CAboutDlg about(m_versionText, this);
+    CAboutDlg about(
+        m_versionText, [this] { openRecordFolder(); }, this);
     about.exec();
+}
+
+void CTandrelDlg::openRecordFolder() {
+    const QString folder = QString::fromStdString(tandrel::defaultRecordFolder().string());
+    if (!FolderLauncher::open(folder))
+        m_prompter->message(tandrel::UiText::verbatim(
+            Translation::text(tandrel::gui_text::kRecordFolderFailed).arg(folder).toStdString()));
 }
 
 void CTandrelDlg::createColumns() {
@@ -454,6 +464,26 @@ int CTandrelDlg::hiddenSelectedCount() const {
     return hidden;
 }
 
+std::vector<tandrel::FoundDevice> CTandrelDlg::listedDevices() const {
+    std::vector<tandrel::FoundDevice> devices;
+    for (int row = 0; row < m_devices->rowCount(); ++row) devices.push_back(m_devices->device(row));
+    return devices;
+}
+
+bool CTandrelDlg::tickOnly(const std::vector<std::uint64_t>& deviceIds) {
+    if (runInProgress()) return false;
+    for (int row = 0; row < m_devices->rowCount(); ++row)
+        m_devices->setChecked(row, std::find(deviceIds.begin(), deviceIds.end(),
+                                             m_devices->device(row).id) != deviceIds.end());
+    rebuildSelectedList();
+    enableForSelection();
+    return true;
+}
+
+void CTandrelDlg::showStatusText(const QString& text) {
+    setSearchStatus(text);
+}
+
 void CTandrelDlg::updateSelectFailed() {
     const auto& rows = m_selected->rows();
     const bool anyFailed = std::any_of(rows.begin(), rows.end(), [](const auto& row) {
@@ -643,6 +673,8 @@ void CTandrelDlg::showDeviceCount() {
 void CTandrelDlg::setSelectedRows(std::vector<tandrel::SelectedRow> rows) {
     const auto count = rows.size();
     m_rows->setRows(std::move(rows));
+    for (TabPage* page : pages())
+        if (page) page->selectionReplaced();
     m_selectedCaption->setText(Translation::text(tandrel::gui_text::kSelectedCaption) +
                                QString::number(count));
 }

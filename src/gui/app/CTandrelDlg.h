@@ -62,6 +62,9 @@ class CTandrelDlg : public QDialog, public PageHost {
     std::string GetLocalAdapterIp() const override;
     QWidget* parentWindow() override { return this; }
     int hiddenSelectedCount() const override;
+    std::vector<tandrel::FoundDevice> listedDevices() const override;
+    bool tickOnly(const std::vector<std::uint64_t>& deviceIds) override;
+    void showStatusText(const QString& text) override;
     std::vector<tandrel::DeviceInfo> searchAgain(std::stop_token stop) override;
     void showSearchedAgain() override;
 
@@ -116,6 +119,8 @@ class CTandrelDlg : public QDialog, public PageHost {
     void updateRunGuards();
     void addAboutEntry();
     void showAbout();
+    // The run record's folder in the file manager; a message when it cannot be opened.
+    void openRecordFolder();
 
     // Starts a search unless one is running: empties both lists and the records.
     void StartSearch();

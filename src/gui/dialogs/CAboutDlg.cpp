@@ -13,7 +13,9 @@ namespace {
 namespace ids = tandrel::res::about_ids;
 }  // namespace
 
-CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(const QString& versionText, std::function<void()> openRecordFolder,
+                     QWidget* parent)
+    : QDialog(parent) {
     DialogBuilder::build(tandrel::res::dialogTemplate(tandrel::res::kAboutDialog), this);
     setFixedSize(size());
     const auto setText = [this](int id, const QString& text) {
@@ -27,4 +29,8 @@ CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(pare
     setText(ids::kEdition, Translation::text(tandrel::gui_text::kEdition));
     connect(DialogBuilder::control<QPushButton>(this, tandrel::res::kIdOk), &QPushButton::clicked,
             this, &QDialog::accept);
+    auto* records = DialogBuilder::control<QPushButton>(this, ids::kOpenRecordFolder);
+    records->setText(Translation::text(tandrel::gui_text::kOpenRecordFolder));
+    records->setAutoDefault(false);
+    connect(records, &QPushButton::clicked, this, std::move(openRecordFolder));
 }

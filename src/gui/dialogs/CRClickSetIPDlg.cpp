@@ -8,9 +8,11 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/network_checks.h"
+#include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/pages/RunConfirmation.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
@@ -86,6 +88,9 @@ void CRClickSetIPDlg::OnOK() {
             break;
         case tandrel::SingleIpResult::Sent:
             confirmDialogChange(m_host, this, sender.sentRows(rows));
+            recordWindowRun(m_host, "set-ip", [settings](const tandrel::SelectedRow& row) {
+                return tandrel::ipRunChanges(row, settings);
+            });
             accept();
             break;
     }

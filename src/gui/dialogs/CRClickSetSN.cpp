@@ -5,8 +5,10 @@
 
 #include "core/confirm/sent_records.h"
 #include "core/netconfig/device_requests.h"
+#include "core/netconfig/run_changes.h"
 #include "core/netconfig/single_device.h"
 #include "gui/pages/RunConfirmation.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/DialogBuilder.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
@@ -43,5 +45,6 @@ void CRClickSetSN::OnOK() {
         edit(ids::kNewSerial)->text().toStdString(), m_host.GetLocalAdapterIp());
     if (result != tandrel::SingleSerialResult::Sent) return;
     confirmDialogChange(m_host, this, sender.sentRows(m_host.selectedRows()));
+    recordWindowRun(m_host, "set-sn", tandrel::serialRunChanges);
     accept();
 }

@@ -11,12 +11,21 @@
 #include "core/netconfig/device_requests.h"
 #include "core/netconfig/ip_probe.h"
 #include "core/netconfig/network_checks.h"
+#include "core/netconfig/run_changes.h"
+#include "core/params/param_operations.h"
+#include "core/plan/plan_apply.h"
+#include "core/plan/plan_changes.h"
+#include "core/plan/plan_checker.h"
+#include "core/plan/plan_match.h"
+#include "core/plan/plan_reader.h"
 #include "core/run_rows.h"
+#include "core/run_workers.h"
 #include "core/text_helpers.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/dialogs/CRClickSetIPDlg.h"
 #include "gui/dialogs/CRClickSetSN.h"
 #include "gui/pages/RunConfirmation.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/ConfirmChoice.h"
@@ -49,6 +58,8 @@ CNetConfigDlg::CNetConfigDlg(PageHost& host, QWidget* tabControl)
     connect(button(ids::kApplySerial), &QPushButton::clicked, this, &CNetConfigDlg::OnApplySerial);
     connect(ipControl(ids::kStartIp), &IpAddressEdit::fieldChanged, this,
             &CNetConfigDlg::OnStartIpChanged);
+    button(ids::kImportPlan)->setToolTip(Translation::text(tandrel::gui_text::kImportPlanTip));
+    connect(button(ids::kImportPlan), &QPushButton::clicked, this, &CNetConfigDlg::OnImportPlan);
 }
 
 IpAddressEdit* CNetConfigDlg::ipControl(int id) const {
@@ -58,8 +69,12 @@ IpAddressEdit* CNetConfigDlg::ipControl(int id) const {
 void CNetConfigDlg::EnableCommands(bool any) {
     button(ids::kPreviewIp)->setEnabled(any);
     button(ids::kPreviewSerial)->setEnabled(any);
-    button(ids::kApplyIp)->setEnabled(false);
+    button(ids::kApplyIp)->setEnabled(any && m_plan.has_value());
     button(ids::kApplySerial)->setEnabled(false);
+}
+
+void CNetConfigDlg::selectionReplaced() {
+    m_plan.reset();
 }
 
 void CNetConfigDlg::OnStartIpChanged() {
@@ -67,6 +82,7 @@ void CNetConfigDlg::OnStartIpChanged() {
 }
 
 void CNetConfigDlg::OnPreviewIp() {
+    m_plan.reset();  // the previews are the addresses from now on
     label(ids::kIpError)->clear();
     button(ids::kApplyIp)->setEnabled(false);
     button(ids::kApplySerial)->setEnabled(false);
@@ -97,6 +113,10 @@ void CNetConfigDlg::OnPreviewIp() {
 }
 
 void CNetConfigDlg::OnApplyIp() {
+    if (m_plan) {
+        applyPlanRun();
+        return;
+    }
     const tandrel::NetworkSettings settings{ipControl(ids::kMask)->address(),
                                             ipControl(ids::kGateway)->address(),
                                             checkBox(ids::kUseDhcp)->isChecked()};
@@ -119,10 +139,14 @@ void CNetConfigDlg::OnApplyIp() {
                                                  sender, settings, adapter, stop);
                        searched = confirmRun(m_host, run, sender.sentRows(run), searchAgain, stop);
                    });
+    recordWindowRun(m_host, "set-ip", [settings](const tandrel::SelectedRow& row) {
+        return tandrel::ipRunChanges(row, settings);
+    });
     if (searched) m_host.showSearchedAgain();
 }
 
 void CNetConfigDlg::OnPreviewSerial() {
+    m_plan.reset();  // the previews are the serial numbers from now on
     button(ids::kApplyIp)->setEnabled(false);
     button(ids::kApplySerial)->setEnabled(false);
     const std::string start = edit(ids::kStartSerial)->text().toStdString();
@@ -143,6 +167,75 @@ void CNetConfigDlg::OnApplySerial() {
                        tandrel::applySerialNumbers(run, prompter, sender, adapter, stop);
                        searched = confirmRun(m_host, run, sender.sentRows(run), searchAgain, stop);
                    });
+    recordWindowRun(m_host, "set-sn", tandrel::serialRunChanges);
+    if (searched) m_host.showSearchedAgain();
+}
+
+void CNetConfigDlg::showPlanProblems(const std::vector<tandrel::PlanProblem>& problems) {
+    QString text = Translation::text(tandrel::gui_text::kPlanProblems);
+    for (const tandrel::PlanProblem& problem : problems)
+        text += QLatin1Char('\n') + Translation::render(tandrel::planLineLabel(problem)) +
+                Translation::render(problem.text);
+    m_host.prompter().message(tandrel::UiText::verbatim(text.toStdString()));
+}
+
+void CNetConfigDlg::OnImportPlan() {
+    const QString path = chooseFile(Translation::text(tandrel::gui_text::kImportPlanTitle),
+                                    Translation::text(tandrel::gui_text::kPlanFileFilter));
+    if (path.isEmpty()) return;
+    const tandrel::PlanRead read = tandrel::readPlanFile(path.toStdString());
+    if (!read.ok()) {
+        showPlanProblems(read.problems);
+        return;
+    }
+    const std::vector<tandrel::FoundDevice> devices = m_host.listedDevices();
+    if (const auto problems = tandrel::checkPlan(read.plan, devices); !problems.empty()) {
+        showPlanProblems(problems);
+        return;
+    }
+    const tandrel::PlanMatch match = tandrel::matchPlan(read.plan, devices);
+    std::vector<std::uint64_t> ticked;
+    for (const auto& index : match.deviceOf)
+        if (index) ticked.push_back(devices[*index].id);
+    // Refused while a run owns the selected list; otherwise it drops an earlier plan with the
+    // old selected list.
+    if (!m_host.tickOnly(ticked)) return;
+    m_plan = read.plan;
+    m_planPath = path;
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    for (const tandrel::PlanStep& step : tandrel::planSteps(*m_plan, rows))
+        if (const auto device = rows.device(step.row))
+            rows.setPreview(step.row, tandrel::planStepPreview(step, *device));
+    m_host.showStatusText(Translation::text(tandrel::gui_text::kPlanImported)
+                              .arg(rows.rowCount())
+                              .arg(match.unmatchedLines.size()));
+    button(ids::kApplyIp)->setEnabled(rows.rowCount() > 0);
+}
+
+void CNetConfigDlg::applyPlanRun() {
+    tandrel::SelectedRows& rows = m_host.selectedRows();
+    const std::vector<tandrel::PlanStep> steps = tandrel::planSteps(*m_plan, rows);
+    const tandrel::PlanApplyTools tools{tandrel::netLibConnector(), tandrel::systemAddressProbe(),
+                                        m_host.prompter(),          tandrel::networkRecordSender(),
+                                        m_host.GetLocalAdapterIp(), tandrel::kDefaultRunJobs};
+    const bool searchAgain = m_confirm->searchAgain();
+    bool searched = false;
+    ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::gui_text::kApplyingPlan),
+                   [&](std::stop_token stop) {
+                       tandrel::RunRows run(rows);
+                       const tandrel::PlanApplyResult applied =
+                           tandrel::applyPlan(run, steps, tools, stop);
+                       // The search decides whether what went over UDP arrived.
+                       searched = confirmRun(m_host, run, applied.sent, searchAgain, stop);
+                   });
+    recordWindowRun(m_host, "plan apply " + m_planPath.toStdString(),
+                    [&rows, &steps](const tandrel::SelectedRow& row) {
+                        const int index = rows.rowOfDevice(row.device.id);
+                        for (const tandrel::PlanStep& step : steps)
+                            if (step.row == index)
+                                return tandrel::planRowChanges(step.planRow, &row.device);
+                        return std::vector<tandrel::ValueChange>{};
+                    });
     if (searched) m_host.showSearchedAgain();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "core/plan/site_plan.h"
 #include "gui/pages/TabPage.h"
 
 class ConfirmChoice;
@@ -13,8 +16,12 @@ class CNetConfigDlg : public TabPage {
     CNetConfigDlg(PageHost& host, QWidget* tabControl);
 
     // The two previews follow the selection; the two apply buttons only come on
-    // after a preview, so every change of the selection turns them off.
+    // after a preview (or, for the IP half, an imported plan), so every change of the
+    // selection turns them off.
     void EnableCommands(bool any) override;
+    // A new search or a tick changed by hand drops an imported plan.
+    void selectionReplaced() override;
+    bool hasPlan() const { return m_plan.has_value(); }
 
     // Context-menu commands, run on a selected list of exactly one row.
     void OnMenuSetIp();
@@ -28,6 +35,17 @@ class CNetConfigDlg : public TabPage {
     void OnPreviewSerial();
     void OnApplySerial();
     void OnStartIpChanged();
+    // 导入计划…: reads a plan, ticks exactly the devices it names and previews their changes.
+    void OnImportPlan();
+
+  private:
+    // 应用设置 with a plan imported: the whole plan, the usual way.
+    void applyPlanRun();
+    // Shows the problems of a plan, each after its line label, in one message.
+    void showPlanProblems(const std::vector<tandrel::PlanProblem>& problems);
+
+    std::optional<tandrel::SitePlan> m_plan;  // the imported plan, for the ticked devices
+    QString m_planPath;
 
   private:
     ConfirmChoice* m_confirm = nullptr;  // 完成后重新搜索确认

@@ -14,6 +14,7 @@
 #include "core/params/param_run_queue.h"
 #include "core/params/param_table.h"
 #include "gui/bridge/ModalTask.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/RunJobsChoice.h"
@@ -121,13 +122,29 @@ bool CParamSettingDlg::runInProgress() const {
     return m_pendingRuns > 0;
 }
 
-void CParamSettingDlg::postRun(tandrel::ParamRunQueue::Job job) {
+namespace {
+
+// The CLI command that sets the same, naming the run in the run record.
+std::string paramSetCommand(int entry, int value) {
+    const auto& table = tandrel::ParamTable();
+    if (entry < 0 || static_cast<std::size_t>(entry) >= table.size()) return "param-set";
+    const tandrel::ParamEntry& chosen = table[static_cast<std::size_t>(entry)];
+    std::string command = "param-set " + std::string(chosen.key);
+    if (value >= 0 && static_cast<std::size_t>(value) < chosen.values.size())
+        command += " " + std::string(chosen.values[static_cast<std::size_t>(value)]);
+    return command;
+}
+
+}  // namespace
+
+void CParamSettingDlg::postRun(tandrel::ParamRunQueue::Job job, std::string recordedAs) {
     ++m_pendingRuns;
     emit runStateChanged();
-    m_runs->post([this, job = std::move(job)](std::stop_token stop) {
+    m_runs->post([this, job = std::move(job), recordedAs](std::stop_token stop) {
         job(stop);
         // Dropped when the page is gone; it joins this worker before that.
-        ui_thread::post(this, [this] {
+        ui_thread::post(this, [this, recordedAs] {
+            if (!recordedAs.empty()) recordWindowRun(m_host, recordedAs);
             --m_pendingRuns;
             emit runStateChanged();
         });
@@ -141,11 +158,13 @@ int CParamSettingDlg::runJobs() const {
 void CParamSettingDlg::OnSet() {
     const int entry = comboBox(ids::kParamName)->currentIndex();
     tandrel::SelectedRows* rows = &m_host.selectedRows();
-    postRun([rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
-        tandrel::runParamSet(
-            *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop,
-            jobs);
-    });
+    postRun(
+        [rows, entry, choice = m_valueChoice, jobs = runJobs()](std::stop_token stop) {
+            tandrel::runParamSet(
+                *rows, entry, [choice] { return choice->load(); }, tandrel::netLibConnector(), stop,
+                jobs);
+        },
+        paramSetCommand(entry, m_valueChoice->load()));
 }
 
 void CParamSettingDlg::OnQuery() {
@@ -177,6 +196,7 @@ void CParamSettingDlg::OnImport() {
     ModalTask::run(
         m_host.parentWindow(), Translation::text(tandrel::gui_text::kImportingDefaults),
         [&](std::stop_token stop) { tandrel::importDefaults(rows, path, prompter, stop); });
+    recordWindowRun(m_host, "defaults-import " + path);
 }
 
 void CParamSettingDlg::OnVerify() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "core/file_checks.h"
 #include "core/params/param_run_queue.h"
@@ -53,7 +54,9 @@ class CParamSettingDlg : public TabPage {
     // The shared check of the default-parameter file; true (after a message box with the
     // reason) when it is refused.
     bool refuseDefaultsFile(const std::string& path, tandrel::DefaultsUse use);
-    void postRun(tandrel::ParamRunQueue::Job job);
+    // Runs the job after the runs before it; once done, the run is added to the run record as
+    // `recordedAs` (nothing for an empty text: a query sends no change).
+    void postRun(tandrel::ParamRunQueue::Job job, std::string recordedAs = {});
 
     int m_shownParameter = 0;
     int m_pendingRuns = 0;  // posted runs whose end the UI thread has not seen yet

@@ -14,6 +14,7 @@
 #include "core/run_rows.h"
 #include "gui/bridge/ModalTask.h"
 #include "gui/pages/RunConfirmation.h"
+#include "gui/pages/WindowRunRecord.h"
 #include "gui/templates/control_ids.h"
 #include "gui/templates/gui_texts.h"
 #include "gui/widgets/ConfirmChoice.h"
@@ -202,6 +203,7 @@ void CRemoteUpdateDlg::OnUpgrade() {
     if (refuseFile(tandrel::upgradeFileRefusal(path.toStdString()))) return;
     if (!confirmUpgrade(path)) return;
     if (m_upgrade->start(path.toStdString()) != tandrel::UpgradeStart::Started) return;
+    m_upgradePath = path.toStdString();
     // Noted after the start: a start over no rows has finished already, and its notice is
     // still queued.
     m_upgradingAddresses.insert(addresses.begin(), addresses.end());
@@ -223,6 +225,7 @@ void CRemoteUpdateDlg::onUpgradesFinished() {
     if (m_upgrade && m_upgrade->runningUpgrades() > 0) return;
     m_upgradingAddresses.clear();
     m_cancelRequested = false;
+    recordWindowRun(m_host, "upgrade " + m_upgradePath);
     updateButtons();
     emit runStateChanged();
     emit upgradesFinished();
@@ -247,6 +250,7 @@ void CRemoteUpdateDlg::OnImportConfig() {
     const int jobs = runJobs();
     ModalTask::run(m_host.parentWindow(), Translation::text(tandrel::maintenance_text::kImporting),
                    [&](std::stop_token stop) { tandrel::runConfigImport(rows, path, jobs, stop); });
+    recordWindowRun(m_host, "config-import " + path);
 }
 
 void CRemoteUpdateDlg::OnVerifyConfig() {
@@ -258,6 +262,27 @@ void CRemoteUpdateDlg::OnVerifyConfig() {
                    Translation::text(tandrel::maintenance_text::kVerifyOperation),
                    [&](std::stop_token stop) { tandrel::runConfigVerify(rows, path, jobs, stop); });
 }
+
+namespace {
+
+// The CLI command that sends the same, naming the run in the run record.
+std::string oneShotCommandName(tandrel::OneShotCommand command) {
+    switch (command) {
+        case tandrel::OneShotCommand::FactoryReset:
+            return "factory-reset";
+        case tandrel::OneShotCommand::IpReset:
+            return "ip-reset";
+        case tandrel::OneShotCommand::FactoryAndIpReset:
+            return "factory-ip-reset";
+        case tandrel::OneShotCommand::TimeSync:
+            return "sync-time";
+        case tandrel::OneShotCommand::Reboot:
+            break;
+    }
+    return "reboot";
+}
+
+}  // namespace
 
 void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
     const std::string adapter = m_host.GetLocalAdapterIp();
@@ -278,6 +303,7 @@ void CRemoteUpdateDlg::runOneShot(tandrel::OneShotCommand command) {
         // Nothing acknowledges these commands: each device sent one must answer again.
         searched = confirmRun(m_host, run, tandrel::answerRowsOf(run), searchAgain, stop);
     });
+    recordWindowRun(m_host, oneShotCommandName(command));
     if (searched) m_host.showSearchedAgain();
 }
 

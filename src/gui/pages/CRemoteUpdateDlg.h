@@ -69,6 +69,7 @@ class CRemoteUpdateDlg : public TabPage {
 
     bool m_any = false;              // the selected list has rows
     bool m_cancelRequested = false;  // Cancel was pressed during this upgrade
+    std::string m_upgradePath;       // the file of the upgrade, for the run record
     // Addresses of the devices in the running upgrades, until the last of them has finished: a
     // device is never sent two files at once.
     std::set<std::string> m_upgradingAddresses;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "core/found_device.h"
 #include "protocol/device_info.h"
 
 class QWidget;
@@ -28,6 +31,16 @@ class PageHost {
     virtual QWidget* parentWindow() = 0;
     // Devices of the selected list that the device list's filter hides now.
     virtual int hiddenSelectedCount() const { return 0; }
+    // Every device of the device list, in discovery order.
+    virtual std::vector<tandrel::FoundDevice> listedDevices() const { return {}; }
+    // Ticks exactly the listed devices with these record ids; the selected list follows the
+    // ticks, as after a click. False, and nothing changed, while a run owns the selected list.
+    virtual bool tickOnly(const std::vector<std::uint64_t>& deviceIds) {
+        (void)deviceIds;
+        return false;
+    }
+    // Shows a line in the window's status line until the search's state is shown again.
+    virtual void showStatusText(const QString& text) { (void)text; }
     // One search that confirms a run, made on the run's worker thread with the adapter choice
     // of the last search: every record it heard. A stop request ends it early.
     virtual std::vector<tandrel::DeviceInfo> searchAgain(std::stop_token stop) = 0;

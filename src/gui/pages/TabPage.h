@@ -29,6 +29,9 @@ class TabPage : public QWidget {
     // True while work this page started in the background still serves devices; the page
     // says so by runStateChanged whenever that may have changed.
     virtual bool runInProgress() const { return false; }
+    // The selected list was replaced: a new search, a tick changed, a device chosen from the
+    // menu. Whatever the page prepared for the old rows is dropped.
+    virtual void selectionReplaced() {}
     // What a user closing the window is asked while this page's run is in progress.
     virtual QString quitQuestion() const;
 

@@ -57,6 +57,7 @@ inline constexpr int kStartSerialCaption = 1117;
 inline constexpr int kStartSerial = 1058;
 inline constexpr int kPreviewSerial = 1137;
 inline constexpr int kApplySerial = 1138;
+inline constexpr int kImportPlan = 1162;  // 导入计划…: a site plan for the IP half's apply
 inline constexpr int kConfirmBySearch = 1160;  // 完成后重新搜索确认
 }  // namespace net_config_ids
 
@@ -141,6 +142,7 @@ inline constexpr int kEditionCaption = 1008;
 inline constexpr int kVersion = 1134;
 inline constexpr int kBuildDate = 1135;
 inline constexpr int kEdition = 1136;
+inline constexpr int kOpenRecordFolder = 1161;  // the run record's folder in the file manager
 }  // namespace about_ids
 
 }  // namespace tandrel::res

@@ -27,6 +27,8 @@ const DialogTemplate kAbout{
         {about_ids::kVersion, K::Static, "", 106, 19, 76, 8},
         {about_ids::kBuildDate, K::Static, "", 106, 35, 76, 8},
         {about_ids::kEdition, K::Static, "", 106, 51, 76, 8},
+        {about_ids::kOpenRecordFolder, K::Button, TANDREL_TEXT("tandrel", "运行记录…"), 7, 69, 60,
+         14},
         {kIdOk, K::DefaultButton, TANDREL_TEXT("tandrel", "确定"), 155, 69, 50, 14},
     },
 };
@@ -82,6 +84,8 @@ const DialogTemplate kNetConfig{
          kDisabled},
         {net_config_ids::kIpError, K::Static, TANDREL_TEXT("tandrel", "IP地址不正确"), 170, 91, 160,
          10, kAlignCenter},
+        {net_config_ids::kImportPlan, K::Button, TANDREL_TEXT("tandrel", "导入计划…"), 350, 88, 80,
+         16},
         {kNoId, K::GroupBox, TANDREL_TEXT("tandrel", "SN"), 455, 3, 254, 112},
         {net_config_ids::kStartSerialCaption, K::Static, TANDREL_TEXT("tandrel", "起始SN号"), 467,
          21, 82, 8},

@@ -77,6 +77,18 @@ inline constexpr const char* kSettingIp = TANDREL_TEXT("tandrel", "正在设置I
 inline constexpr const char* kSettingSerial = TANDREL_TEXT("tandrel", "正在设置SN号…");
 inline constexpr const char* kSetIpTitle = TANDREL_TEXT("tandrel", "设置IP地址");
 inline constexpr const char* kSetSerialTitle = TANDREL_TEXT("tandrel", "设置SN号");
+// 导入计划…: the file choice, the problems of a plan (each after its line label), what the
+// import did (%1 devices ticked, %2 plan rows that name no listed device) and the apply.
+inline constexpr const char* kImportPlanTitle = TANDREL_TEXT("tandrel", "导入计划");
+inline constexpr const char* kPlanFileFilter =
+    TANDREL_TEXT("tandrel", "计划文件 (*.csv *.json);;所有文件 (*)");
+inline constexpr const char* kPlanProblems = TANDREL_TEXT("tandrel", "计划有以下问题，未导入：");
+inline constexpr const char* kPlanImported = TANDREL_TEXT(
+    "tandrel", "已导入计划：勾选了 %1 台设备，%2 行未找到设备。重新搜索或手动更改勾选将取消计划。");
+inline constexpr const char* kImportPlanTip = TANDREL_TEXT(
+    "tandrel",
+    "载入CSV或JSON计划，勾选其中的设备，“应用设置”即按计划设置；重新搜索或手动更改勾选将取消计划");
+inline constexpr const char* kApplyingPlan = TANDREL_TEXT("tandrel", "正在按计划设置…");
 
 // "IP冲突".
 // The two addresses (%1), each on a line of its own.
@@ -125,5 +137,10 @@ inline constexpr const char* kVersionCaption = TANDREL_TEXT("tandrel", "版本�
 inline constexpr const char* kBuildDateCaption = TANDREL_TEXT("tandrel", "程序编译时间：");
 inline constexpr const char* kEditionCaption = TANDREL_TEXT("tandrel", "版本类型：");
 inline constexpr const char* kEdition = TANDREL_TEXT("tandrel", "客户版");
+// The About box's button that opens the run record's folder, and why it could not (%1: the
+// folder).
+inline constexpr const char* kOpenRecordFolder = TANDREL_TEXT("tandrel", "运行记录…");
+inline constexpr const char* kRecordFolderFailed =
+    TANDREL_TEXT("tandrel", "无法打开运行记录文件夹：%1");
 
 }  // namespace tandrel::gui_text
