@@ -134,7 +134,8 @@ double slowestSessionSeconds(int cameras) {
     double slowest = 0;
     for (int i = 0; i < cameras; ++i) {
         const auto start = Clock::now();
-        setParameter(mirror, sim::makeCamera(i).record, 1, netLibConnector());
+        setParameter(mirror, makeFoundDevice(sim::makeCamera(i).record, Adapter{}), 1,
+                     netLibConnector());
         slowest = std::max(slowest, secondsSince(start));
     }
     return slowest;

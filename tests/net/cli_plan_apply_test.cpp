@@ -134,7 +134,9 @@ TEST_F(PlanApplyTest, ByMacEachCameraGetsExactlyItsRow) {
 
 // Keyed by serial, JSON out: a camera outside the subnet whose parameter cannot be set keeps
 // its address (nothing more is sent to it); the others take their parameter and DHCP switch.
+// As on a site LAN, the way out of the subnet is a router (one that never answers).
 TEST_F(PlanApplyTest, BySerialAFailedParameterSendsNothingMore) {
+    ASSERT_TRUE(test::LanSegment::run("ip route add default via 10.20.0.1 dev tla0"));
     const CliResult run = apply(
         "serial,ip,dhcp,flip\n"
         "SN000004,10.20.0.42,no,1\n"

@@ -34,9 +34,9 @@ class LoggingConnector : public ParamConnector {
   public:
     LoggingConnector(EventLog& log, std::string refused, std::stop_source* stopAfter)
         : m_log(log), m_refused(std::move(refused)), m_stopAfter(stopAfter) {}
-    std::unique_ptr<ParamSession> login(const DeviceInfo& device) override {
-        m_log.push_back("session " + device.ip());
-        if (device.ip() == m_refused) return nullptr;
+    std::unique_ptr<ParamSession> login(const FoundDevice& device) override {
+        m_log.push_back("session " + device.info.ip());
+        if (device.info.ip() == m_refused) return nullptr;
         if (m_stopAfter) m_stopAfter->request_stop();
         return std::make_unique<LoggingSession>();
     }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "core/address_lease.h"
 #include "core/netconfig/ip_conflict.h"
 #include "core/params/param_table.h"
 #include "core/plan/plan_changes.h"
@@ -44,7 +45,7 @@ class ParamStepRows final : public SelectedRows {
 };
 
 // Sets the row's parameters one after the other; the first failure ends the row.
-ParamOutcome setRowParameters(const PlanRow& row, const DeviceInfo& device,
+ParamOutcome setRowParameters(const PlanRow& row, const FoundDevice& device,
                               ParamConnector& connector) {
     ParamOutcome outcome{kStatusSuccess, true};
     for (const PlanParam& param : row.params) {
@@ -73,8 +74,11 @@ std::set<int> applyParameters(SelectedRows& rows, const std::vector<PlanStep>& s
             const PlanStep& step = paramRows.step(row);
             paramRows.setStatus(row, busy);
             const std::optional<FoundDevice> device = paramRows.device(row);
+            // One row at a time per device address, as every session run.
+            const std::optional<AddressLease> lease =
+                device ? std::make_optional<AddressLease>(device->info.ip()) : std::nullopt;
             const ParamOutcome outcome =
-                device ? setRowParameters(step.planRow, device->info, tools.connector)
+                device ? setRowParameters(step.planRow, *device, tools.connector)
                        : ParamOutcome{kStatusFailed, false};
             if (!outcome.ok) {
                 paramRows.setStatus(row, RowStatus::failed(outcome.text));
