@@ -227,9 +227,6 @@ class PlanImportTest : public QObject {
     // A run record that cannot be written (the state folder is a file) is named in a message;
     // the run itself went through.
     void aRecordWriteFailureIsReportedAndTheRunStands() {
-        QSKIP(
-            "open: a second confirmed plan run in one window finds its rows' statuses empty "
-            "once the confirmation has re-listed the devices, so nothing reaches the record");
         QTemporaryDir scratch;
         const QString notAFolder = QDir(scratch.path()).filePath("file");
         QFile file(notAFolder);

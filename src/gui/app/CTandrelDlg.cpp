@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -589,8 +591,12 @@ std::vector<tandrel::DeviceInfo> CTandrelDlg::searchAgain(std::stop_token stop) 
 }
 
 void CTandrelDlg::showSearchedAgain() {
-    // After the run's last writes to the selected list, which are queued the same way.
-    ui_thread::post(this, [this] { applySearchedAgain(); });
+    // Called on the UI thread once the run has ended: the run's last writes to the selected
+    // list, still queued, land first; then the list is rebuilt at once. Were the rebuild
+    // queued too, a run started before it was delivered would see its devices replaced under
+    // it and lose every result.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    applySearchedAgain();
 }
 
 void CTandrelDlg::applySearchedAgain() {

@@ -87,9 +87,10 @@ void CRClickSetIPDlg::OnOK() {
         case tandrel::SingleIpResult::Declined:
             break;
         case tandrel::SingleIpResult::Sent:
-            confirmDialogChange(m_host, this, sender.sentRows(rows));
-            recordWindowRun(m_host, "set-ip", [settings](const tandrel::SelectedRow& row) {
-                return tandrel::ipRunChanges(row, settings);
+            confirmDialogChange(m_host, this, sender.sentRows(rows), [this, settings] {
+                recordWindowRun(m_host, "set-ip", [settings](const tandrel::SelectedRow& row) {
+                    return tandrel::ipRunChanges(row, settings);
+                });
             });
             accept();
             break;

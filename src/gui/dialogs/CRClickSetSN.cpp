@@ -44,7 +44,7 @@ void CRClickSetSN::OnOK() {
         m_host.selectedRows(), m_host.prompter(), sender,
         edit(ids::kNewSerial)->text().toStdString(), m_host.GetLocalAdapterIp());
     if (result != tandrel::SingleSerialResult::Sent) return;
-    confirmDialogChange(m_host, this, sender.sentRows(m_host.selectedRows()));
-    recordWindowRun(m_host, "set-sn", tandrel::serialRunChanges);
+    confirmDialogChange(m_host, this, sender.sentRows(m_host.selectedRows()),
+                        [this] { recordWindowRun(m_host, "set-sn", tandrel::serialRunChanges); });
     accept();
 }

@@ -21,7 +21,8 @@ bool confirmRun(PageHost& host, tandrel::SelectedRows& rows,
 }
 
 void confirmDialogChange(PageHost& host, QWidget* parent,
-                         const std::vector<tandrel::ConfirmRow>& sent) {
+                         const std::vector<tandrel::ConfirmRow>& sent,
+                         const std::function<void()>& record) {
     const bool searchAgain = ConfirmChoice::stored();
     bool searched = false;
     if (searchAgain && !sent.empty()) {
@@ -32,5 +33,6 @@ void confirmDialogChange(PageHost& host, QWidget* parent,
     } else {
         confirmRun(host, host.selectedRows(), sent, false, {});
     }
+    record();
     if (searched) host.showSearchedAgain();
 }

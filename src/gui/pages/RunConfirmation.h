@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <stop_token>
 #include <vector>
 
@@ -23,6 +25,8 @@ bool confirmRun(PageHost& host, tandrel::SelectedRows& rows,
 
 // The same for a change a dialog sent to one device, as the stored choice of the pages' boxes
 // says, behind a busy indicator over `parent` whose Cancel ends the searching; the device list
-// then shows what was heard.
+// then shows what was heard. `record` writes the run record in between, while the selected
+// list still holds the records the change was sent to.
 void confirmDialogChange(PageHost& host, QWidget* parent,
-                         const std::vector<tandrel::ConfirmRow>& sent);
+                         const std::vector<tandrel::ConfirmRow>& sent,
+                         const std::function<void()>& record);
