@@ -37,6 +37,11 @@ TEST(SimStart, TakenPortFailsTheStartAndStopReturns) {
 // Too few descriptors for the fleet: the start fails and the process ends by itself. Run in a
 // child so the limit stays there; the parent's bound only catches a hang.
 TEST(SimStart, DescriptorLimitEndsTheStart) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer runtime's checks misread the thread start that fails in the forked child
+    // under the low limit; the default and thread-checked builds run this test.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

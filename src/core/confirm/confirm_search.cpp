@@ -35,7 +35,8 @@ RowStatus finalStatus(const Expectation& expected, const RowStatus& before,
     // (a refusal, no answer) says more.
     if (status.kind == StatusKind::Failed && before.kind == StatusKind::Failed) return before;
     // An address taken although it was in use keeps that warning once confirmed.
-    if (status.kind == StatusKind::Succeeded && before.text.id() == kStatusSuccessDespiteConflict)
+    if (status.kind == StatusKind::Succeeded &&
+        before.text == UiText(kStatusSuccessDespiteConflict))
         return RowStatus::succeeded(confirm_text::kConfirmedDespiteConflict);
     return status;
 }
